@@ -1,0 +1,32 @@
+#include "app/Options.hpp"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+namespace app {
+
+ParseResult ParseOptions(int argc, char** argv) {
+    Options o;
+    CLI::App cli{"Lifeguard: save the swimmers, throw bananas at what threatens them.", "lifeguard"};
+    cli.add_option("--scene", o.scene, "Scene to start in, by build index (0 title, 1 play)")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--seed", o.seed, "Seed of the random generator (default: from the clock)");
+    cli.add_option("--data-dir", o.dataDir, "Folder for settings and the log (default: $XDG_DATA_HOME/lifeguard)");
+    cli.add_flag("--headless", o.headless, "No window and no sound device; print a JSON line at the end");
+    cli.add_option("--seconds", o.seconds, "Simulate this many seconds, as fast as possible, then exit")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--fps", o.fps, "Frame rate of a headless run (default 60)")->check(CLI::Range(1, 1000));
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << cli.help();
+        return {std::nullopt, 0};
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "lifeguard: " << e.what() << "\nRun 'lifeguard --help' for the options.\n";
+        return {std::nullopt, 2};
+    }
+    return {o, 0};
+}
+
+}  // namespace app

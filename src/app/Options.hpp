@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    int scene = 0;
+    std::optional<std::uint64_t> seed;
+    std::string dataDir;
+    bool headless = false;
+    std::optional<double> seconds;
+    int fps = 60;
+};
+
+struct ParseResult {
+    std::optional<Options> options;  // empty: exit with `exitCode`
+    int exitCode = 0;
+};
+
+// Reads the command line; help goes to stdout (exit 0), mistakes to stderr (exit 2).
+ParseResult ParseOptions(int argc, char** argv);
+
+}  // namespace app

@@ -1,0 +1,16 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+namespace engine {
+class Engine;
+}
+
+namespace content {
+
+// Registers every scene and object template of the game with the engine.
+void RegisterContent(engine::Engine& engine);
+
+// Adds the run's counters to the headless run's JSON line.
+void ReportRun(engine::Engine& engine, nlohmann::ordered_json& line);
+
+}  // namespace content

@@ -1,0 +1,38 @@
+#pragma once
+#include <memory>
+
+namespace engine {
+
+class Engine;
+class GameObject;
+class Transform;
+
+// Anything attached to a scene object. The engine's own components (bodies,
+// colliders, sprites, agents...) register with their systems in OnAttached and
+// leave them in OnDetached.
+class Component : public std::enable_shared_from_this<Component> {
+public:
+    virtual ~Component() = default;
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    Engine& engine() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    bool isActiveAndEnabled() const;
+    bool destroyRequested() const { return destroyRequested_; }
+
+protected:
+    virtual void OnAttached() {}
+    virtual void OnDetached() {}
+    virtual void OnEnabledChanged() {}
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool destroyRequested_ = false;
+};
+
+}  // namespace engine

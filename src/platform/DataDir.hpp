@@ -1,0 +1,11 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+namespace engine {
+
+// The user's data folder for this game: $XDG_DATA_HOME/lifeguard, else
+// ~/.local/share/lifeguard; an explicit folder wins. Created when missing.
+std::filesystem::path UserDataDir(const std::string& overrideDir = "");
+
+}  // namespace engine

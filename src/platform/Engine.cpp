@@ -1,0 +1,147 @@
+#include "platform/Engine.hpp"
+
+#include <algorithm>
+
+#include "platform/Behaviour.hpp"
+#include "platform/GameObject.hpp"
+
+namespace engine {
+
+Engine::Engine(EngineOptions options)
+    : random_(options.seed),
+      settings_(options.settings ? std::move(options.settings) : std::make_unique<MemorySettings>()),
+      scheduler_(time_),
+      scene_(std::make_unique<Scene>(*this)) {
+    log_.SetEcho(options.echoLog);
+}
+
+Engine::~Engine() {
+    scene_->DestroyAll();
+    scheduler_.Clear();
+    for (auto& s : subsystems_) s->SceneUnloaded();
+    scene_.reset();
+    subsystems_.clear();
+}
+
+GameObject& Engine::CreateObject(std::string name, Transform* parent) { return scene_->CreateObject(std::move(name), parent); }
+
+GameObject* Engine::Instantiate(std::string_view templateName, glm::vec3 position, glm::quat rotation, Transform* parent) {
+    const TemplateBuilder* build = templates_.Get(templateName);
+    if (!build) {
+        if (templates_.FirstMiss(templateName)) log_.Info("Missing template: {}", templateName);
+        return nullptr;
+    }
+    scene_->BeginBuild();
+    GameObject& root = scene_->CreateObject(std::string(templateName));
+    (*build)(root);
+    if (parent) root.transform().SetParent(parent, false);
+    root.transform().SetPosition(position);
+    root.transform().SetRotation(rotation);
+    scene_->EndBuild();
+    return &root;
+}
+
+void Engine::Destroy(GameObject& object, float delay) {
+    if (delay > 0)
+        scheduler_.DestroyLater(object, delay);
+    else
+        scene_->RequestDestroy(object);
+}
+
+void Engine::Destroy(Component& component) { scene_->RequestDestroy(component); }
+
+void Engine::DispatchTriggerEnter(GameObject& target, Collider& other) {
+    if (target.destroyRequested() || !target.activeInHierarchy()) return;
+    // A behaviour added by an earlier handler waits for the next entry.
+    std::vector<Behaviour*> receivers;
+    for (auto& c : target.components())
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) receivers.push_back(b);
+    for (Behaviour* b : receivers)
+        if (b->started() && b->isActiveAndEnabled() && !target.destroyRequested()) b->OnTriggerEnter(other);
+}
+
+void Engine::LoadScene(int buildIndex) {
+    if (!registry_.ByIndex(buildIndex)) {
+        log_.Info("No scene with build index {}", buildIndex);
+        return;
+    }
+    pendingScene_ = buildIndex;
+}
+
+void Engine::LoadScene(std::string_view name) {
+    if (const SceneEntry* e = registry_.ByName(name))
+        pendingScene_ = e->index;
+    else
+        log_.Info("No scene named {}", name);
+}
+
+void Engine::LoadSceneNow(int buildIndex) {
+    pendingScene_ = buildIndex;
+    SwitchScene();
+}
+
+void Engine::SwitchScene() {
+    const SceneEntry* entry = registry_.ByIndex(*pendingScene_);
+    pendingScene_.reset();
+    if (!entry) return;
+    scene_->DestroyAll();
+    scheduler_.Clear();
+    for (auto& s : subsystems_) s->SceneUnloaded();
+    activeSceneIndex_ = entry->index;
+    activeSceneName_ = entry->name;
+    scene_->BeginBuild();
+    entry->build(*this);
+    scene_->EndBuild();
+    for (auto& s : subsystems_) s->SceneLoaded();
+}
+
+// The frame, in order:
+//  1. input;
+//  2. fixed steps at 50 Hz from an accumulator of scaled time (at most
+//     `maxPhysicsStepsPerFrame`): pending on-starts, the behaviours' physics steps,
+//     then the physics subsystem (transforms to bodies, world step, bodies to
+//     transforms, trigger entries);
+//  3. pending on-starts; 4. frame steps; 5. due delayed and repeating calls and
+//     timed destructions; 6. timed sequences whose waits ended; 7. navigation;
+//  8. animation and its events; 9. end-of-frame destruction, then a scene change;
+// 10. drawing.
+void Engine::Frame(float dt) {
+    time_.unscaledDeltaTime = dt;
+    time_.deltaTime = dt * time_.timeScale;
+    time_.time += time_.deltaTime;
+    time_.unscaledTime += dt;
+    ++time_.frameCount;
+
+    for (auto& s : subsystems_) s->BeginFrame();
+
+    physicsAccumulator_ += time_.deltaTime;
+    const float frameDelta = time_.deltaTime;
+    int steps = 0;
+    while (physicsAccumulator_ + 1e-9 >= time_.fixedDeltaTime && steps < time_.maxPhysicsStepsPerFrame) {
+        physicsAccumulator_ -= time_.fixedDeltaTime;
+        ++steps;
+        time_.inPhysicsStep = true;
+        time_.deltaTime = time_.fixedDeltaTime;
+        scene_->RunPendingStarts();
+        scene_->RunPhysicsSteps();
+        for (auto& s : subsystems_) s->PhysicsStep(time_.fixedDeltaTime);
+        time_.inPhysicsStep = false;
+        time_.deltaTime = frameDelta;
+    }
+    if (steps == time_.maxPhysicsStepsPerFrame)
+        physicsAccumulator_ = std::min(physicsAccumulator_, static_cast<double>(time_.fixedDeltaTime));
+
+    scene_->RunPendingStarts();
+    scene_->RunFrameSteps();
+    scheduler_.RunDueCalls();
+    scheduler_.RunDueRoutines();
+    for (auto& s : subsystems_) s->Navigation(time_.deltaTime);
+    for (auto& s : subsystems_) s->Animation(time_.deltaTime, time_.unscaledDeltaTime);
+
+    scene_->FlushDestroyed();
+    if (pendingScene_) SwitchScene();
+
+    for (auto& s : subsystems_) s->Draw();
+}
+
+}  // namespace engine

@@ -1,0 +1,111 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/Log.hpp"
+#include "platform/Random.hpp"
+#include "platform/Scene.hpp"
+#include "platform/SceneRegistry.hpp"
+#include "platform/Scheduler.hpp"
+#include "platform/SettingsStore.hpp"
+#include "platform/Subsystem.hpp"
+#include "platform/Templates.hpp"
+#include "platform/Time.hpp"
+
+namespace engine {
+
+class Collider;
+
+struct EngineOptions {
+    std::uint64_t seed = 1;
+    std::unique_ptr<SettingsStore> settings;  // in memory when not given
+    bool echoLog = true;
+};
+
+// Owns the loaded scene, the clocks, the scheduler, the subsystems, and runs
+// one frame at a time in a fixed order (see Frame).
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Time& time() { return time_; }
+    Random& random() { return random_; }
+    Log& log() { return log_; }
+    SettingsStore& settings() { return *settings_; }
+    Templates& templates() { return templates_; }
+    SceneRegistry& scenes() { return registry_; }
+    Scene& scene() { return *scene_; }
+    Scheduler& scheduler() { return scheduler_; }
+
+    // Objects.
+    GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+    GameObject* Instantiate(std::string_view templateName, glm::vec3 position,
+                            glm::quat rotation = glm::quat(1, 0, 0, 0), Transform* parent = nullptr);
+    void Destroy(GameObject& object, float delay = 0);
+    void Destroy(Component& component);
+    GameObject* Find(std::string_view name) const { return scene_->Find(name); }
+    GameObject* FindWithTag(std::string_view tag) const { return scene_->FindWithTag(tag); }
+    std::vector<GameObject*> FindAllWithTag(std::string_view tag) const { return scene_->FindAllWithTag(tag); }
+
+    // Sends a trigger entry to the behaviours of an object that is switched on.
+    void DispatchTriggerEnter(GameObject& target, Collider& other);
+
+    // Scenes: a load takes effect at the end of the frame.
+    void LoadScene(int buildIndex);
+    void LoadScene(std::string_view name);
+    void ReloadActiveScene() { LoadScene(activeSceneName_); }
+    void LoadSceneNow(int buildIndex);  // before the first frame
+    int activeSceneIndex() const { return activeSceneIndex_; }
+    const std::string& activeSceneName() const { return activeSceneName_; }
+    void Quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // Subsystems, called in the order they were added.
+    template <class T, class... Args>
+    T& AddSubsystem(Args&&... args) {
+        auto s = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *s;
+        subsystems_.push_back(std::move(s));
+        return ref;
+    }
+    template <class T>
+    T* GetSubsystem() const {
+        for (auto& s : subsystems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    // One frame of `dt` real seconds.
+    void Frame(float dt);
+
+private:
+    void SwitchScene();
+
+    Time time_;
+    Random random_;
+    Log log_;
+    std::unique_ptr<SettingsStore> settings_;
+    Templates templates_;
+    SceneRegistry registry_;
+    Scheduler scheduler_;
+    std::unique_ptr<Scene> scene_;
+    std::vector<std::unique_ptr<Subsystem>> subsystems_;
+    double physicsAccumulator_ = 0;
+    std::optional<int> pendingScene_;
+    int activeSceneIndex_ = -1;
+    std::string activeSceneName_;
+    bool quitRequested_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,185 @@
+#include "platform/Scene.hpp"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "platform/Behaviour.hpp"
+#include "platform/Engine.hpp"
+#include "platform/GameObject.hpp"
+
+namespace engine {
+
+Scene::~Scene() { DestroyAll(); }
+
+GameObject& Scene::CreateObject(std::string name, Transform* parent) {
+    auto obj = std::make_shared<GameObject>(engine_, std::move(name));
+    objects_.push_back(obj);
+    if (parent) obj->transform().SetParent(parent, false);
+    return *obj;
+}
+
+void Scene::OnComponentAdded(Component& c) {
+    auto* b = dynamic_cast<Behaviour*>(&c);
+    if (!b) return;
+    behaviours_.push_back(b);
+    if (building_ > 0)
+        awaitingCreate_.push_back(b);
+    else
+        TryCreate(*b);
+}
+
+// On-create waits for the object to be switched on, as nothing of a switched-off
+// object runs.
+void Scene::TryCreate(Behaviour& b) {
+    if (b.created_ || b.destroyRequested() || !b.gameObject().activeInHierarchy()) return;
+    b.created_ = true;
+    pendingStart_.push_back(&b);
+    b.OnCreate();
+}
+
+void Scene::EndBuild() {
+    if (--building_ > 0) return;
+    // On-creates may build more; those are created as they come.
+    std::vector<Behaviour*> batch;
+    batch.swap(awaitingCreate_);
+    for (Behaviour* b : batch) TryCreate(*b);
+}
+
+void Scene::OnActivated(GameObject& object) {
+    if (building_ > 0) return;  // EndBuild takes care of it
+    std::vector<GameObject*> stack{&object};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (!o->activeSelf()) continue;
+        for (auto& c : o->components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) TryCreate(*b);
+        for (Transform* child : o->transform().children()) stack.push_back(&child->gameObject());
+    }
+}
+
+void Scene::RunPendingStarts() {
+    // Index loop: on-starts may create objects whose on-starts run in this pass too.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+        Behaviour* b = pendingStart_[i];
+        if (b->started_ || b->destroyRequested()) continue;
+        if (!b->isActiveAndEnabled()) {
+            pendingStart_[kept++] = b;
+            continue;
+        }
+        b->started_ = true;
+        b->OnStart();
+    }
+    pendingStart_.resize(kept);
+}
+
+void Scene::RunPhysicsSteps() {
+    for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b->started_ && b->isActiveAndEnabled()) b->PhysicsStep();
+    }
+}
+
+void Scene::RunFrameSteps() {
+    for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b->started_ && b->isActiveAndEnabled()) b->FrameStep();
+    }
+}
+
+void Scene::RequestDestroy(GameObject& object) {
+    if (object.destroyRequested_) return;
+    object.destroyRequested_ = true;
+    destroyQueue_.push_back(&object);
+}
+
+void Scene::RequestDestroy(Component& component) {
+    if (component.destroyRequested_) return;
+    component.destroyRequested_ = true;
+    componentDestroyQueue_.push_back(&component);
+}
+
+void Scene::DestroyNow(GameObject& object, std::vector<Behaviour*>& gone) {
+    if (object.destroyed_) return;
+    object.destroyed_ = true;
+    object.destroyRequested_ = true;
+    // Children go with their parent.
+    auto children = object.transform().children();
+    for (Transform* child : children) DestroyNow(child->gameObject(), gone);
+    for (auto& c : object.components_)
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->created_) b->OnDestroy();
+    for (auto& c : object.components_) {
+        c->destroyRequested_ = true;
+        c->OnDetached();
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) gone.push_back(b);
+    }
+    object.transform().SetParent(nullptr, false);
+}
+
+void Scene::FlushDestroyed() {
+    std::vector<Behaviour*> gone;
+    std::vector<std::shared_ptr<Component>> graveyard;  // freed last, so no address is reused meanwhile
+    bool anyObject = false;
+    // On-destroys may destroy more; keep going until the queues are empty.
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        auto components = std::move(componentDestroyQueue_);
+        componentDestroyQueue_.clear();
+        for (Component* c : components) {
+            if (c->owner_->destroyed_) continue;
+            if (auto* b = dynamic_cast<Behaviour*>(c); b && b->created_) b->OnDestroy();
+            c->OnDetached();
+            if (auto* b = dynamic_cast<Behaviour*>(c)) gone.push_back(b);
+            auto& list = c->owner_->components_;
+            for (auto& p : list)
+                if (p.get() == c) graveyard.push_back(p);
+            list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
+        }
+        auto objects = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (GameObject* o : objects) {
+            DestroyNow(*o, gone);
+            anyObject = true;
+        }
+    }
+    if (gone.empty() && !anyObject) return;
+    std::unordered_set<const Behaviour*> goneSet(gone.begin(), gone.end());
+    engine_.scheduler().Forget(goneSet);
+    auto isGone = [&](Behaviour* b) { return goneSet.count(b) != 0; };
+    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), isGone), behaviours_.end());
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), isGone), pendingStart_.end());
+    awaitingCreate_.erase(std::remove_if(awaitingCreate_.begin(), awaitingCreate_.end(), isGone),
+                          awaitingCreate_.end());
+    // Components removed alone were dropped from their objects above; objects go last.
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyed_; }),
+                   objects_.end());
+}
+
+void Scene::DestroyAll() {
+    for (auto& o : objects_)
+        if (!o->transform().parent()) RequestDestroy(*o);
+    FlushDestroyed();
+    // Anything left (a parent loop cannot happen, but be thorough) goes too.
+    objects_.clear();
+}
+
+GameObject* Scene::Find(std::string_view name) const {
+    for (auto& o : objects_)
+        if (!o->destroyed_ && o->name == name && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+GameObject* Scene::FindWithTag(std::string_view tag) const {
+    for (auto& o : objects_)
+        if (!o->destroyed_ && o->tag == tag && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::FindAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (!o->destroyed_ && o->tag == tag && o->activeInHierarchy()) out.push_back(o.get());
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,195 @@
+#include "platform/Scheduler.hpp"
+
+#include <algorithm>
+
+#include "platform/Behaviour.hpp"
+#include "platform/Engine.hpp"
+#include "platform/GameObject.hpp"
+#include "platform/Time.hpp"
+
+namespace engine {
+
+namespace {
+// Float seconds add up unevenly over many frames; a call due within this much
+// of now is due now.
+constexpr double kEpsilon = 1e-6;
+
+bool Active(const Behaviour* b) { return b->isActiveAndEnabled(); }
+}  // namespace
+
+Scheduler::~Scheduler() { Clear(); }
+
+void Scheduler::Invoke(Behaviour& owner, std::string_view method, double delay, double period) {
+    calls_.push_back({&owner, std::string(method), time_.time + std::max(0.0, delay), period, ++seq_});
+}
+
+void Scheduler::Cancel(const Behaviour& owner) {
+    for (auto& c : calls_)
+        if (c.owner == &owner) c.cancelled = true;
+}
+
+void Scheduler::Cancel(const Behaviour& owner, std::string_view method) {
+    for (auto& c : calls_)
+        if (c.owner == &owner && c.method == method) c.cancelled = true;
+}
+
+bool Scheduler::IsInvoking(const Behaviour& owner, std::string_view method) const {
+    for (auto& c : calls_)
+        if (!c.cancelled && c.owner == &owner && c.method == method) return true;
+    return false;
+}
+
+void Scheduler::Start(Behaviour& owner, std::string_view name, Routine routine) {
+    Routine::Handle h = routine.release();
+    if (!h) return;
+    routines_.push_back({&owner, std::string(name), h, time_.time, time_.frameCount});
+    // Runs at once up to its first wait, as a sequence started by a step would.
+    Resume(routines_.back());
+}
+
+void Scheduler::Resume(Running& entry) {
+    // `entry` may move when the sequence starts others; work on a copy of the handle.
+    Routine::Handle h = entry.handle;
+    Behaviour* owner = entry.owner;
+    ++resumeDepth_;
+    h.resume();
+    --resumeDepth_;
+    auto it = std::find_if(routines_.begin(), routines_.end(), [h](const Running& r) { return r.handle == h; });
+    if (it == routines_.end()) return;
+    if (h.promise().error) {
+        try {
+            std::rethrow_exception(h.promise().error);
+        } catch (const std::exception& e) {
+            owner->engine().log().Info("Timed sequence {} failed: {}", it->name, e.what());
+        } catch (...) {
+            owner->engine().log().Info("Timed sequence {} failed", it->name);
+        }
+        it->stopped = true;
+        return;
+    }
+    if (h.done()) {
+        it->stopped = true;
+        return;
+    }
+    it->due = time_.time + h.promise().wait;
+    it->sinceFrame = time_.frameCount;
+}
+
+void Scheduler::Stop(const Behaviour& owner, std::string_view name) {
+    for (auto& r : routines_)
+        if (r.owner == &owner && r.name == name) r.stopped = true;
+}
+
+void Scheduler::StopAll(const Behaviour& owner) {
+    for (auto& r : routines_)
+        if (r.owner == &owner) r.stopped = true;
+}
+
+bool Scheduler::IsRunning(const Behaviour& owner, std::string_view name) const {
+    for (auto& r : routines_)
+        if (!r.stopped && r.owner == &owner && r.name == name) return true;
+    return false;
+}
+
+void Scheduler::DestroyLater(GameObject& object, double delay) {
+    destroys_.push_back({object.ref(), time_.time + std::max(0.0, delay)});
+}
+
+void Scheduler::RunDueCalls() {
+    const double now = time_.time;
+    const double dt = time_.deltaTime;
+    std::vector<std::size_t> due;
+    for (std::size_t i = 0; i < calls_.size(); ++i) {
+        Call& c = calls_[i];
+        if (c.cancelled) continue;
+        if (!Active(c.owner)) {
+            c.due += dt;  // stands still while switched off
+            continue;
+        }
+        if (c.due <= now + kEpsilon) due.push_back(i);
+    }
+    // Several due in one frame fire in the order they came due, then in the order they were made.
+    std::sort(due.begin(), due.end(), [&](std::size_t a, std::size_t b) {
+        if (calls_[a].due != calls_[b].due) return calls_[a].due < calls_[b].due;
+        return calls_[a].seq < calls_[b].seq;
+    });
+    std::vector<long> dueSeqs;
+    dueSeqs.reserve(due.size());
+    for (std::size_t i : due) dueSeqs.push_back(calls_[i].seq);
+    for (long seq : dueSeqs) {
+        // Look up again: a call may cancel others or add new ones (which can move the vector).
+        auto it = std::find_if(calls_.begin(), calls_.end(), [seq](const Call& c) { return c.seq == seq; });
+        if (it == calls_.end() || it->cancelled || !Active(it->owner)) continue;
+        Behaviour* owner = it->owner;
+        std::string method = it->method;
+        if (it->period >= 0) {
+            it->due += std::max(it->period, 1e-4);
+            if (it->due <= now) it->due = now + std::max(it->period, 1e-4);  // at most once a frame
+        } else {
+            it->cancelled = true;
+        }
+        if (!owner->CallMethod(method))
+            owner->engine().log().Info("No method named {} on {}", method, owner->gameObject().name);
+    }
+    calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.cancelled; }),
+                 calls_.end());
+
+    if (!destroys_.empty()) {
+        std::vector<TimedDestroy> keep;
+        for (auto& d : destroys_) {
+            GameObject* o = d.object.get();
+            if (!o) continue;
+            if (d.due <= now + kEpsilon)
+                o->engine().Destroy(*o);
+            else
+                keep.push_back(std::move(d));
+        }
+        destroys_ = std::move(keep);
+    }
+}
+
+void Scheduler::RunDueRoutines() {
+    const double now = time_.time;
+    const double dt = time_.deltaTime;
+    // Index loop: sequences started while resuming others join the list and wait for later frames.
+    for (std::size_t i = 0, n = routines_.size(); i < n && i < routines_.size(); ++i) {
+        Running& r = routines_[i];
+        if (r.stopped) continue;
+        if (!Active(r.owner)) {
+            r.due += dt;
+            continue;
+        }
+        if (r.sinceFrame >= time_.frameCount || r.due > now + kEpsilon) continue;
+        Resume(r);
+    }
+    if (resumeDepth_ > 0) return;
+    for (auto& r : routines_)
+        if (r.stopped && r.handle) {
+            r.handle.destroy();
+            r.handle = {};
+        }
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const Running& r) { return !r.handle; }),
+                    routines_.end());
+}
+
+void Scheduler::Forget(const std::unordered_set<const Behaviour*>& gone) {
+    calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [&](const Call& c) { return gone.count(c.owner) != 0; }),
+                 calls_.end());
+    for (auto& r : routines_)
+        if (gone.count(r.owner) && r.handle) {
+            r.handle.destroy();
+            r.handle = {};
+        }
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const Running& r) { return !r.handle; }),
+                    routines_.end());
+}
+
+void Scheduler::Clear() {
+    calls_.clear();
+    for (auto& r : routines_)
+        if (r.handle) r.handle.destroy();
+    routines_.clear();
+    destroys_.clear();
+}
+
+}  // namespace engine

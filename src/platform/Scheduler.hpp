@@ -1,0 +1,75 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/Ref.hpp"
+#include "platform/Routine.hpp"
+
+namespace engine {
+
+class Behaviour;
+class GameObject;
+struct Time;
+
+// Delayed calls, repeating calls, timed sequences and timed destructions, all in
+// scaled game time. The clock of a call or a sequence stands still while its
+// behaviour is switched off, so it fires later by the time it spent switched off.
+class Scheduler {
+public:
+    explicit Scheduler(const Time& time) : time_(time) {}
+    ~Scheduler();
+
+    void Invoke(Behaviour& owner, std::string_view method, double delay, double period);
+    void Cancel(const Behaviour& owner);
+    void Cancel(const Behaviour& owner, std::string_view method);
+    bool IsInvoking(const Behaviour& owner, std::string_view method) const;
+
+    void Start(Behaviour& owner, std::string_view name, Routine routine);
+    void Stop(const Behaviour& owner, std::string_view name);
+    void StopAll(const Behaviour& owner);
+    bool IsRunning(const Behaviour& owner, std::string_view name) const;
+
+    void DestroyLater(GameObject& object, double delay);
+
+    void RunDueCalls();       // also the timed destructions
+    void RunDueRoutines();
+    void Forget(const std::unordered_set<const Behaviour*>& gone);  // behaviours destroyed this frame
+    void Clear();
+
+    std::size_t pendingCalls() const { return calls_.size(); }
+    std::size_t runningRoutines() const { return routines_.size(); }
+
+private:
+    struct Call {
+        Behaviour* owner;
+        std::string method;
+        double due;
+        double period;  // < 0: once
+        long seq;
+        bool cancelled = false;
+    };
+    struct Running {
+        Behaviour* owner;
+        std::string name;
+        Routine::Handle handle;
+        double due;
+        long sinceFrame;
+        bool stopped = false;
+    };
+    struct TimedDestroy {
+        Ref<GameObject> object;
+        double due;
+    };
+    void Resume(Running& r);
+
+    const Time& time_;
+    std::vector<Call> calls_;
+    std::vector<Running> routines_;
+    std::vector<TimedDestroy> destroys_;
+    long seq_ = 0;
+    int resumeDepth_ = 0;
+};
+
+}  // namespace engine
