@@ -1,0 +1,44 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/Subsystem.hpp"
+#include "platform/audio/AudioClip.hpp"
+
+namespace engine {
+
+class AudioSource;
+
+// What a source did, as the headless backend records it for tests.
+struct SoundEvent {
+    enum Kind { Play, PlayOneShot, Stop, Pause, UnPause, Pitch, Volume } kind;
+    std::string object;  // the source's object name
+    std::string clip;    // clip name, when there is one
+    float value = 0;     // pitch or volume
+    double time = 0;     // unscaled time of the engine
+};
+
+// The sound subsystem: a backend (OpenAL, or none) and the record of events.
+class AudioSystem : public Subsystem {
+public:
+    virtual ~AudioSystem() = default;
+    virtual void Play(AudioSource& s) = 0;
+    virtual void Stop(AudioSource& s) = 0;
+    virtual void Pause(AudioSource& s) = 0;
+    virtual void UnPause(AudioSource& s) = 0;
+    virtual void PlayOneShot(AudioSource& s, const AudioClipRef& clip, float volumeScale) = 0;
+    virtual void ApplyPitch(AudioSource& s) = 0;
+    virtual void ApplyVolume(AudioSource& s) = 0;
+    virtual bool IsPlaying(const AudioSource& s) const = 0;
+    virtual void Register(AudioSource&) {}
+    virtual void Unregister(AudioSource&) {}
+
+    const std::vector<SoundEvent>& events() const { return events_; }
+    void ClearEvents() { events_.clear(); }
+
+protected:
+    void Record(SoundEvent e) { events_.push_back(std::move(e)); }
+    std::vector<SoundEvent> events_;
+};
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/Subsystem.hpp"
+
+namespace engine {
+
+enum class Key : std::uint8_t {
+    None,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Left, Right, Up, Down,
+    Keypad0, Keypad1, Keypad2, Keypad3, Keypad4, Keypad5, Keypad6, Keypad7, Keypad8, Keypad9,
+    Space, Return, Escape, Backspace, F11,
+    Count
+};
+
+// One thing that happened at the device, as backends feed it and replays store it.
+struct InputEvent {
+    enum Kind : std::uint8_t { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, AxisH, AxisV, Text } kind;
+    Key key = Key::None;
+    glm::vec2 position{0.f};  // pointer, in logical screen pixels (0,0 top left)
+    float value = 0;          // gamepad axis value in [-1, 1]
+    std::uint32_t codepoint = 0;  // typed text, one character
+};
+
+// The input state of the current frame. Backends (SDL, a script, a replay, the bot)
+// Feed events before the frame; BeginFrame turns them into this frame's state.
+class Input : public Subsystem {
+public:
+    void Feed(const InputEvent& e) { queued_.push_back(e); }
+
+    bool GetKeyDown(Key k) const { return down_[Index(k)]; }
+    bool GetKey(Key k) const { return held_[Index(k)]; }
+    bool GetKeyUp(Key k) const { return up_[Index(k)]; }
+    // "Horizontal" and "Vertical": keys (arrows, A/D, W/S) and a gamepad stick, in [-1, 1].
+    float GetAxis(std::string_view name) const;
+
+    bool pointerDown() const { return pointerDown_; }    // went down this frame
+    bool pointerHeld() const { return pointerHeld_; }
+    bool pointerUp() const { return pointerUp_; }        // went up this frame
+    glm::vec2 pointerPosition() const { return pointerPos_; }
+    const std::vector<std::uint32_t>& typed() const { return typed_; }
+
+    void BeginFrame() override;
+    const std::vector<InputEvent>& frameEvents() const { return frame_; }  // what BeginFrame took in
+
+private:
+    static std::size_t Index(Key k) { return static_cast<std::size_t>(k); }
+    static constexpr std::size_t kKeys = static_cast<std::size_t>(Key::Count);
+    std::vector<InputEvent> queued_, frame_;
+    std::array<bool, kKeys> down_{}, held_{}, up_{};
+    float padH_ = 0, padV_ = 0;
+    bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false;
+    glm::vec2 pointerPos_{0.f};
+    std::vector<std::uint32_t> typed_;
+};
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/Color.hpp"
+#include "platform/Component.hpp"
+#include "platform/render/Sprite.hpp"
+
+namespace engine {
+
+class Behaviour;
+
+// Where a UI element sits, in logical screen pixels: its anchor (0..1 of the
+// parent rectangle, (0,0) bottom left), an offset from it, a size and a pivot.
+class RectTransform : public Component {
+public:
+    glm::vec2 anchor{0.5f, 0.5f};
+    glm::vec2 anchoredPosition{0.f};
+    glm::vec2 sizeDelta{100.f, 30.f};
+    glm::vec2 pivot{0.5f, 0.5f};
+    int sortingOrder = 0;        // among siblings; later is in front
+};
+
+enum class TextAlign { Left, Center, Right };
+
+// A text; `<color=#RRGGBB>`...`</color>` (also #RRGGBBAA) colour parts of it.
+class Text : public Component {
+public:
+    std::string text;            // UTF-8
+    Color color{1, 1, 1, 1};
+    int fontSize = 24;
+    bool monospace = false;
+    TextAlign align = TextAlign::Center;
+};
+
+enum class ImageFill { None, Horizontal, Radial };
+
+class Image : public Component {
+public:
+    SpriteRef sprite;            // none: a plain rectangle of `color`
+    Color color{1, 1, 1, 1};
+    float fillAmount = 1.f;      // 0..1, drawn from the left (or clockwise when radial)
+    ImageFill fill = ImageFill::None;
+    bool raycastTarget = true;
+};
+
+// A click handler list. Persistent handlers call a behaviour's method by name,
+// as the scenes bind them; others are closures added and removed by code.
+class ClickEvent {
+public:
+    using Id = std::uint32_t;
+    Id AddListener(std::function<void()> fn);
+    void AddPersistent(Behaviour& target, std::string method);
+    void RemoveListener(Id id);
+    void RemoveAllListeners();   // the closures; persistent bindings stay
+    void Invoke();
+    std::size_t listenerCount() const { return listeners_.size(); }
+
+private:
+    struct Listener {
+        Id id;
+        std::function<void()> fn;
+    };
+    std::vector<Listener> listeners_;
+    std::vector<std::function<void()>> persistent_;
+    Id next_ = 0;
+};
+
+class Button : public Component {
+public:
+    bool interactable = true;
+    ClickEvent onClick;
+    Color normalColor{1, 1, 1, 1};
+    Color disabledColor{0.6f, 0.6f, 0.6f, 0.6f};
+    // Clicks only when interactable and switched on; true when it clicked.
+    bool Click();
+};
+
+// A one-line text field. Typed characters (UTF-8, accents too) go into `text`
+// while it is focused; Return or losing focus ends the edit.
+class InputField : public Component {
+public:
+    std::string text;
+    std::string placeholder;
+    int characterLimit = 0;      // 0: none
+    bool focused = false;
+    std::function<void(const std::string&)> onEndEdit;
+    void Type(std::uint32_t codepoint);
+    void Backspace();
+    void EndEdit();
+};
+
+// The on-screen joystick: values in [-1, 1], 0 when untouched.
+class Joystick : public Component {
+public:
+    float radius = 60.f;         // pixels the knob can travel
+    float Horizontal() const { return value.x; }
+    float Vertical() const { return value.y; }
+    glm::vec2 value{0.f};
+    bool held = false;
+};
+
+}  // namespace engine
