@@ -8,6 +8,6 @@ void RegisterContent(engine::Engine& engine) {
     engine.scenes().Add(0, "Titulo", [](engine::Engine& e) { e.CreateObject("Main Camera"); });
 }
 
-void ReportRun(engine::Engine&, nlohmann::json&) {}
+void ReportRun(engine::Engine&, nlohmann::ordered_json&) {}
 
 }  // namespace content
