@@ -44,35 +44,34 @@ void Scheduler::Start(Behaviour& owner, std::string_view name, Routine routine) 
     if (!h) return;
     routines_.push_back({&owner, std::string(name), h, time_.time, time_.frameCount});
     // Runs at once up to its first wait, as a sequence started by a step would.
-    Resume(routines_.back());
+    Resume(routines_.size() - 1);
 }
 
-void Scheduler::Resume(Running& entry) {
-    // `entry` may move when the sequence starts others; work on a copy of the handle.
-    Routine::Handle h = entry.handle;
-    Behaviour* owner = entry.owner;
+// Entries are only appended or flagged while sequences run (never erased), so
+// an index stays valid across a resume that starts other sequences.
+void Scheduler::Resume(std::size_t index) {
+    Routine::Handle h = routines_[index].handle;
     ++resumeDepth_;
     h.resume();
     --resumeDepth_;
-    auto it = std::find_if(routines_.begin(), routines_.end(), [h](const Running& r) { return r.handle == h; });
-    if (it == routines_.end()) return;
+    Running& r = routines_[index];
     if (h.promise().error) {
         try {
             std::rethrow_exception(h.promise().error);
         } catch (const std::exception& e) {
-            owner->engine().log().Info("Timed sequence {} failed: {}", it->name, e.what());
+            r.owner->engine().log().Info("Timed sequence {} failed: {}", r.name, e.what());
         } catch (...) {
-            owner->engine().log().Info("Timed sequence {} failed", it->name);
+            r.owner->engine().log().Info("Timed sequence {} failed", r.name);
         }
-        it->stopped = true;
+        r.stopped = true;
         return;
     }
     if (h.done()) {
-        it->stopped = true;
+        r.stopped = true;
         return;
     }
-    it->due = time_.time + h.promise().wait;
-    it->sinceFrame = time_.frameCount;
+    r.due = time_.time + h.promise().wait;
+    r.sinceFrame = time_.frameCount;
 }
 
 void Scheduler::Stop(const Behaviour& owner, std::string_view name) {
@@ -113,13 +112,10 @@ void Scheduler::RunDueCalls() {
         if (calls_[a].due != calls_[b].due) return calls_[a].due < calls_[b].due;
         return calls_[a].seq < calls_[b].seq;
     });
-    std::vector<long> dueSeqs;
-    dueSeqs.reserve(due.size());
-    for (std::size_t i : due) dueSeqs.push_back(calls_[i].seq);
-    for (long seq : dueSeqs) {
-        // Look up again: a call may cancel others or add new ones (which can move the vector).
-        auto it = std::find_if(calls_.begin(), calls_.end(), [seq](const Call& c) { return c.seq == seq; });
-        if (it == calls_.end() || it->cancelled || !Active(it->owner)) continue;
+    // While calls fire, entries are only appended or flagged, so indices stay valid.
+    for (std::size_t i : due) {
+        auto it = calls_.begin() + static_cast<std::ptrdiff_t>(i);
+        if (it->cancelled || !Active(it->owner)) continue;
         Behaviour* owner = it->owner;
         std::string method = it->method;
         if (it->period >= 0) {
@@ -160,7 +156,7 @@ void Scheduler::RunDueRoutines() {
             continue;
         }
         if (r.sinceFrame >= time_.frameCount || r.due > now + kEpsilon) continue;
-        Resume(r);
+        Resume(i);
     }
     if (resumeDepth_ > 0) return;
     for (auto& r : routines_)

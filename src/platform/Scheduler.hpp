@@ -62,7 +62,7 @@ private:
         Ref<GameObject> object;
         double due;
     };
-    void Resume(Running& r);
+    void Resume(std::size_t index);
 
     const Time& time_;
     std::vector<Call> calls_;

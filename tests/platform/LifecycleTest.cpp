@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Behaviour.hpp"
+#include "platform/GameObject.hpp"
+#include "support/TestEngine.hpp"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> journal;
+
+// Writes every lifecycle call it gets, with its label.
+class Recorder : public Behaviour {
+public:
+    explicit Recorder(std::string label) : label_(std::move(label)) {}
+    void OnCreate() override { journal.push_back(label_ + ".create"); }
+    void OnStart() override { journal.push_back(label_ + ".start"); }
+    void PhysicsStep() override { journal.push_back(label_ + ".physics"); }
+    void FrameStep() override { journal.push_back(label_ + ".frame"); }
+    void OnDestroy() override { journal.push_back(label_ + ".destroy"); }
+
+private:
+    std::string label_;
+};
+
+// Reads a sibling in its on-create: the whole tree must exist by then.
+class SeesSibling : public Behaviour {
+public:
+    void OnCreate() override { sawSibling = gameObject().GetComponent<Recorder>() != nullptr; }
+    bool sawSibling = false;
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { journal.clear(); }
+    std::unique_ptr<Engine> e = testing_support::MakeEngine();
+};
+
+TEST_F(LifecycleTest, CreateStartThenPhysicsBeforeFrameSteps) {
+    e->CreateObject("a").AddComponent<Recorder>("a");
+    e->CreateObject("b").AddComponent<Recorder>("b");
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.create", "b.create"}));
+
+    journal.clear();
+    e->Frame(0.02f);  // exactly one physics step
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.start", "b.start", "a.physics", "b.physics", "a.frame", "b.frame"}));
+
+    journal.clear();
+    e->Frame(0.01f);  // not enough for a physics step
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.frame", "b.frame"}));
+}
+
+TEST_F(LifecycleTest, TemplateTreeExistsBeforeOnCreate) {
+    e->templates().Add("pair", [](GameObject& root) {
+        root.AddComponent<SeesSibling>();
+        root.AddComponent<Recorder>("root");
+        auto& child = root.engine().CreateObject("child", &root.transform());
+        child.AddComponent<Recorder>("child");
+    });
+    GameObject* o = e->Instantiate("pair", {1, 2, 0});
+    ASSERT_NE(o, nullptr);
+    EXPECT_TRUE(o->GetComponent<SeesSibling>()->sawSibling);
+    EXPECT_EQ(journal, (std::vector<std::string>{"root.create", "child.create"}));
+    EXPECT_EQ(o->transform().Find("child")->position(), glm::vec3(1, 2, 0));
+}
+
+TEST_F(LifecycleTest, MissingTemplateGivesNothingAndOneLogLine) {
+    EXPECT_EQ(e->Instantiate("nope", {}), nullptr);
+    EXPECT_EQ(e->Instantiate("nope", {}), nullptr);
+    int lines = 0;
+    for (auto& l : e->log().captured()) lines += l.find("nope") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+}
+
+TEST_F(LifecycleTest, SwitchedOffObjectsGetNothingUntilSwitchedOn) {
+    auto& parent = e->CreateObject("parent");
+    parent.SetActive(false);
+    auto& child = e->CreateObject("child", &parent.transform());
+    child.AddComponent<Recorder>("child");
+    e->Frame(0.02f);
+    EXPECT_TRUE(journal.empty());  // not even on-create while the parent is off
+
+    parent.SetActive(true);
+    e->Frame(0.02f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"child.create", "child.start", "child.physics", "child.frame"}));
+
+    journal.clear();
+    parent.SetActive(false);
+    e->Frame(0.02f);
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(LifecycleTest, DestructionWaitsForTheEndOfTheFrameAndTakesChildren) {
+    auto& parent = e->CreateObject("parent");
+    parent.AddComponent<Recorder>("parent");
+    auto& child = e->CreateObject("child", &parent.transform());
+    child.AddComponent<Recorder>("child");
+    Ref<GameObject> childRef = child.ref();
+    e->Frame(0.005f);
+    journal.clear();
+
+    e->Destroy(parent);
+    EXPECT_NE(e->Find("parent"), nullptr);  // still there this frame
+    e->Frame(0.005f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"parent.frame", "child.frame", "child.destroy", "parent.destroy"}));
+    EXPECT_EQ(e->Find("parent"), nullptr);
+    EXPECT_FALSE(childRef);
+}
+
+TEST_F(LifecycleTest, DestroyAfterADelayInGameTime) {
+    auto& o = e->CreateObject("o");
+    Ref<GameObject> ref = o.ref();
+    e->Destroy(o, 1.0f);
+    testing_support::RunFor(*e, 0.9);
+    EXPECT_TRUE(ref);
+    e->time().timeScale = 0;
+    testing_support::RunFor(*e, 5);
+    EXPECT_TRUE(ref);  // game time stands still
+    e->time().timeScale = 1;
+    testing_support::RunFor(*e, 0.15);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, FindByTagSkipsSwitchedOffObjects) {
+    auto& a = e->CreateObject("a");
+    a.tag = "Nino";
+    auto& b = e->CreateObject("b");
+    b.tag = "Nino";
+    auto& holder = e->CreateObject("holder");
+    auto& c = e->CreateObject("c", &holder.transform());
+    c.tag = "Nino";
+    b.SetActive(false);
+    holder.SetActive(false);
+    auto found = e->FindAllWithTag("Nino");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], &a);
+    EXPECT_EQ(e->Find("b"), nullptr);
+    holder.SetActive(true);
+    EXPECT_EQ(e->FindAllWithTag("Nino").size(), 2u);
+}
+
+TEST_F(LifecycleTest, WorldTransformsFollowParents) {
+    auto& parent = e->CreateObject("parent");
+    parent.transform().SetPosition({2, 0, 0});
+    parent.transform().SetEulerAngles({0, 0, 90});
+    auto& child = e->CreateObject("child", &parent.transform());
+    child.transform().SetLocalPosition({1, 0, 0});
+    glm::vec3 p = child.transform().position();
+    EXPECT_NEAR(p.x, 2, 1e-5);
+    EXPECT_NEAR(p.y, 1, 1e-5);
+    EXPECT_NEAR(child.transform().up().x, -1, 1e-5);  // own axes turn with the parent
+    child.transform().SetParent(nullptr);                // keeps its world place
+    EXPECT_NEAR(child.transform().position().y, 1, 1e-5);
+    EXPECT_NEAR(child.transform().eulerAngles().z, 90, 1e-3);
+}
+
+}  // namespace
