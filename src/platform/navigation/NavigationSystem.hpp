@@ -1,0 +1,72 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Subsystem.hpp"
+#include "platform/navigation/NavMesh.hpp"
+
+class dtCrowd;
+
+namespace engine {
+
+class Engine;
+class NavMeshAgent;
+class NavMeshSurface;
+
+// Builds the navigation mesh from the scene's NavMeshSurface components when the
+// scene has loaded (or, for objects made outside a scene load, at the first
+// navigation phase after a surface appeared), and moves the agents with a
+// DetourCrowd in the frame's navigation phase, in scaled time: at time scale 0
+// nothing moves.
+class NavigationSystem : public Subsystem {
+public:
+    static constexpr float kMaxAgentRadius = 1.f;
+
+    explicit NavigationSystem(Engine& engine);
+    ~NavigationSystem() override;
+    NavigationSystem(const NavigationSystem&) = delete;
+    NavigationSystem& operator=(const NavigationSystem&) = delete;
+
+    void SceneLoaded() override;
+    void SceneUnloaded() override;
+    void Navigation(float dt) override;
+
+    // Builds now from the registered surfaces; false (and a log line) on bad polygons.
+    bool Build();
+    const NavMesh* navMesh() const { return mesh_.get(); }
+    dtCrowd* crowd() const { return crowd_; }
+    std::size_t agentCount() const { return agents_.size(); }
+
+private:
+    friend class NavMeshAgent;
+    friend class NavMeshSurface;
+
+    void Add(NavMeshAgent& a) { agents_.push_back(&a); }
+    void Remove(NavMeshAgent& a);
+    void Add(NavMeshSurface& s);
+    void Remove(NavMeshSurface& s);
+
+    void MakeCrowd(int capacity);
+    bool Place(NavMeshAgent& a, glm::vec2 at);
+    void Leave(NavMeshAgent& a);
+    void Sync(NavMeshAgent& a);
+    void ApplyParams(NavMeshAgent& a, bool force);
+    void RequestTarget(NavMeshAgent& a);
+    void Follow(NavMeshAgent& a);
+    int FilterFor(std::uint32_t mask);
+
+    Engine& engine_;
+    std::unique_ptr<NavMesh> mesh_;
+    dtCrowd* crowd_ = nullptr;
+    int capacity_ = 0;
+    int placed_ = 0;
+    std::vector<NavMeshAgent*> agents_;
+    std::vector<NavMeshSurface*> surfaces_;
+    std::vector<std::uint32_t> filterMasks_;
+    bool meshDirty_ = false;
+    bool filterWarned_ = false;
+};
+
+}  // namespace engine

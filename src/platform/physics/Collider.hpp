@@ -1,0 +1,67 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/Component.hpp"
+
+class b2Fixture;
+
+namespace engine {
+
+class PhysicsWorld;
+class Rigidbody;
+class Transform;
+struct BodyHost;
+struct ShapeList;
+
+// The placement of a collider's object in its body's frame: origin and the
+// images of the local x and y axes (rotation, scale and mirroring in one).
+struct ShapeFrame {
+    glm::vec2 origin{0.f};
+    glm::vec2 ex{1.f, 0.f};
+    glm::vec2 ey{0.f, 1.f};
+};
+
+// A collider shape. It belongs to the nearest Rigidbody up its object's parents
+// (its own object included), or to the static world when there is none.
+// Sizes and `offset` are in the object's local units; they may change at any
+// time and take effect at the next physics step. See PhysicsWorld.hpp for when
+// trigger entries are sent.
+class Collider : public Component {
+public:
+    glm::vec2 offset{0.f};
+
+    bool isTrigger() const { return trigger_; }
+    void SetTrigger(bool on);
+
+    Rigidbody* attachedRigidbody() const;
+    std::uint64_t serial() const { return serial_; }  // never reused; orders trigger entries
+
+    // Appends the shapes in the body's frame (internal to the physics system).
+    virtual void BuildShapes(const ShapeFrame& frame, ShapeList& out) const = 0;
+
+protected:
+    // The shape's own sizes, compared at each step to see whether to rebuild.
+    virtual glm::vec4 shapeKey() const = 0;
+
+    void OnAttached() override;
+    void OnDetached() override;
+    void OnEnabledChanged() override;
+
+private:
+    friend class PhysicsWorld;
+    PhysicsWorld* world_ = nullptr;
+    BodyHost* host_ = nullptr;
+    std::vector<b2Fixture*> fixtures_;
+    std::vector<const Transform*> chain_;  // parents up to the host, to notice re-parenting
+    ShapeFrame builtFrame_;
+    glm::vec4 builtKey_{0.f};
+    glm::vec2 builtOffset_{0.f};
+    std::uint64_t serial_ = 0;
+    bool trigger_ = false;
+    bool dirty_ = true;
+};
+
+}  // namespace engine

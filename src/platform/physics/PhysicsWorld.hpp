@@ -1,0 +1,116 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/Subsystem.hpp"
+
+class b2World;
+
+namespace engine {
+
+class Collider;
+class Engine;
+class GameObject;
+class Rigidbody;
+struct BodyHost;
+class TriggerContacts;
+
+// The 2D physics world (Box2D), stepped at the engine's fixed rate. Units are
+// metres: one world unit is one metre; Box2D is happiest with moving things of
+// 0.1 to 10 m and under 2 m per step, which suits a play area of about 18 x 10.
+// The default gravity is (0, -9.81); the content sets its own with SetGravity.
+//
+// Each physics step: the transforms (moved by code, re-parented, switched on or
+// off) are carried to the bodies; the world steps; dynamic and moving kinematic
+// bodies carry their pose back to their transforms; then trigger entries are sent.
+//
+// Trigger entries
+// - A pair of colliders overlaps when their shapes touch and at least one of
+//   them is a trigger. Two solid colliders never give entries (they collide).
+// - Pairs are looked at after each world step. A pair that overlaps now but did
+//   not after the previous step gives one entry to each side: first the
+//   behaviours on the trigger collider's object get OnTriggerEnter(the other
+//   collider), then those on the other collider's object get
+//   OnTriggerEnter(the trigger collider). When both are triggers the older
+//   collider's side goes first. Pairs go in order of (trigger collider, other
+//   collider) creation, so the order is the same on every run.
+// - A pair that stays overlapping gets no second entry; one that was apart after
+//   some step and meets again gets a new one. A collider made of several shapes
+//   (a capsule) counts as one.
+// - At the moment of a pair's entries, if either collider is disabled or either
+//   object is switched off or about to be destroyed, the pair gives none (and
+//   none later while it keeps overlapping). A receiver switched off or destroyed
+//   by the first side's handler gets nothing. Disabled or not yet started
+//   behaviours get nothing.
+// - A collider disabled, or its object (or its body) switched off, leaves the
+//   world at the next step: its pairs end. Enabled again while still
+//   overlapping, it gives new entries after the step that follows.
+// - The trigger flag takes effect at the next step: switched on while
+//   overlapping, new entries; switched off, its trigger pairs end. A flag or
+//   enabled flag toggled and restored between two steps changes nothing.
+// - Body types: dynamic with anything, kinematic with kinematic and kinematic
+//   with static all give entries (Box2D itself only lets a contact involve a
+//   dynamic body: triggers of kinematic and static bodies ride on a hidden,
+//   massless-in-effect dynamic body). Static with static never does; colliders
+//   with no Rigidbody up their parents are static. Colliders of the same body
+//   never meet. Changing a body's type keeps its pairs: no new entries.
+// - Overlaps are seen at step ends: a teleport across a trigger within one step
+//   is missed (triggers have no continuous collision).
+class PhysicsWorld : public Subsystem {
+public:
+    static constexpr glm::vec2 kDefaultGravity{0.f, -9.81f};
+
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    void SetGravity(glm::vec2 gravity);
+    glm::vec2 gravity() const;
+
+    void PhysicsStep(float dt) override;
+    void SceneUnloaded() override;
+
+    b2World& world() { return *world_; }
+    std::size_t hostCount() const { return hosts_.size(); }
+
+    int velocityIterations = 8;
+    int positionIterations = 3;
+
+private:
+    friend class Rigidbody;
+    friend class Collider;
+
+    void Add(Rigidbody& rb);
+    void Remove(Rigidbody& rb);
+    void Add(Collider& c);
+    void Remove(Collider& c);
+    void BodyChanged(Rigidbody& rb);  // type, mass, freeze rotation
+    void ColliderChanged(Collider& c) const;
+
+    BodyHost* MakeStaticHost(GameObject& object);
+    void Resolve(Collider& c);
+    void Detach(Collider& c);
+    void ReleaseHostIfUnused(BodyHost* host);
+    void SyncHost(BodyHost& h);
+    void SyncCollider(Collider& c);
+    void BuildFixtures(Collider& c);
+    void DestroyFixtures(Collider& c);
+    void ApplyMass(BodyHost& h);
+    void WriteBack(BodyHost& h);
+
+    Engine& engine_;
+    std::unique_ptr<b2World> world_;
+    std::unique_ptr<TriggerContacts> contacts_;
+    std::vector<std::unique_ptr<BodyHost>> hosts_;
+    std::unordered_map<const GameObject*, BodyHost*> staticHosts_;  // objects with colliders and no body
+    std::vector<Collider*> colliders_;
+    std::uint64_t nextSerial_ = 0;
+    bool resolveAll_ = false;
+};
+
+}  // namespace engine
