@@ -1,0 +1,5 @@
+#include "player/EfectoPlatano.hpp"
+
+#include "platform/GameObject.hpp"
+
+void EfectoPlatano::OnStart() { Destroy(gameObject(), kVida); }
