@@ -43,6 +43,20 @@ struct AnimatorController {
 using AnimatorControllerRef = std::shared_ptr<const AnimatorController>;
 
 // Plays a controller's state machine on its object's sprite renderer.
+//
+// Each update (see AnimationSystem) first enters the entry state if there is none
+// yet, then plays the current clip for the elapsed time: it shows the frame due and
+// fires the events whose time was passed, then takes the first transition, in the
+// controller's order, whose condition holds. Entering a state starts its clip at 0
+// and fires its events at time 0 at once. Looping clips fire their events again on
+// each pass. At most one transition is taken per update.
+//
+// Triggers: a trigger fires at most one transition and is used up by it. A trigger
+// that no transition of the current state wants stays set until one does or it is
+// reset (ResetTrigger), so a trigger set a little early is not lost.
+// "*" as `from` matches every state; such a transition never re-enters the state it
+// is in, except on a trigger (a second hit restarts the hurt clip). AtEnd holds once
+// a clip that does not loop has played to its end.
 class Animator : public Component {
 public:
     AnimatorControllerRef controller;
@@ -51,6 +65,7 @@ public:
 
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);
+    bool IsTriggerSet(std::string_view name) const;
     void SetFloat(std::string_view name, float value);
     float GetFloat(std::string_view name) const;
 
@@ -61,13 +76,31 @@ public:
 
     void Advance(float dt);      // the animation subsystem calls it once a frame
 
+protected:
+    void OnAttached() override;
+    void OnDetached() override;
+
 private:
     void Enter(const std::string& state);
+    void Play(float dt);
+    bool TakeTransition();
+    bool Holds(const AnimatorTransition& t) const;
+    void FireEvents(float after, float upTo, bool includeStart);
+    void ShowFrame();
+    bool CanCall() const;
+
     std::string state_;
     float stateTime_ = 0;
     std::vector<std::string> triggers_;
     std::map<std::string, float, std::less<>> floats_;
     std::vector<std::string> history_;
+
+    AnimatorControllerRef playing_;          // the controller state_ belongs to
+    const AnimationClip* clip_ = nullptr;
+    float clipTime_ = 0;                     // seconds into the current pass of the clip
+    bool ended_ = false;                     // a clip that does not loop reached its end
+    int frame_ = -1;                         // the frame shown, -1 before the first
+    std::vector<std::string> reported_;      // faults of the data already logged, once each
 };
 
 }  // namespace engine

@@ -19,6 +19,11 @@ struct SoundEvent {
 };
 
 // The sound subsystem: a backend (OpenAL, or none) and the record of events.
+//
+// Every source registers on attach and leaves on detach, so a destroyed object's
+// sound stops with it. Sources with `playOnCreate` start at the beginning of the
+// first frame in which their object is switched on (their fields are set by then).
+// Backends that override Register, Unregister or BeginFrame call these versions too.
 class AudioSystem : public Subsystem {
 public:
     virtual ~AudioSystem() = default;
@@ -30,15 +35,21 @@ public:
     virtual void ApplyPitch(AudioSource& s) = 0;
     virtual void ApplyVolume(AudioSource& s) = 0;
     virtual bool IsPlaying(const AudioSource& s) const = 0;
-    virtual void Register(AudioSource&) {}
-    virtual void Unregister(AudioSource&) {}
+    virtual void Register(AudioSource& s);
+    virtual void Unregister(AudioSource& s);
+
+    void BeginFrame() override { StartPendingAutoplays(); }
 
     const std::vector<SoundEvent>& events() const { return events_; }
     void ClearEvents() { events_.clear(); }
 
 protected:
     void Record(SoundEvent e) { events_.push_back(std::move(e)); }
+    void StartPendingAutoplays();
     std::vector<SoundEvent> events_;
+
+private:
+    std::vector<AudioSource*> awaitingAutoplay_;
 };
 
 }  // namespace engine

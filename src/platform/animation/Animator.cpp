@@ -1,0 +1,177 @@
+#include "platform/animation/Animator.hpp"
+
+#include <algorithm>
+
+#include "platform/Behaviour.hpp"
+#include "platform/Engine.hpp"
+#include "platform/GameObject.hpp"
+#include "platform/animation/AnimationSystem.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+
+namespace engine {
+
+namespace {
+// A long frame hitch over a very short looping clip fires each pass's events,
+// up to this many passes; the rest of the time is skipped.
+constexpr int kMaxPassesPerUpdate = 16;
+}  // namespace
+
+void Animator::OnAttached() {
+    if (auto* s = engine().GetSubsystem<AnimationSystem>()) s->Register(*this);
+}
+
+void Animator::OnDetached() {
+    if (auto* s = engine().GetSubsystem<AnimationSystem>()) s->Unregister(*this);
+}
+
+void Animator::SetTrigger(std::string_view name) {
+    history_.emplace_back(name);
+    if (!IsTriggerSet(name)) triggers_.emplace_back(name);
+}
+
+void Animator::ResetTrigger(std::string_view name) { std::erase(triggers_, name); }
+
+bool Animator::IsTriggerSet(std::string_view name) const {
+    return std::find(triggers_.begin(), triggers_.end(), name) != triggers_.end();
+}
+
+void Animator::SetFloat(std::string_view name, float value) {
+    if (auto it = floats_.find(name); it != floats_.end())
+        it->second = value;
+    else
+        floats_.emplace(std::string(name), value);
+}
+
+float Animator::GetFloat(std::string_view name) const {
+    auto it = floats_.find(name);
+    return it == floats_.end() ? 0.f : it->second;
+}
+
+void Animator::Advance(float dt) {
+    if (playing_ != controller) {  // a new controller starts from its entry state
+        playing_ = controller;
+        state_.clear();
+        clip_ = nullptr;
+    }
+    if (!playing_) return;
+    if (!clip_) {
+        Enter(playing_->entry);
+        if (!clip_) return;
+    }
+    Play(dt * speed);
+    TakeTransition();
+}
+
+void Animator::Enter(const std::string& state) {
+    auto it = playing_->states.find(state);
+    if (it == playing_->states.end()) {
+        std::string fault = "state " + state;
+        if (std::find(reported_.begin(), reported_.end(), fault) == reported_.end()) {
+            engine().log().Info("Animator of {}: controller {} has no state '{}'", gameObject().name, playing_->name,
+                                state);
+            reported_.push_back(std::move(fault));
+        }
+        return;
+    }
+    state_ = state;
+    clip_ = &it->second;
+    clipTime_ = 0;
+    stateTime_ = 0;
+    ended_ = false;
+    frame_ = -1;
+    ShowFrame();
+    FireEvents(0, 0, true);
+}
+
+void Animator::Play(float dt) {
+    if (dt <= 0) return;
+    stateTime_ += dt;
+    const float length = clip_->length();
+    if (!clip_->loop || length <= 0) {
+        if (ended_) return;
+        const float next = std::min(clipTime_ + dt, std::max(length, 0.f));
+        FireEvents(clipTime_, next, false);
+        clipTime_ = next;
+        ended_ = clipTime_ >= length;
+        ShowFrame();
+        return;
+    }
+    float left = dt;
+    for (int pass = 0; clipTime_ + left >= length; ++pass) {
+        FireEvents(clipTime_, length, false);
+        left -= length - clipTime_;
+        clipTime_ = 0;
+        if (pass == kMaxPassesPerUpdate) left = std::fmod(left, length);
+        FireEvents(0, 0, true);  // the next pass begins
+    }
+    FireEvents(clipTime_, clipTime_ + left, false);
+    clipTime_ += left;
+    ShowFrame();
+}
+
+bool Animator::Holds(const AnimatorTransition& t) const {
+    switch (t.kind) {
+        case AnimatorTransition::Trigger: return IsTriggerSet(t.parameter);
+        case AnimatorTransition::AtEnd: return ended_;
+        case AnimatorTransition::FloatGreater: return GetFloat(t.parameter) > t.threshold;
+        case AnimatorTransition::FloatLess: return GetFloat(t.parameter) < t.threshold;
+    }
+    return false;
+}
+
+bool Animator::TakeTransition() {
+    for (const AnimatorTransition& t : playing_->transitions) {
+        const bool any = t.from == "*";
+        if (!any && t.from != state_) continue;
+        if (any && t.to == state_ && t.kind != AnimatorTransition::Trigger) continue;
+        if (!Holds(t)) continue;
+        if (t.kind == AnimatorTransition::Trigger) ResetTrigger(t.parameter);
+        Enter(t.to);
+        return true;
+    }
+    return false;
+}
+
+bool Animator::CanCall() const {
+    return isActiveAndEnabled() && !destroyRequested() && !gameObject().destroyRequested();
+}
+
+// Calls the events in (after, upTo] of the current pass, or those at time 0 when a
+// pass starts, in time order, on every behaviour of this object that has the method.
+void Animator::FireEvents(float after, float upTo, bool atStart) {
+    if (clip_->events.empty()) return;
+    const float length = clip_->length();
+    std::vector<const AnimationEvent*> due;
+    for (const AnimationEvent& e : clip_->events) {
+        const float t = std::clamp(e.time, 0.f, length);
+        if (atStart ? t <= 0 : (t > after && t <= upTo)) due.push_back(&e);
+    }
+    std::stable_sort(due.begin(), due.end(), [](auto* a, auto* b) { return a->time < b->time; });
+    for (const AnimationEvent* e : due) {
+        if (!CanCall()) return;
+        bool answered = false;
+        for (Behaviour* b : gameObject().GetComponents<Behaviour>())
+            if (b->created() && b->enabled() && b->HasMethod(e->method)) {
+                b->CallMethod(e->method);
+                answered = true;
+            }
+        std::string fault = "event " + e->method;
+        if (!answered && std::find(reported_.begin(), reported_.end(), fault) == reported_.end()) {
+            engine().log().Info("Animation event {} of {} found no behaviour on {} to call", e->method, clip_->name,
+                                gameObject().name);
+            reported_.push_back(std::move(fault));
+        }
+    }
+}
+
+void Animator::ShowFrame() {
+    const auto& frames = clip_->frames;
+    if (frames.empty()) return;
+    const int last = static_cast<int>(frames.size()) - 1;
+    const int index = clip_->frameDuration > 0 ? std::min(static_cast<int>(clipTime_ / clip_->frameDuration), last) : 0;
+    if (index == frame_) return;
+    frame_ = index;
+    if (auto* r = gameObject().GetComponent<SpriteRenderer>()) r->sprite = frames[static_cast<std::size_t>(index)];
+}
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#include "platform/audio/SoundBackend.hpp"
+
+#include "platform/Engine.hpp"
+#include "platform/audio/OpenAlAudioSystem.hpp"
+#include "platform/audio/RecordingAudioSystem.hpp"
+
+namespace engine {
+
+AudioSystem& AddSoundBackend(Engine& engine, bool silent) {
+    if (!silent) {
+        std::string why;
+        if (auto device = OpenAlDevice::Open(why)) return engine.AddSubsystem<OpenAlAudioSystem>(engine, std::move(device));
+        engine.log().Info("No sound device ({}): running silent", why);
+    }
+    return engine.AddSubsystem<RecordingAudioSystem>(engine);
+}
+
+}  // namespace engine
