@@ -65,6 +65,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent && parent->IsChildOf(*this)) return;  // would make a loop
     glm::vec3 worldPos = position();
     glm::quat worldRot = rotation();
+    glm::vec3 worldScale = lossyScale();
     if (parent_) {
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
@@ -74,6 +75,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
+        // The size on screen stays too (axis by axis, as lossyScale composes it).
+        const glm::vec3 parentScale = parent_ ? parent_->lossyScale() : glm::vec3(1.f);
+        for (int i = 0; i < 3; ++i)
+            if (parentScale[i] != 0.f) localScale_[i] = worldScale[i] / parentScale[i];
     }
 }
 

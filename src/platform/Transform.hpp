@@ -53,7 +53,7 @@ public:
     glm::vec3 InverseTransformPoint(glm::vec3 world) const;
 
     Transform* parent() const { return parent_; }
-    // Keeps the world position and rotation by default, as a re-parent in the editor does.
+    // Keeps the world position, rotation and scale by default, as a re-parent in the editor does.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     void DetachChildren();
     const std::vector<Transform*>& children() const { return children_; }
