@@ -10,6 +10,7 @@ namespace engine {
 
 // A particle burst: Play starts it at the object's position, Stop ends it.
 // Particles move in scaled game time and are drawn in the sprite layer.
+// Play adds a burst to any still in flight; Stop clears them all.
 class VisualEffect : public Component {
 public:
     struct Particle {
@@ -34,8 +35,15 @@ public:
     bool isPlaying() const { return !particles.empty(); }
     void Advance(float dt);        // called by the drawing subsystem's update
 
-    std::vector<Particle> particles;
+    std::vector<Particle> particles;   // world positions; they fade out over their life
     int plays = 0;                 // how often Play was called (tests read it)
+    bool autoPlayed() const { return autoPlayed_; }
+
+protected:
+    void OnAttached() override;
+
+private:
+    bool autoPlayed_ = false;      // playOnCreate runs once, at the first update
 };
 
 }  // namespace engine

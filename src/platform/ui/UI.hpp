@@ -17,6 +17,10 @@ class Behaviour;
 
 // Where a UI element sits, in logical screen pixels: its anchor (0..1 of the
 // parent rectangle, (0,0) bottom left), an offset from it, a size and a pivot.
+// The parent is the nearest RectTransform above, or the whole screen for the
+// root object named "Canvas". UI pixels have y up from the bottom left of the
+// screen; the transform's z rotation and x, y scale turn and scale the element
+// about its pivot.
 class RectTransform : public Component {
 public:
     glm::vec2 anchor{0.5f, 0.5f};
@@ -44,9 +48,10 @@ class Image : public Component {
 public:
     SpriteRef sprite;            // none: a plain rectangle of `color`
     Color color{1, 1, 1, 1};
-    float fillAmount = 1.f;      // 0..1, drawn from the left (or clockwise when radial)
+    float fillAmount = 1.f;      // 0..1, drawn from the left (or clockwise when radial); unused with None
     ImageFill fill = ImageFill::None;
-    bool raycastTarget = true;
+    bool raycastTarget = true;   // blocks pointers from what is behind it
+    bool sliced = false;         // keep the sprite's border, stretch the middle
 };
 
 // A click handler list. Persistent handlers call a behaviour's method by name,
@@ -60,6 +65,7 @@ public:
     void RemoveAllListeners();   // the closures; persistent bindings stay
     void Invoke();
     std::size_t listenerCount() const { return listeners_.size(); }
+    std::size_t persistentCount() const { return persistent_.size(); }
 
 private:
     struct Listener {
@@ -90,15 +96,23 @@ public:
     int characterLimit = 0;      // 0: none
     bool focused = false;
     std::function<void(const std::string&)> onEndEdit;
-    void Type(std::uint32_t codepoint);
-    void Backspace();
-    void EndEdit();
+    int fontSize = 24;
+    Color textColor{0.1f, 0.1f, 0.1f, 1};
+    Color placeholderColor{0.1f, 0.1f, 0.1f, 0.5f};
+    void Type(std::uint32_t codepoint);   // drops control characters and what passes the limit
+    void Backspace();                     // removes the last whole character
+    void EndEdit();                       // when focused: unfocus, then onEndEdit
 };
 
-// The on-screen joystick: values in [-1, 1], 0 when untouched.
+// The on-screen joystick: values in [-1, 1], 0 when untouched. A press on its
+// rectangle grabs it; the knob follows the pointer from the rectangle's centre
+// until release. Its background is an Image on the same object, if any.
 class Joystick : public Component {
 public:
     float radius = 60.f;         // pixels the knob can travel
+    SpriteRef knob;              // none: a plain square
+    Color knobColor{1, 1, 1, 0.8f};
+    float knobSize = 60.f;
     float Horizontal() const { return value.x; }
     float Vertical() const { return value.y; }
     glm::vec2 value{0.f};

@@ -1,0 +1,122 @@
+#include "platform/render/Renderer.hpp"
+
+#include <algorithm>
+
+#include "platform/Engine.hpp"
+#include "platform/GameObject.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/Painter.hpp"
+#include "platform/render/RenderBackend.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+#include "platform/render/SurfaceBackend.hpp"
+#include "platform/render/VisualEffect.hpp"
+#include "platform/ui/FontLibrary.hpp"
+#include "platform/ui/UIDrawer.hpp"
+
+namespace engine {
+
+// What draws into one SDL renderer; textures belong to it.
+struct Renderer::Target {
+    Target(RenderBackend& backend, FontLibrary& fonts) : painter(backend), ui(painter, fonts) {}
+    Painter painter;
+    UIDrawer ui;
+};
+
+Renderer::Renderer(Engine& engine, std::unique_ptr<RenderBackend> backend)
+    : engine_(engine), backend_(std::move(backend)), fonts_(std::make_unique<FontLibrary>(engine.log())) {
+    if (backend_) target_ = std::make_unique<Target>(*backend_, *fonts_);
+}
+
+Renderer::~Renderer() = default;
+
+void Renderer::Track(VisualEffect& effect) {
+    std::weak_ptr<Component> weak = effect.weak_from_this();
+    for (auto& w : effects_)
+        if (!w.owner_before(weak) && !weak.owner_before(w)) return;
+    effects_.push_back(std::move(weak));
+}
+
+void Renderer::Animation(float scaledDt, float) {
+    // Switched-off effects hold still; finished or destroyed ones are let go.
+    std::erase_if(effects_, [&](const std::weak_ptr<Component>& w) {
+        auto c = w.lock();
+        if (!c || c->destroyRequested()) return true;
+        auto& fx = static_cast<VisualEffect&>(*c);
+        if (fx.isActiveAndEnabled()) fx.Advance(scaledDt);
+        return !fx.isPlaying() && !(fx.playOnCreate && !fx.autoPlayed());
+    });
+}
+
+void Renderer::Draw() {
+    if (!target_) return;
+    DrawInto(*target_);
+    backend_->Present();
+}
+
+void Renderer::DrawFrame() {
+    if (target_) DrawInto(*target_);
+}
+
+void Renderer::SceneUnloaded() {
+    if (!target_) return;
+    target_->painter.textures().DropUnused();
+    target_->ui.DropUnused();
+}
+
+bool Renderer::SaveScreenshot(const std::filesystem::path& path, std::string& error) {
+    try {
+        SurfaceBackend surface;
+        Target target(surface, *fonts_);
+        DrawInto(target);
+        return surface.SavePng(path, error);
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+}
+
+static Affine2 PlaneOf(const Transform& t) {
+    glm::quat q = t.rotation();
+    glm::vec3 s = t.lossyScale();
+    return {glm::vec2(t.position()), glm::vec2(q * glm::vec3(s.x, 0.f, 0.f)), glm::vec2(q * glm::vec3(0.f, s.y, 0.f))};
+}
+
+void Renderer::DrawSprite(Painter& painter, const SpriteRenderer& r, const Affine2& camera) {
+    const Sprite& s = *r.sprite;
+    Affine2 m = camera * PlaneOf(r.transform());
+    if (r.flipX) m.x = -m.x;   // mirrored about the pivot
+    if (r.flipY) m.y = -m.y;
+    const bool sliced = r.drawMode == SpriteDrawMode::Sliced;
+    glm::vec2 size = sliced ? r.size : s.worldSize();
+    Rect local{-s.pivot * size, (glm::vec2(1.f) - s.pivot) * size};
+    painter.DrawSprite(r.sprite, m, local, r.color, sliced, 1.f / s.pixelsPerUnit);
+}
+
+void Renderer::DrawParticles(Painter& painter, const VisualEffect& fx, const Affine2& camera) {
+    for (const auto& p : fx.particles) {
+        Color c = p.color;
+        c.a *= 1.f - std::clamp(p.age / p.life, 0.f, 1.f);
+        glm::vec2 half(p.size * 0.5f);
+        painter.DrawSprite(nullptr, camera, {p.position - half, p.position + half}, c);
+    }
+}
+
+void Renderer::DrawInto(Target& target) {
+    Painter& painter = target.painter;
+    const Camera* camera = Camera::Main(engine_.scene());
+    painter.Clear(camera ? camera->backgroundColor : Color(0, 0, 0, 1));
+    if (camera) {
+        const Affine2 view = camera->worldToScreen();
+        world_.Collect(engine_.scene());
+        for (Component* item : world_.items()) {
+            if (auto* r = dynamic_cast<SpriteRenderer*>(item))
+                DrawSprite(painter, *r, view);
+            else if (auto* fx = dynamic_cast<VisualEffect*>(item))
+                DrawParticles(painter, *fx, view);
+        }
+    }
+    ui_.Build(engine_.scene());
+    target.ui.Draw(ui_, engine_.time().unscaledTime);
+}
+
+}  // namespace engine

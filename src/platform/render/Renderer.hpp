@@ -1,0 +1,67 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Subsystem.hpp"
+#include "platform/render/WorldDrawList.hpp"
+#include "platform/ui/UILayout.hpp"
+
+namespace engine {
+
+struct Affine2;
+class Component;
+class Engine;
+class FontLibrary;
+class Painter;
+class RenderBackend;
+class SpriteRenderer;
+class UIDrawer;
+class VisualEffect;
+
+// The drawing subsystem. A frame is drawn in this order:
+//  1. the background colour of the main camera (black without one);
+//  2. the world as the main camera sees it: sprite renderers and the particles of
+//     visual effects, back to front as WorldDrawList orders them;
+//  3. the user interface over it: every root object named "Canvas", as UILayout
+//     orders its elements.
+// It also moves the particles of playing effects, in scaled time, in the
+// animation phase. Without a backend it draws nothing each frame (a headless
+// run) but can still save screenshots.
+class Renderer : public Subsystem {
+public:
+    Renderer(Engine& engine, std::unique_ptr<RenderBackend> backend);
+    ~Renderer() override;
+
+    void Animation(float scaledDt, float unscaledDt) override;
+    void Draw() override;               // draws and shows a frame, when there is a backend
+    void SceneUnloaded() override;      // frees the textures of sprites nobody holds
+
+    // Draws a frame into the backend without showing it (tests read the pixels).
+    void DrawFrame();
+    // Draws a frame of the logical size into a PNG file; false, with the reason, if it fails.
+    bool SaveScreenshot(const std::filesystem::path& path, std::string& error);
+
+    RenderBackend* backend() const { return backend_.get(); }
+    const WorldDrawList& lastWorld() const { return world_; }
+
+    // Effects ask to be moved while they have particles.
+    void Track(VisualEffect& effect);
+
+private:
+    struct Target;
+    void DrawInto(Target& target);
+    void DrawSprite(Painter& painter, const SpriteRenderer& r, const Affine2& camera);
+    void DrawParticles(Painter& painter, const VisualEffect& fx, const Affine2& camera);
+
+    Engine& engine_;
+    std::unique_ptr<RenderBackend> backend_;
+    std::unique_ptr<FontLibrary> fonts_;
+    std::unique_ptr<Target> target_;
+    WorldDrawList world_;
+    UILayout ui_;
+    std::vector<std::weak_ptr<Component>> effects_;
+};
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#include "platform/render/SurfaceBackend.hpp"
+
+#include <stdexcept>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "platform/render/Screen.hpp"
+
+namespace engine {
+
+SurfaceBackend::SurfaceBackend() {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, kLogicalWidth, kLogicalHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface_) throw std::runtime_error(std::string("cannot make a drawing surface: ") + SDL_GetError());
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) {
+        SDL_FreeSurface(surface_);
+        throw std::runtime_error(std::string("cannot make a software renderer: ") + SDL_GetError());
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SurfaceBackend::~SurfaceBackend() {
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+}
+
+// The software renderer draws straight into the surface.
+void SurfaceBackend::Present() { SDL_RenderPresent(renderer_); }
+
+Color32 SurfaceBackend::PixelAt(int x, int y) const {
+    if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return {0, 0, 0, 0};
+    const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch;
+    const std::uint8_t* p = row + x * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+bool SurfaceBackend::SavePng(const std::filesystem::path& path, std::string& error) const {
+    if (IMG_SavePNG(surface_, path.string().c_str()) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#include "platform/render/WindowBackend.hpp"
+
+#include <SDL.h>
+
+#include "platform/render/Screen.hpp"
+
+namespace engine {
+
+std::unique_ptr<WindowBackend> WindowBackend::Open(const std::string& title, bool fullscreen, std::string& error) {
+    std::unique_ptr<WindowBackend> w(new WindowBackend());
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kLogicalWidth,
+                                  kLogicalHeight, flags);
+    if (!w->window_) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(w->window_, kLogicalWidth / 4, kLogicalHeight / 4);
+    w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!w->renderer_) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(w->renderer_, &info) == 0) w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    // Letterboxing, and mouse positions reported in logical pixels.
+    SDL_RenderSetLogicalSize(w->renderer_, kLogicalWidth, kLogicalHeight);
+    SDL_SetRenderDrawBlendMode(w->renderer_, SDL_BLENDMODE_BLEND);
+    return w;
+}
+
+WindowBackend::~WindowBackend() {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+void WindowBackend::Present() { SDL_RenderPresent(renderer_); }
+
+float WindowBackend::pixelScale() const {
+    float sx = 1.f, sy = 1.f;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    return sx > 0.f ? sx : 1.f;
+}
+
+bool WindowBackend::fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+void WindowBackend::ToggleFullscreen() {
+    SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+std::uint32_t WindowBackend::windowId() const { return SDL_GetWindowID(window_); }
+
+}  // namespace engine

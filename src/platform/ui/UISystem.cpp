@@ -1,0 +1,133 @@
+#include "platform/ui/UISystem.hpp"
+
+#include "platform/Engine.hpp"
+#include "platform/GameObject.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/ui/UI.hpp"
+
+namespace engine {
+
+template <class T>
+static Ref<T> RefTo(T& c) {
+    return Ref<T>(std::static_pointer_cast<T>(c.shared_from_this()));
+}
+
+template <class T>
+static T* Enabled(const GameObject& o) {
+    T* c = o.GetComponent<T>();
+    return c && c->enabled() ? c : nullptr;
+}
+
+void UISystem::BeginFrame() {
+    for (const InputEvent& e : input_.frameEvents()) {
+        switch (e.kind) {
+            case InputEvent::PointerDown: PointerDown(e.position); break;
+            case InputEvent::PointerMove: DragJoystick(e.position); break;
+            case InputEvent::PointerUp: PointerUp(e.position); break;
+            case InputEvent::Text:
+                if (InputField* f = focusedField()) f->Type(e.codepoint);
+                break;
+            case InputEvent::KeyDown:
+                if (e.key == Key::Backspace || e.key == Key::Return)
+                    if (InputField* f = focusedField()) e.key == Key::Backspace ? f->Backspace() : f->EndEdit();
+                break;
+            default: break;
+        }
+    }
+    // A joystick switched off mid-drag lets go.
+    if (Joystick* j = joystick_.get(); j && !j->isActiveAndEnabled()) {
+        j->value = {0.f, 0.f};
+        j->held = false;
+        joystick_.reset();
+    }
+}
+
+void UISystem::SceneUnloaded() {
+    pressed_.reset();
+    focused_.reset();
+    joystick_.reset();
+    pointerOverUI_ = false;
+}
+
+UISystem::Hit UISystem::HitTest(glm::vec2 screen) {
+    layout_.Build(engine_.scene());
+    const auto& elements = layout_.elements();
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+        const GameObject& o = *it->object;
+        const Image* image = Enabled<Image>(o);
+        bool catches = (image && image->raycastTarget) || Enabled<Button>(o) || Enabled<InputField>(o) ||
+                       Enabled<Joystick>(o);
+        if (!catches || !it->rect.Contains(it->toScreen.Inverse()(screen))) continue;
+        Hit hit{true};
+        for (const Transform* t = &o.transform(); t; t = t->parent()) {
+            const GameObject& up = t->gameObject();
+            hit.button = Enabled<Button>(up);
+            hit.field = Enabled<InputField>(up);
+            hit.joystick = Enabled<Joystick>(up);
+            if (hit.button || hit.field || hit.joystick) break;
+        }
+        return hit;
+    }
+    return {};
+}
+
+void UISystem::PointerDown(glm::vec2 screen) {
+    Hit hit = HitTest(screen);
+    pointerOverUI_ = hit.any;
+    Focus(hit.field);
+    pressed_ = hit.button ? RefTo(*hit.button) : Ref<Button>();
+    if (hit.joystick) {
+        joystick_ = RefTo(*hit.joystick);
+        // A press on a child still drags about the joystick's own centre.
+        for (const UIElement& e : layout_.elements())
+            if (e.object == &hit.joystick->gameObject()) {
+                joystickToScreen_ = e.toScreen;
+                joystickCentre_ = e.rect.center();
+            }
+        hit.joystick->held = true;
+        DragJoystick(screen);
+    }
+}
+
+void UISystem::DragJoystick(glm::vec2 screen) {
+    Joystick* j = joystick_.get();
+    if (!j) return;
+    glm::vec2 offset = joystickToScreen_.Inverse()(screen) - joystickCentre_;
+    glm::vec2 v = j->radius > 0.f ? offset / j->radius : glm::vec2(0.f);
+    float length = glm::length(v);
+    j->value = length > 1.f ? v / length : v;
+}
+
+void UISystem::PointerUp(glm::vec2 screen) {
+    if (Joystick* j = joystick_.get()) {
+        j->value = {0.f, 0.f};
+        j->held = false;
+    }
+    joystick_.reset();
+    Button* pressed = pressed_.get();
+    pressed_.reset();
+    if (pressed && HitTest(screen).button == pressed) pressed->Click();
+}
+
+void UISystem::Focus(InputField* field) {
+    InputField* current = focusedField();
+    if (current == field) return;
+    if (current) current->EndEdit();
+    focused_ = field ? RefTo(*field) : Ref<InputField>();
+    if (field) field->focused = true;
+}
+
+// Game code may focus a field itself by setting `focused`.
+InputField* UISystem::focusedField() {
+    if (InputField* f = focused_.get(); f && f->focused && f->isActiveAndEnabled()) return f;
+    focused_.reset();
+    layout_.Build(engine_.scene());
+    for (const UIElement& e : layout_.elements())
+        if (InputField* f = Enabled<InputField>(*e.object); f && f->focused) {
+            focused_ = RefTo(*f);
+            return f;
+        }
+    return nullptr;
+}
+
+}  // namespace engine
