@@ -14,9 +14,11 @@ ParseResult ParseOptions(int argc, char** argv) {
     cli.add_option("--seed", o.seed, "Seed of the random generator (default: from the clock)");
     cli.add_option("--data-dir", o.dataDir, "Folder for settings and the log (default: $XDG_DATA_HOME/lifeguard)");
     cli.add_flag("--headless", o.headless, "No window and no sound device; print a JSON line at the end");
-    cli.add_option("--seconds", o.seconds, "Simulate this many seconds, as fast as possible, then exit")
+    cli.add_option("--seconds", o.seconds, "Run this many seconds, then exit (headless: as fast as possible)")
         ->check(CLI::PositiveNumber);
     cli.add_option("--fps", o.fps, "Frame rate of a headless run (default 60)")->check(CLI::Range(1, 1000));
+    cli.add_flag("--fullscreen", o.fullscreen, "Start in full screen (F11 switches)");
+    cli.add_option("--screenshot", o.screenshot, "After the run, draw one frame to this PNG file (works headless)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

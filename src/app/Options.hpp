@@ -13,6 +13,8 @@ struct Options {
     bool headless = false;
     std::optional<double> seconds;
     int fps = 60;
+    bool fullscreen = false;
+    std::string screenshot;   // after the run, one frame to this PNG (empty: none)
 };
 
 struct ParseResult {

@@ -3,12 +3,21 @@
 #include <chrono>
 #include <cmath>
 #include <iostream>
+#include <limits>
+
+#include <SDL.h>
 
 #include <nlohmann/json.hpp>
 
+#include "app/FrameClock.hpp"
+#include "app/SdlEvents.hpp"
 #include "content/Content.hpp"
 #include "platform/DataDir.hpp"
 #include "platform/Engine.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/render/Renderer.hpp"
+#include "platform/render/WindowBackend.hpp"
+#include "platform/ui/UISystem.hpp"
 
 namespace app {
 
@@ -26,18 +35,37 @@ Program::Program(Options options) : options_(std::move(options)), seed_(options_
     content::RegisterContent(*engine_);
 }
 
-Program::~Program() = default;
+// The engine (and with it the window) goes before SDL itself.
+Program::~Program() {
+    engine_.reset();
+    if (sdlStarted_) SDL_Quit();
+}
+
+void Program::AddSubsystems(std::unique_ptr<engine::RenderBackend> backend) {
+    input_ = &engine_->AddSubsystem<engine::Input>();
+    engine_->AddSubsystem<engine::UISystem>(*engine_, *input_);
+    renderer_ = &engine_->AddSubsystem<engine::Renderer>(*engine_, std::move(backend));
+}
+
+bool Program::SaveScreenshot() {
+    if (options_.screenshot.empty()) return true;
+    std::string error;
+    if (renderer_->SaveScreenshot(options_.screenshot, error)) return true;
+    std::cerr << "lifeguard: cannot write the screenshot " << options_.screenshot << ": " << error << "\n";
+    return false;
+}
 
 int Program::Run() {
     if (!engine_->scenes().ByIndex(options_.scene)) {
         std::cerr << "lifeguard: there is no scene " << options_.scene << "\n";
         return 2;
     }
-    engine_->LoadSceneNow(options_.scene);
     return options_.headless ? RunHeadless() : RunWindowed();
 }
 
 int Program::RunHeadless() {
+    AddSubsystems(nullptr);   // nothing drawn each frame; screenshots still can be
+    engine_->LoadSceneNow(options_.scene);
     const double seconds = options_.seconds.value_or(10.0);
     const float dt = 1.f / static_cast<float>(options_.fps);
     const long frames = std::lround(seconds * options_.fps);
@@ -57,12 +85,36 @@ int Program::RunHeadless() {
     content::ReportRun(*engine_, line);
     line["wall_s"] = std::round(wall * 1000.0) / 1000.0;
     std::cout << line.dump() << std::endl;
-    return 0;
+    return SaveScreenshot() ? 0 : 1;
 }
 
 int Program::RunWindowed() {
-    engine_->log().Write("No window backend in this build yet: running headless.");
-    return RunHeadless();
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::cerr << "lifeguard: no display available (" << SDL_GetError() << "); run with --headless instead\n";
+        return 1;
+    }
+    sdlStarted_ = true;
+    std::string error;
+    auto window = engine::WindowBackend::Open("Lifeguard", options_.fullscreen, error);
+    if (!window) {
+        std::cerr << "lifeguard: cannot open a window (" << error << ")\n";
+        return 1;
+    }
+    engine::WindowBackend& screen = *window;
+    AddSubsystems(std::move(window));
+    engine_->LoadSceneNow(options_.scene);
+
+    SdlEvents events(*input_, screen);
+    FrameClock clock(60.0, screen.vsync());
+    const double seconds = options_.seconds.value_or(std::numeric_limits<double>::infinity());
+    double elapsed = 0;
+    while (!engine_->quitRequested() && elapsed < seconds) {
+        float dt = clock.Tick();
+        if (!events.Pump()) break;   // the window was closed
+        engine_->Frame(dt);
+        elapsed += dt;
+    }
+    return SaveScreenshot() ? 0 : 1;
 }
 
 }  // namespace app

@@ -5,6 +5,9 @@
 
 namespace engine {
 class Engine;
+class Input;
+class RenderBackend;
+class Renderer;
 }
 
 namespace app {
@@ -18,12 +21,18 @@ public:
     engine::Engine& engine() { return *engine_; }
 
 private:
+    // The subsystems in frame order; the first scene is loaded after them.
+    void AddSubsystems(std::unique_ptr<engine::RenderBackend> backend);
     int RunHeadless();
     int RunWindowed();
+    bool SaveScreenshot();   // when asked for; false (and said) when it failed
 
     Options options_;
     std::uint64_t seed_;
     std::unique_ptr<engine::Engine> engine_;
+    engine::Input* input_ = nullptr;
+    engine::Renderer* renderer_ = nullptr;
+    bool sdlStarted_ = false;
 };
 
 }  // namespace app
