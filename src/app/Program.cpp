@@ -18,6 +18,8 @@
 #include "platform/render/Renderer.hpp"
 #include "platform/render/WindowBackend.hpp"
 #include "platform/ui/UISystem.hpp"
+#include "platform/navigation/NavigationSystem.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
 
 namespace app {
 
@@ -31,6 +33,8 @@ Program::Program(Options options) : options_(std::move(options)), seed_(options_
     eo.seed = seed_;
     eo.settings = std::make_unique<engine::SqliteSettings>(dataDir / "settings.db");
     engine_ = std::make_unique<engine::Engine>(std::move(eo));
+    engine_->AddSubsystem<engine::PhysicsWorld>(*engine_);
+    engine_->AddSubsystem<engine::NavigationSystem>(*engine_);
     engine_->log().OpenFile(dataDir / "lifeguard.log");
     content::RegisterContent(*engine_);
 }

@@ -90,7 +90,6 @@ private:
     void Add(Collider& c);
     void Remove(Collider& c);
     void BodyChanged(Rigidbody& rb);  // type, mass, freeze rotation
-    void ColliderChanged(Collider& c) const;
 
     BodyHost* MakeStaticHost(GameObject& object);
     void Resolve(Collider& c);

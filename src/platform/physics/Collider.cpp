@@ -1,0 +1,30 @@
+#include "platform/physics/Collider.hpp"
+
+#include "platform/Engine.hpp"
+#include "platform/GameObject.hpp"
+#include "platform/physics/BodyHost.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
+
+namespace engine {
+
+void Collider::SetTrigger(bool on) {
+    if (trigger_ == on) return;
+    trigger_ = on;
+    dirty_ = true;  // a Box2D fixture's sensor flag cannot be flipped with effect: rebuild
+}
+
+Rigidbody* Collider::attachedRigidbody() const { return host_ ? host_->rigidbody : nullptr; }
+
+void Collider::OnAttached() {
+    world_ = engine().GetSubsystem<PhysicsWorld>();
+    if (world_) world_->Add(*this);
+}
+
+void Collider::OnDetached() {
+    if (world_) world_->Remove(*this);
+    world_ = nullptr;
+}
+
+void Collider::OnEnabledChanged() { dirty_ = true; }
+
+}  // namespace engine

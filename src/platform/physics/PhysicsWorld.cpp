@@ -1,0 +1,404 @@
+#include "platform/physics/PhysicsWorld.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Engine.hpp"
+#include "platform/GameObject.hpp"
+#include "platform/physics/BodyHost.hpp"
+#include "platform/physics/Collider.hpp"
+#include "platform/physics/Rigidbody.hpp"
+#include "platform/physics/TriggerContacts.hpp"
+
+namespace engine {
+
+namespace {
+
+b2BodyType ToB2(BodyType t) {
+    switch (t) {
+        case BodyType::Dynamic: return b2_dynamicBody;
+        case BodyType::Kinematic: return b2_kinematicBody;
+        case BodyType::Static: return b2_staticBody;
+    }
+    return b2_dynamicBody;
+}
+
+// The 2D angle of a 3D rotation: where it takes the up axis, seen in (x, y).
+// Using up (not right) keeps a face-the-other-way turn about y at angle 0.
+float AngleOf(glm::quat q) {
+    glm::vec3 up = q * glm::vec3(0, 1, 0);
+    if (std::abs(up.x) < 1e-6f && std::abs(up.y) < 1e-6f) return 0.f;
+    return std::atan2(-up.x, up.y);
+}
+
+bool Near(glm::vec2 a, glm::vec2 b) {
+    constexpr float eps = 1e-5f;
+    return std::abs(a.x - b.x) <= eps && std::abs(a.y - b.y) <= eps;
+}
+
+bool SameFrame(const ShapeFrame& a, const ShapeFrame& b) {
+    return Near(a.origin, b.origin) && Near(a.ex, b.ex) && Near(a.ey, b.ey);
+}
+
+template <class T>
+void EraseValue(std::vector<T>& v, const T& x) {
+    v.erase(std::remove(v.begin(), v.end(), x), v.end());
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Engine& engine)
+    : engine_(engine),
+      world_(std::make_unique<b2World>(b2Vec2(kDefaultGravity.x, kDefaultGravity.y))),
+      contacts_(std::make_unique<TriggerContacts>()) {
+    world_->SetContactListener(contacts_.get());
+    world_->SetContactFilter(contacts_.get());
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components still attached (an engine torn down out of order) forget us.
+    for (Collider* c : colliders_) {
+        c->world_ = nullptr;
+        c->host_ = nullptr;
+        c->fixtures_.clear();
+    }
+    for (auto& h : hosts_)
+        if (h->rigidbody) {
+            h->rigidbody->world_ = nullptr;
+            h->rigidbody->body_ = nullptr;
+        }
+    world_->SetContactListener(nullptr);
+    world_.reset();
+}
+
+void PhysicsWorld::SetGravity(glm::vec2 g) { world_->SetGravity({g.x, g.y}); }
+
+glm::vec2 PhysicsWorld::gravity() const {
+    b2Vec2 g = world_->GetGravity();
+    return {g.x, g.y};
+}
+
+// ---- bodies ----------------------------------------------------------------
+
+static b2Body* CreateBody(b2World& world, BodyHost& h, b2BodyType type) {
+    b2BodyDef def;
+    def.type = type;
+    glm::vec3 p = h.object->transform().position();
+    glm::quat q = h.object->transform().rotation();
+    def.position.Set(p.x, p.y);
+    def.angle = AngleOf(q);
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&h);
+    h.syncedPosition = p;
+    h.syncedRotation = q;
+    h.syncedScale = h.object->transform().lossyScale();
+    h.angle = def.angle;
+    return world.CreateBody(&def);
+}
+
+void PhysicsWorld::Add(Rigidbody& rb) {
+    auto h = std::make_unique<BodyHost>();
+    h->object = &rb.gameObject();
+    h->rigidbody = &rb;
+    h->body = CreateBody(*world_, *h, ToB2(rb.type_));
+    h->body->SetGravityScale(rb.gravityScale_);
+    h->body->SetFixedRotation(rb.freezeRotation_);
+    // Bodies are often moved by code: a sleeping one would miss the triggers it is moved into.
+    h->body->SetSleepingAllowed(false);
+    rb.body_ = h->body;
+    ApplyMass(*h);
+    hosts_.push_back(std::move(h));
+    resolveAll_ = true;  // colliders below may now belong to it
+}
+
+void PhysicsWorld::Remove(Rigidbody& rb) {
+    if (!rb.body_) return;
+    auto* h = reinterpret_cast<BodyHost*>(rb.body_->GetUserData().pointer);
+    for (Collider* c : h->colliders) {
+        DestroyFixtures(*c);
+        c->host_ = nullptr;
+    }
+    h->colliders.clear();
+    if (h->sensorBody) world_->DestroyBody(h->sensorBody);
+    world_->DestroyBody(h->body);
+    rb.body_ = nullptr;
+    std::erase_if(hosts_, [h](auto& p) { return p.get() == h; });
+    resolveAll_ = true;  // its colliders go to the next body up, or to the static world
+}
+
+BodyHost* PhysicsWorld::MakeStaticHost(GameObject& object) {
+    auto h = std::make_unique<BodyHost>();
+    h->object = &object;
+    h->body = CreateBody(*world_, *h, b2_staticBody);
+    BodyHost* raw = h.get();
+    hosts_.push_back(std::move(h));
+    staticHosts_[&object] = raw;
+    return raw;
+}
+
+void PhysicsWorld::ReleaseHostIfUnused(BodyHost* h) {
+    if (!h || h->rigidbody || !h->colliders.empty()) return;
+    if (h->sensorBody) world_->DestroyBody(h->sensorBody);
+    world_->DestroyBody(h->body);
+    staticHosts_.erase(h->object);
+    std::erase_if(hosts_, [h](auto& p) { return p.get() == h; });
+}
+
+// Type, mass or frozen rotation changed: applied at once, so an impulse given
+// right after sees the new mass. Fixtures are rebuilt because a trigger of a
+// dynamic body sits on the body itself, and otherwise on its sensor body.
+void PhysicsWorld::BodyChanged(Rigidbody& rb) {
+    if (!rb.body_) return;
+    auto& h = *reinterpret_cast<BodyHost*>(rb.body_->GetUserData().pointer);
+    const b2BodyType type = ToB2(rb.type_);
+    if (h.body->GetType() != type) {
+        for (Collider* c : h.colliders) DestroyFixtures(*c);
+        h.body->SetType(type);
+        for (Collider* c : h.colliders) {
+            c->dirty_ = true;
+            SyncCollider(*c);
+        }
+    }
+    h.body->SetFixedRotation(rb.freezeRotation_);
+    ApplyMass(h);
+    h.body->SetAwake(true);
+}
+
+// The mass is the Rigidbody's; the inertia spreads it over the solid shapes (all
+// shapes when none is solid), so overlapping shapes cannot add mass.
+void PhysicsWorld::ApplyMass(BodyHost& h) {
+    h.massDirty = false;
+    if (!h.rigidbody || !h.isDynamic()) return;
+    const float m = h.rigidbody->mass_;
+    float area = 0, inertia = 0;
+    b2Vec2 center(0, 0);
+    for (int pass = 0; pass < 2 && area <= 0; ++pass)
+        for (b2Fixture* f = h.body->GetFixtureList(); f; f = f->GetNext()) {
+            if (pass == 0 && f->IsSensor()) continue;
+            b2MassData md;
+            f->GetShape()->ComputeMass(&md, 1.f);
+            area += md.mass;
+            inertia += md.I;
+            center += md.mass * md.center;
+        }
+    b2MassData data;
+    data.mass = m;
+    if (area > 0) {
+        data.center = (1.f / area) * center;
+        data.I = inertia * (m / area);
+    } else {  // no shapes: a disc of radius 0.5 at the origin
+        data.center.SetZero();
+        data.I = 0.125f * m;
+    }
+    h.body->SetMassData(&data);
+}
+
+// ---- colliders -------------------------------------------------------------
+
+void PhysicsWorld::Add(Collider& c) {
+    c.serial_ = ++nextSerial_;
+    c.dirty_ = true;
+    colliders_.push_back(&c);
+    Resolve(c);
+}
+
+void PhysicsWorld::Remove(Collider& c) {
+    Detach(c);
+    EraseValue(colliders_, &c);
+}
+
+void PhysicsWorld::Detach(Collider& c) {
+    DestroyFixtures(c);
+    BodyHost* old = c.host_;
+    if (old) {
+        EraseValue(old->colliders, &c);
+        c.host_ = nullptr;
+        if (old->rigidbody) ApplyMass(*old);
+        ReleaseHostIfUnused(old);
+    }
+}
+
+// The nearest Rigidbody up the parents, or this object's static body.
+void PhysicsWorld::Resolve(Collider& c) {
+    std::vector<const Transform*> chain;
+    BodyHost* target = nullptr;
+    for (Transform* t = &c.transform(); t; t = t->parent()) {
+        chain.push_back(t);
+        auto* rb = t->gameObject().GetComponent<Rigidbody>();
+        if (rb && rb->body_) {
+            target = reinterpret_cast<BodyHost*>(rb->body_->GetUserData().pointer);
+            break;
+        }
+    }
+    if (!target) {
+        auto it = staticHosts_.find(&c.gameObject());
+        if (it != staticHosts_.end()) target = it->second;
+    }
+    if (!target || target != c.host_) {
+        Detach(c);
+        if (!target) target = MakeStaticHost(c.gameObject());
+        c.host_ = target;
+        target->colliders.push_back(&c);
+        c.dirty_ = true;
+    }
+    c.chain_ = std::move(chain);
+}
+
+static bool ChainChanged(const Collider& c, const std::vector<const Transform*>& chain, bool toRoot) {
+    if (chain.empty() || chain.front() != &c.transform()) return true;
+    for (std::size_t i = 0; i + 1 < chain.size(); ++i)
+        if (chain[i]->parent() != chain[i + 1]) return true;
+    return toRoot && chain.back()->parent() != nullptr;
+}
+
+void PhysicsWorld::DestroyFixtures(Collider& c) {
+    for (b2Fixture* f : c.fixtures_) f->GetBody()->DestroyFixture(f);
+    c.fixtures_.clear();
+    if (c.host_) c.host_->massDirty = true;
+}
+
+void PhysicsWorld::BuildFixtures(Collider& c) {
+    BodyHost& h = *c.host_;
+    ShapeList shapes;
+    c.BuildShapes(c.builtFrame_, shapes);
+    b2Body* target = h.body;
+    if (c.trigger_ && !h.isDynamic()) {
+        if (!h.sensorBody) {
+            b2BodyDef def;
+            def.type = b2_dynamicBody;
+            def.gravityScale = 0;
+            def.fixedRotation = true;
+            def.allowSleep = false;
+            def.position = h.body->GetPosition();
+            def.angle = h.body->GetAngle();
+            def.userData.pointer = reinterpret_cast<uintptr_t>(&h);
+            h.sensorBody = world_->CreateBody(&def);
+            h.sensorBody->SetEnabled(h.body->IsEnabled());
+        }
+        target = h.sensorBody;
+    }
+    for (int i = 0; i < shapes.count; ++i) {
+        b2FixtureDef def;
+        def.shape = shapes.shapes[i];
+        def.isSensor = c.trigger_;
+        def.density = 0;  // the mass is set, not derived (see ApplyMass)
+        def.friction = 0.2f;
+        def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+        c.fixtures_.push_back(target->CreateFixture(&def));
+    }
+    // A resting body only updates its contacts when awake; new shapes must be seen this step.
+    target->SetAwake(true);
+    h.massDirty = true;
+}
+
+static ShapeFrame FrameIn(const BodyHost& h, const Transform& t) {
+    const b2Transform& xf = h.body->GetTransform();
+    glm::vec3 o = t.TransformPoint({0, 0, 0});
+    glm::vec3 x = t.TransformPoint({1, 0, 0}) - o;
+    glm::vec3 y = t.TransformPoint({0, 1, 0}) - o;
+    b2Vec2 lo = b2MulT(xf, b2Vec2(o.x, o.y));
+    b2Vec2 lx = b2MulT(xf.q, b2Vec2(x.x, x.y));
+    b2Vec2 ly = b2MulT(xf.q, b2Vec2(y.x, y.y));
+    return {{lo.x, lo.y}, {lx.x, lx.y}, {ly.x, ly.y}};
+}
+
+void PhysicsWorld::SyncCollider(Collider& c) {
+    if (!c.host_) return;
+    BodyHost& h = *c.host_;
+    const bool want = c.enabled() && c.gameObject().activeInHierarchy();
+    if (!want) {
+        if (!c.fixtures_.empty()) DestroyFixtures(c);
+        return;
+    }
+    const bool onHostObject = &c.gameObject() == h.object;
+    bool rebuild = c.dirty_ || c.fixtures_.empty() || c.offset != c.builtOffset_ || c.shapeKey() != c.builtKey_;
+    ShapeFrame frame = c.builtFrame_;
+    if (rebuild || !onHostObject || h.frameChanged) {
+        frame = FrameIn(h, c.transform());
+        rebuild = rebuild || !SameFrame(frame, c.builtFrame_);
+    }
+    if (!rebuild) return;
+    DestroyFixtures(c);
+    c.builtFrame_ = frame;
+    c.builtOffset_ = c.offset;
+    c.builtKey_ = c.shapeKey();
+    c.dirty_ = false;
+    BuildFixtures(c);
+}
+
+// ---- the step --------------------------------------------------------------
+
+void PhysicsWorld::SyncHost(BodyHost& h) {
+    GameObject& o = *h.object;
+    bool on = o.activeInHierarchy() && (!h.rigidbody || h.rigidbody->enabled());
+    if (on != h.body->IsEnabled()) {
+        h.body->SetEnabled(on);
+        if (h.sensorBody) h.sensorBody->SetEnabled(on);
+    }
+    if (!on) return;
+    Transform& t = o.transform();
+    const glm::vec3 p = t.position();
+    const glm::quat q = t.rotation();
+    if (p != h.syncedPosition || q != h.syncedRotation) {
+        if (q != h.syncedRotation) {
+            h.angle = AngleOf(q);
+            h.frameChanged = true;
+        }
+        h.body->SetTransform({p.x, p.y}, h.angle);
+        h.body->SetAwake(true);
+        h.syncedPosition = p;
+        h.syncedRotation = q;
+    }
+    const glm::vec3 s = t.lossyScale();
+    if (s != h.syncedScale) {
+        h.syncedScale = s;
+        h.frameChanged = true;
+    }
+}
+
+static void FollowWithSensorBody(BodyHost& h) {
+    if (!h.sensorBody || !h.body->IsEnabled()) return;
+    const b2Vec2 p = h.body->GetPosition();
+    const float a = h.body->GetAngle();
+    const b2Vec2 sp = h.sensorBody->GetPosition();
+    if (sp.x != p.x || sp.y != p.y || h.sensorBody->GetAngle() != a) h.sensorBody->SetTransform(p, a);
+}
+
+void PhysicsWorld::WriteBack(BodyHost& h) {
+    if (h.isStatic() || !h.body->IsEnabled() || !h.body->IsAwake()) return;
+    const b2Vec2 p = h.body->GetPosition();
+    const float a = h.body->GetAngle();
+    if (p.x == h.syncedPosition.x && p.y == h.syncedPosition.y && a == h.angle) return;
+    Transform& t = h.object->transform();
+    t.SetPosition({p.x, p.y, h.syncedPosition.z});
+    if (a != h.angle) {
+        // Turn about z only: an object turned about x or y keeps that.
+        t.SetRotation(glm::angleAxis(a - h.angle, glm::vec3(0, 0, 1)) * h.syncedRotation);
+        h.syncedRotation = t.rotation();
+        h.angle = a;
+    }
+    h.syncedPosition = t.position();
+}
+
+void PhysicsWorld::PhysicsStep(float dt) {
+    // 1. Colliders follow re-parenting and bodies that came or went.
+    for (Collider* c : colliders_)
+        if (resolveAll_ || !c->host_ || ChainChanged(*c, c->chain_, c->host_->rigidbody == nullptr)) Resolve(*c);
+    resolveAll_ = false;
+    // 2. Transforms to bodies; shapes to what the colliders say now.
+    for (auto& h : hosts_) SyncHost(*h);
+    for (Collider* c : colliders_) SyncCollider(*c);
+    for (auto& h : hosts_) {
+        if (h->massDirty) ApplyMass(*h);
+        h->frameChanged = false;
+        FollowWithSensorBody(*h);
+    }
+    // 3. The world step, then bodies to transforms.
+    world_->Step(dt, velocityIterations, positionIterations);
+    for (auto& h : hosts_) WriteBack(*h);
+    // 4. Trigger entries, with the world unlocked: handlers may do anything.
+    contacts_->Dispatch(engine_);
+}
+
+void PhysicsWorld::SceneUnloaded() { contacts_->Clear(); }
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#include "platform/physics/TriggerContacts.hpp"
+
+#include <algorithm>
+
+#include "platform/Engine.hpp"
+#include "platform/GameObject.hpp"
+#include "platform/physics/BodyHost.hpp"
+#include "platform/physics/Collider.hpp"
+
+namespace engine {
+
+static Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
+static BodyHost* HostOf(b2Body* b) { return reinterpret_cast<BodyHost*>(b->GetUserData().pointer); }
+
+bool TriggerContacts::ShouldCollide(b2Fixture* a, b2Fixture* b) {
+    BodyHost* ha = HostOf(a->GetBody());
+    BodyHost* hb = HostOf(b->GetBody());
+    if (ha == hb) return false;  // a body's own shapes, with or without its sensor body
+    if (ha->isStatic() && hb->isStatic()) return false;  // via a static body's sensor body
+    return b2ContactFilter::ShouldCollide(a, b);
+}
+
+bool TriggerContacts::Counts(b2Contact* contact, Collider*& a, Collider*& b) {
+    b2Fixture* fa = contact->GetFixtureA();
+    b2Fixture* fb = contact->GetFixtureB();
+    if (!fa->IsSensor() && !fb->IsSensor()) return false;
+    a = ColliderOf(fa);
+    b = ColliderOf(fb);
+    // The trigger first; the older one when both are.
+    if (!fa->IsSensor() || (fb->IsSensor() && b->serial() < a->serial())) std::swap(a, b);
+    return true;
+}
+
+void TriggerContacts::BeginContact(b2Contact* contact) {
+    Collider *a, *b;
+    if (!Counts(contact, a, b)) return;
+    Key key = std::minmax(a->serial(), b->serial());
+    auto [it, fresh] = pairs_.try_emplace(key, Pair{a, b});
+    if (++it->second.touching == 1 && !it->second.reported) {
+        if (!fresh) it->second.first = a, it->second.second = b;
+        met_.emplace_back(a->serial(), b->serial());
+    }
+}
+
+void TriggerContacts::EndContact(b2Contact* contact) {
+    Collider *a, *b;
+    if (!Counts(contact, a, b)) return;
+    auto it = pairs_.find(std::minmax(a->serial(), b->serial()));
+    if (it != pairs_.end()) --it->second.touching;
+}
+
+static bool Live(const Collider& c) {
+    const GameObject& o = c.gameObject();
+    return c.enabled() && !c.destroyRequested() && !o.destroyRequested() && o.activeInHierarchy();
+}
+
+void TriggerContacts::Dispatch(Engine& engine) {
+    // Pairs that were apart at the end of this step are over; a later meeting is new.
+    for (auto it = pairs_.begin(); it != pairs_.end();)
+        it = it->second.touching <= 0 ? pairs_.erase(it) : std::next(it);
+    if (met_.empty()) return;
+    auto met = std::move(met_);
+    met_.clear();
+    std::sort(met.begin(), met.end());
+    met.erase(std::unique(met.begin(), met.end()), met.end());
+    for (auto [s1, s2] : met) {
+        auto it = pairs_.find(std::minmax(s1, s2));
+        if (it == pairs_.end() || it->second.reported) continue;
+        it->second.reported = true;
+        Collider* first = it->second.first;
+        Collider* second = it->second.second;
+        if (!Live(*first) || !Live(*second)) continue;
+        engine.DispatchTriggerEnter(first->gameObject(), *second);
+        engine.DispatchTriggerEnter(second->gameObject(), *first);
+    }
+}
+
+void TriggerContacts::Clear() {
+    pairs_.clear();
+    met_.clear();
+}
+
+}  // namespace engine

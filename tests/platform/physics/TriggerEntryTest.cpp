@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Behaviour.hpp"
+#include "platform/GameObject.hpp"
+#include "platform/physics/BoxCollider.hpp"
+#include "platform/physics/CapsuleCollider.hpp"
+#include "platform/physics/CircleCollider.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
+#include "platform/physics/Rigidbody.hpp"
+#include "support/TestEngine.hpp"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> entries;
+
+// Writes "receiver<-other (tag)" for every trigger entry it gets.
+class EntryLog : public Behaviour {
+public:
+    void OnTriggerEnter(Collider& other) override {
+        entries.push_back(gameObject().name + "<-" + other.gameObject().name);
+        if (destroySelf) Destroy(gameObject());
+        if (switchOff) switchOff->SetActive(false);
+    }
+    bool destroySelf = false;
+    GameObject* switchOff = nullptr;
+};
+
+class TriggerEntryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        entries.clear();
+        world.SetGravity({0, 0});
+    }
+
+    // An object with an entry log, a circle collider and, unless `none`, a body.
+    GameObject& Make(std::string name, glm::vec2 at, std::optional<BodyType> body, bool trigger, float radius = 0.5f) {
+        GameObject& o = e->CreateObject(std::move(name));
+        o.transform().SetPosition({at, 0});
+        o.AddComponent<EntryLog>();
+        if (body) o.AddComponent<Rigidbody>().SetBodyType(*body);
+        auto& c = o.AddComponent<CircleCollider>();
+        c.radius = radius;
+        c.SetTrigger(trigger);
+        return o;
+    }
+    void Step(int n = 1) {
+        for (int i = 0; i < n; ++i) e->Frame(0.02f);
+    }
+    std::vector<std::string> Take() { return std::exchange(entries, {}); }
+
+    std::unique_ptr<Engine> e = testing_support::MakeEngine();
+    PhysicsWorld& world = e->AddSubsystem<PhysicsWorld>(*e);
+};
+
+using Entries = std::vector<std::string>;
+
+TEST_F(TriggerEntryTest, OncePerOverlapToBothSidesTriggerFirstAndAgainAfterSeparating) {
+    Make("zone", {0, 0}, std::nullopt, false);  // solid, static world
+    GameObject& buoy = Make("buoy", {3, 0}, BodyType::Dynamic, true);
+    Step();
+    EXPECT_TRUE(Take().empty());
+
+    buoy.transform().SetPosition({0.5f, 0, 0});  // moved by code between steps
+    Step();
+    EXPECT_EQ(Take(), (Entries{"buoy<-zone", "zone<-buoy"}));
+    Step(20);  // stays overlapping
+    buoy.transform().Translate({0.2f, 0, 0});
+    Step(5);
+    EXPECT_TRUE(Take().empty());
+
+    buoy.transform().SetPosition({3, 0, 0});
+    Step();
+    EXPECT_TRUE(Take().empty());
+    buoy.transform().SetPosition({0, 0, 0});
+    Step();
+    EXPECT_EQ(Take(), (Entries{"buoy<-zone", "zone<-buoy"}));
+}
+
+TEST_F(TriggerEntryTest, ACapsuleOfSeveralShapesGivesOneEntry) {
+    GameObject& player = e->CreateObject("player");
+    player.AddComponent<EntryLog>();
+    player.AddComponent<Rigidbody>().SetGravityScale(0);
+    auto& capsule = player.AddComponent<CapsuleCollider>();
+    capsule.size = {0.6f, 1.6f};
+    // A wide trigger that every shape of the capsule touches at once.
+    Make("wave", {0, 0}, std::nullopt, true, 2.f);
+    Step(3);
+    EXPECT_EQ(Take(), (Entries{"wave<-player", "player<-wave"}));
+}
+
+TEST_F(TriggerEntryTest, MovingByVelocityAndTheirOwnOrderEachStep) {
+    // Two triggers meet two targets in the same step: pairs go in creation order.
+    GameObject& a = Make("a", {-3, 0}, BodyType::Dynamic, true, 0.3f);
+    GameObject& b = Make("b", {-3, 2}, BodyType::Dynamic, true, 0.3f);
+    Make("x", {0, 0}, std::nullopt, false, 0.3f);
+    Make("y", {0, 2}, std::nullopt, false, 0.3f);
+    Step();
+    b.GetComponent<Rigidbody>()->SetVelocity({10, 0});
+    a.GetComponent<Rigidbody>()->SetVelocity({10, 0});
+    Step(30);
+    EXPECT_EQ(Take(), (Entries{"a<-x", "x<-a", "b<-y", "y<-b"}));
+}
+
+TEST_F(TriggerEntryTest, SwitchedOffOrDestroyedBeforeDispatchGetsNone) {
+    GameObject& banana = Make("banana", {5, 0}, BodyType::Dynamic, true, 0.3f);
+    banana.GetComponent<EntryLog>()->destroySelf = true;  // spent on the first hit
+    Make("shark", {0, 0}, BodyType::Kinematic, false, 0.4f);
+    Make("conch", {0, 0.2f}, BodyType::Kinematic, false, 0.4f);
+    GameObject& off = Make("turtle", {0, -0.2f}, BodyType::Kinematic, false, 0.4f);
+    off.SetActive(false);
+    Step();
+    banana.transform().SetPosition({0, 0, 0});
+    Step();
+    // The first pair goes to both sides; the banana is then on its way out and
+    // meets nobody else; the switched-off turtle was never there.
+    EXPECT_EQ(Take(), (Entries{"banana<-shark", "shark<-banana"}));
+    Step(3);
+    EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(TriggerEntryTest, AReceiverSwitchedOffByTheFirstSideGetsNothing) {
+    GameObject& zone = Make("zone", {0, 0}, std::nullopt, true);
+    GameObject& swimmer = Make("swimmer", {3, 0}, BodyType::Kinematic, false);
+    zone.GetComponent<EntryLog>()->switchOff = &swimmer;
+    swimmer.transform().SetPosition({0, 0, 0});
+    Step();
+    EXPECT_EQ(Take(), (Entries{"zone<-swimmer"}));
+    Step();  // off for a step: it left the world
+    zone.GetComponent<EntryLog>()->switchOff = nullptr;
+    swimmer.SetActive(true);
+    Step();
+    EXPECT_EQ(Take(), (Entries{"zone<-swimmer", "swimmer<-zone"})) << "back on while overlapping: a new meeting";
+}
+
+TEST_F(TriggerEntryTest, TogglingTheTriggerAndEnabledFlags) {
+    GameObject& shark = Make("shark", {0, 0}, BodyType::Kinematic, false);
+    Make("child", {0.5f, 0}, std::nullopt, false);
+    auto& c = *shark.GetComponent<CircleCollider>();
+    Step(2);
+    EXPECT_TRUE(Take().empty()) << "two solid colliders give no entries";
+
+    c.SetTrigger(true);
+    Step();
+    EXPECT_EQ(Take(), (Entries{"shark<-child", "child<-shark"})) << "trigger switched on while overlapping";
+    c.SetTrigger(false);
+    Step();
+    c.SetTrigger(true);
+    Step();
+    EXPECT_EQ(Take(), (Entries{"shark<-child", "child<-shark"})) << "off for a step ends the pair";
+
+    c.SetTrigger(false);
+    c.SetTrigger(true);
+    c.SetEnabled(false);
+    c.SetEnabled(true);
+    Step(2);
+    EXPECT_TRUE(Take().empty()) << "toggled and restored between two steps changes nothing";
+
+    c.SetEnabled(false);
+    Step(3);
+    EXPECT_TRUE(Take().empty()) << "a disabled collider meets nobody";
+    c.SetEnabled(true);
+    Step();
+    EXPECT_EQ(Take(), (Entries{"shark<-child", "child<-shark"})) << "enabled again while overlapping";
+}
+
+TEST_F(TriggerEntryTest, BodyTypeCombinations) {
+    struct Case {
+        const char* name;
+        std::optional<BodyType> a;  // no value: a collider of the static world
+        bool aTrigger;
+        std::optional<BodyType> b;
+        bool bTrigger;
+        Entries expected;
+    };
+    const auto D = BodyType::Dynamic, K = BodyType::Kinematic, S = BodyType::Static;
+    const Entries both{"a<-b", "b<-a"}, none{};
+    const Case cases[] = {
+        {"dynamic trigger, static world", D, true, std::nullopt, false, both},
+        {"dynamic trigger, dynamic solid", D, true, D, false, both},
+        {"kinematic trigger, static world", K, true, std::nullopt, false, both},
+        {"kinematic trigger, static body", K, true, S, false, both},
+        {"kinematic trigger, kinematic solid", K, true, K, false, both},
+        {"kinematic trigger, kinematic trigger", K, true, K, true, both},
+        {"static world trigger, kinematic solid", std::nullopt, true, K, false, both},
+        {"static body trigger, dynamic solid", S, true, D, false, both},
+        {"static body trigger, static body", S, true, S, false, none},
+        {"static world trigger, static world", std::nullopt, true, std::nullopt, false, none},
+        {"static world trigger, static body trigger", std::nullopt, true, S, true, none},
+        {"dynamic solid, kinematic solid", D, false, K, false, none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        e = testing_support::MakeEngine();
+        PhysicsWorld& w = e->AddSubsystem<PhysicsWorld>(*e);
+        w.SetGravity({0, 0});
+        entries.clear();
+        Make("a", {0, 0}, c.a, c.aTrigger);
+        Make("b", {0.6f, 0}, c.b, c.bTrigger);
+        Step(3);
+        EXPECT_EQ(Take(), c.expected);
+    }
+}
+
+TEST_F(TriggerEntryTest, CollidersOfOneBodyNeverMeetAndTypeChangesKeepPairs) {
+    GameObject& shark = Make("shark", {0, 0}, BodyType::Kinematic, true);
+    auto& mouth = e->CreateObject("mouth", &shark.transform());
+    mouth.AddComponent<EntryLog>();
+    mouth.AddComponent<BoxCollider>().size = {0.5f, 0.5f};  // on the shark's body
+    Make("swimmer", {0.8f, 0}, BodyType::Kinematic, false);
+    Step(2);
+    EXPECT_EQ(Take(), (Entries{"shark<-swimmer", "swimmer<-shark"}));
+
+    // The death fling: dynamic, then static; the overlap goes on, so no new entry.
+    auto& body = *shark.GetComponent<Rigidbody>();
+    world.SetGravity({0, 0});
+    body.SetBodyType(BodyType::Dynamic);
+    Step(2);
+    body.SetBodyType(BodyType::Static);
+    Step(2);
+    EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(TriggerEntryTest, ChildCollidersMoveWithTheirParentAndFollowReparenting) {
+    Make("zone", {4, 0}, std::nullopt, true, 0.5f);
+    GameObject& boat = e->CreateObject("boat");
+    boat.AddComponent<Rigidbody>().SetBodyType(BodyType::Kinematic);
+    GameObject& monkey = e->CreateObject("monkey", &boat.transform());
+    monkey.transform().SetLocalPosition({0, 1, 0});
+    monkey.AddComponent<EntryLog>();
+    monkey.AddComponent<CircleCollider>().radius = 0.3f;
+    Step();
+    EXPECT_EQ(monkey.GetComponent<CircleCollider>()->attachedRigidbody(), boat.GetComponent<Rigidbody>());
+
+    // The boat moves by its velocity; its child's shape goes with it.
+    boat.GetComponent<Rigidbody>()->SetVelocity({4, 0});
+    Step(40);
+    boat.GetComponent<Rigidbody>()->SetVelocity({0, 0});
+    EXPECT_NEAR(monkey.transform().position().x, boat.transform().position().x, 1e-5f);
+    EXPECT_EQ(Take(), (Entries{}));  // the monkey passed at y 1, above the zone's reach
+
+    boat.transform().SetPosition({4, -1, 0});  // the monkey now sits on the zone
+    Step();
+    EXPECT_EQ(Take(), (Entries{"zone<-monkey", "monkey<-zone"}));
+
+    // Detached, the monkey belongs to the static world: a static-static pair, so it ends.
+    monkey.transform().SetParent(nullptr);
+    Step();
+    EXPECT_EQ(monkey.GetComponent<CircleCollider>()->attachedRigidbody(), nullptr);
+    // Given a body of its own it meets the zone again.
+    monkey.AddComponent<Rigidbody>().SetGravityScale(0);
+    Step();
+    EXPECT_EQ(Take(), (Entries{"zone<-monkey", "monkey<-zone"}));
+}
+
+TEST_F(TriggerEntryTest, DestroyedCollidersLeaveNoStalePairs) {
+    Make("zone", {0, 0}, std::nullopt, true);
+    for (int round = 0; round < 3; ++round) {
+        GameObject& fish = Make("fish", {0, 0}, BodyType::Dynamic, false);
+        Step();
+        e->Destroy(fish);
+        Step();
+    }
+    EXPECT_EQ(Take(), (Entries{"zone<-fish", "fish<-zone", "zone<-fish", "fish<-zone", "zone<-fish", "fish<-zone"}));
+}
+
+}  // namespace
