@@ -40,6 +40,8 @@ public:
     // The closest point of the walkable areas in `areaMask` within `maxDistance`.
     std::optional<glm::vec2> NearestPoint(glm::vec2 p, std::uint32_t areaMask = kAllAreas,
                                           float maxDistance = 100.f) const;
+    // As NearestPoint, with the polygon's reference (a dtPolyRef; 0 when none).
+    unsigned int NearestPolygon(glm::vec2 p, const dtQueryFilter& filter, float maxDistance, glm::vec2* point) const;
     // The area type under a point, if it is on the mesh.
     std::optional<int> AreaAt(glm::vec2 p) const;
 

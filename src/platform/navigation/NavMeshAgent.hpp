@@ -25,10 +25,12 @@ public:
     float radius = 0.5f;            // at most 1
     std::uint32_t areaMask = NavMesh::kAllAreas;  // bit per area type
     bool avoidOthers = false;       // obstacle avoidance: costly, use where it shows
-    // True turns the object about z to face its motion / tilts its up axis to the
-    // mesh's normal, as a 3D agent does; a flat game switches both off.
-    bool updateRotation = true;
-    bool updateUpAxis = true;
+    // Off by default, as the flat game wants them. On, as a 3D agent would:
+    // updateRotation turns the object about z so its right axis points along its
+    // motion; updateUpAxis tilts it so its up axis is the mesh's normal (-z, toward
+    // the viewer), the facing turn then being about that axis.
+    bool updateRotation = false;
+    bool updateUpAxis = false;
 
     float speed() const { return speed_; }
     void SetSpeed(float metresPerSecond) { speed_ = metresPerSecond; }
@@ -64,9 +66,10 @@ private:
     bool arrived_ = false;
     glm::vec2 lastPosition_{0.f};   // written to the transform by the last update
     glm::vec2 snappedTarget_{0.f};
-    struct Applied {
+    struct Applied {  // what the crowd was last told
         float speed = -1, acceleration = -1, radius = -1;
         bool avoid = false;
+        std::uint32_t areaMask = 0;
     } applied_;
 };
 

@@ -23,6 +23,7 @@ protected:
     void OnDetached() override;
 
 private:
+    friend class NavigationSystem;
     NavigationSystem* system_ = nullptr;
 };
 

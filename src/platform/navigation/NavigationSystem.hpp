@@ -55,6 +55,8 @@ private:
     void ApplyParams(NavMeshAgent& a, bool force);
     void RequestTarget(NavMeshAgent& a);
     void Follow(NavMeshAgent& a);
+    bool WarpNow(NavMeshAgent& a);
+    bool OnMesh(const NavMeshAgent& a) const;
     int FilterFor(std::uint32_t mask);
 
     Engine& engine_;

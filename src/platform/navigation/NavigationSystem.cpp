@@ -1,0 +1,259 @@
+#include "platform/navigation/NavigationSystem.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <DetourCrowd.h>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/Engine.hpp"
+#include "platform/GameObject.hpp"
+#include "platform/navigation/NavMeshAgent.hpp"
+#include "platform/navigation/NavMeshSurface.hpp"
+
+namespace engine {
+
+namespace {
+
+// The crowd slows an agent over its last 2 x radius and never quite arrives; it
+// counts as arrived this close to the target.
+constexpr float kArrival = 0.05f;
+// How far from the mesh an agent or destination may be and still be drawn onto it.
+constexpr float kSnapDistance = 100.f;
+
+glm::vec2 XY(glm::vec3 p) { return {p.x, p.y}; }
+
+}  // namespace
+
+NavigationSystem::NavigationSystem(Engine& engine) : engine_(engine) {}
+
+NavigationSystem::~NavigationSystem() {
+    for (NavMeshAgent* a : agents_) {
+        a->system_ = nullptr;
+        a->crowdIndex_ = -1;
+    }
+    for (NavMeshSurface* s : surfaces_) s->system_ = nullptr;
+    dtFreeCrowd(crowd_);
+}
+
+void NavigationSystem::Add(NavMeshSurface& s) {
+    surfaces_.push_back(&s);
+    meshDirty_ = true;
+}
+
+void NavigationSystem::Remove(NavMeshSurface& s) { std::erase(surfaces_, &s); }
+
+void NavigationSystem::Remove(NavMeshAgent& a) {
+    Leave(a);
+    std::erase(agents_, &a);
+}
+
+void NavigationSystem::SceneLoaded() { Build(); }
+
+void NavigationSystem::SceneUnloaded() {
+    for (NavMeshAgent* a : agents_) Leave(*a);
+    dtFreeCrowd(crowd_);
+    crowd_ = nullptr;
+    capacity_ = 0;
+    mesh_.reset();
+    meshDirty_ = !surfaces_.empty();
+}
+
+bool NavigationSystem::Build() {
+    meshDirty_ = false;
+    for (NavMeshAgent* a : agents_) Leave(*a);
+    dtFreeCrowd(crowd_);
+    crowd_ = nullptr;
+    capacity_ = 0;
+    mesh_.reset();
+    std::vector<WalkablePolygon> polygons;
+    for (NavMeshSurface* s : surfaces_)
+        for (const WalkablePolygon& p : s->polygons) {
+            WalkablePolygon placed{{}, p.area};
+            for (glm::vec2 q : p.points) placed.points.push_back(XY(s->transform().TransformPoint({q.x, q.y, 0.f})));
+            polygons.push_back(std::move(placed));
+        }
+    if (polygons.empty()) return true;  // a scene with nothing walkable
+    std::string error;
+    mesh_ = NavMesh::Build(polygons, &error);
+    if (!mesh_) {
+        engine_.log().Info("Navigation mesh not built: {}", error);
+        return false;
+    }
+    MakeCrowd(std::max<int>(64, static_cast<int>(agents_.size()) * 2));
+    return true;
+}
+
+void NavigationSystem::MakeCrowd(int capacity) {
+    for (NavMeshAgent* a : agents_) Leave(*a);
+    dtFreeCrowd(crowd_);
+    crowd_ = dtAllocCrowd();
+    crowd_->init(capacity, kMaxAgentRadius, &mesh_->mesh());
+    capacity_ = capacity;
+    placed_ = 0;
+    if (filterMasks_.empty()) filterMasks_.push_back(NavMesh::kAllAreas);
+    for (std::size_t i = 0; i < filterMasks_.size(); ++i)
+        NavMesh::SetFilter(*crowd_->getEditableFilter(static_cast<int>(i)), filterMasks_[i]);
+}
+
+// The crowd has a few query filters; agents with the same area mask share one.
+int NavigationSystem::FilterFor(std::uint32_t mask) {
+    mask &= NavMesh::kAllAreas;
+    for (std::size_t i = 0; i < filterMasks_.size(); ++i)
+        if (filterMasks_[i] == mask) return static_cast<int>(i);
+    if (filterMasks_.size() < DT_CROWD_MAX_QUERY_FILTER_TYPE) {
+        filterMasks_.push_back(mask);
+        if (crowd_) NavMesh::SetFilter(*crowd_->getEditableFilter(static_cast<int>(filterMasks_.size() - 1)), mask);
+        return static_cast<int>(filterMasks_.size() - 1);
+    }
+    if (!filterWarned_) engine_.log().Info("Navigation: more than {} area masks in use; extra ones walk all areas",
+                                          DT_CROWD_MAX_QUERY_FILTER_TYPE);
+    filterWarned_ = true;
+    return 0;
+}
+
+static dtCrowdAgentParams ParamsOf(const NavMeshAgent& a, int filter) {
+    dtCrowdAgentParams p{};
+    p.radius = std::clamp(a.radius, 0.01f, NavigationSystem::kMaxAgentRadius);
+    p.height = 2.f * p.radius;
+    p.maxAcceleration = std::max(a.acceleration, 0.f);
+    p.maxSpeed = std::max(a.speed(), 0.f);
+    p.collisionQueryRange = p.radius * 12.f;
+    p.pathOptimizationRange = p.radius * 30.f;
+    p.separationWeight = 2.f;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    if (a.avoidOthers) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    p.obstacleAvoidanceType = 3;
+    p.queryFilterType = static_cast<unsigned char>(filter);
+    return p;
+}
+
+bool NavigationSystem::Place(NavMeshAgent& a, glm::vec2 at) {
+    a.filter_ = FilterFor(a.areaMask);
+    glm::vec2 snapped;
+    if (!mesh_->NearestPolygon(at, *crowd_->getEditableFilter(a.filter_), kSnapDistance, &snapped)) return false;
+    const dtCrowdAgentParams params = ParamsOf(a, a.filter_);
+    const float pos[3] = {snapped.x, 0.f, snapped.y};
+    const int index = crowd_->addAgent(pos, &params);
+    if (index < 0) return false;
+    a.crowdIndex_ = index;
+    ++placed_;
+    a.applied_ = {params.maxSpeed, params.maxAcceleration, a.radius, a.avoidOthers, a.areaMask & NavMesh::kAllAreas};
+    Transform& t = a.transform();
+    glm::vec3 p = t.position();
+    if (XY(p) != snapped) t.SetPosition({snapped.x, snapped.y, p.z});
+    a.lastPosition_ = XY(t.position());
+    a.targetDirty_ = a.destination_.has_value() || a.targetDirty_;
+    return true;
+}
+
+void NavigationSystem::Leave(NavMeshAgent& a) {
+    if (a.crowdIndex_ < 0) return;
+    if (crowd_) crowd_->removeAgent(a.crowdIndex_);
+    a.crowdIndex_ = -1;
+    --placed_;
+}
+
+bool NavigationSystem::OnMesh(const NavMeshAgent& a) const {
+    return mesh_ && crowd_ && a.isActiveAndEnabled() && !a.gameObject().destroyRequested();
+}
+
+// Detour cannot move an agent far in one go: a warp leaves the crowd and comes back.
+bool NavigationSystem::WarpNow(NavMeshAgent& a) {
+    if (!OnMesh(a)) return false;
+    Leave(a);
+    return Place(a, XY(a.transform().position()));
+}
+
+void NavigationSystem::ApplyParams(NavMeshAgent& a, bool force) {
+    const auto& was = a.applied_;
+    if (!force && was.speed == a.speed() && was.acceleration == a.acceleration && was.radius == a.radius &&
+        was.avoid == a.avoidOthers)
+        return;
+    const dtCrowdAgentParams params = ParamsOf(a, a.filter_);
+    crowd_->updateAgentParameters(a.crowdIndex_, &params);
+    a.applied_ = {a.speed(), a.acceleration, a.radius, a.avoidOthers, a.areaMask & NavMesh::kAllAreas};
+}
+
+void NavigationSystem::RequestTarget(NavMeshAgent& a) {
+    a.targetDirty_ = false;
+    a.arrived_ = false;
+    if (!a.destination_) {
+        crowd_->resetMoveTarget(a.crowdIndex_);
+        return;
+    }
+    // Off the mesh or out of the agent's areas: the nearest point it may walk to.
+    glm::vec2 target;
+    const dtPolyRef ref = mesh_->NearestPolygon(*a.destination_, *crowd_->getEditableFilter(a.filter_), kSnapDistance, &target);
+    if (!ref) {
+        crowd_->resetMoveTarget(a.crowdIndex_);
+        return;
+    }
+    a.snappedTarget_ = target;
+    const float pos[3] = {target.x, 0.f, target.y};
+    crowd_->requestMoveTarget(a.crowdIndex_, ref, pos);
+}
+
+void NavigationSystem::Sync(NavMeshAgent& a) {
+    if (!OnMesh(a)) {
+        Leave(a);
+        return;
+    }
+    const glm::vec2 at = XY(a.transform().position());
+    if (a.crowdIndex_ < 0) {
+        if (!Place(a, at)) return;
+    } else if (at != a.lastPosition_) {  // moved by code
+        Leave(a);
+        if (!Place(a, at)) return;
+    }
+    if ((a.areaMask & NavMesh::kAllAreas) != a.applied_.areaMask) {
+        a.filter_ = FilterFor(a.areaMask);
+        ApplyParams(a, true);
+        if (a.destination_) a.targetDirty_ = true;
+    } else {
+        ApplyParams(a, false);
+    }
+    if (a.targetDirty_) RequestTarget(a);
+}
+
+void NavigationSystem::Follow(NavMeshAgent& a) {
+    const dtCrowdAgent* ag = crowd_->getAgent(a.crowdIndex_);
+    Transform& t = a.transform();
+    const glm::vec3 was = t.position();
+    t.SetPosition({ag->npos[0], ag->npos[2], was.z});
+    a.lastPosition_ = XY(t.position());
+
+    if (a.destination_ && !a.arrived_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
+        a.remainingDistance() <= std::max(a.stoppingDistance, kArrival)) {
+        crowd_->resetMoveTarget(a.crowdIndex_);
+        a.arrived_ = true;
+    }
+
+    if (a.updateRotation || a.updateUpAxis) {
+        const glm::vec2 v(ag->vel[0], ag->vel[2]);
+        const bool moving = glm::dot(v, v) > 1e-6f;
+        if (!a.updateRotation || moving) {
+            glm::quat q(1, 0, 0, 0);
+            if (a.updateUpAxis) q = glm::angleAxis(glm::radians(-90.f), glm::vec3(1, 0, 0));  // up to -z, forward to +y
+            if (a.updateRotation) {
+                const float facing = a.updateUpAxis ? std::atan2(-v.x, v.y) : std::atan2(v.y, v.x);
+                q = glm::angleAxis(facing, glm::vec3(0, 0, 1)) * q;
+            }
+            t.SetRotation(q);
+        }
+    }
+}
+
+void NavigationSystem::Navigation(float dt) {
+    if (meshDirty_) Build();
+    if (!mesh_ || !crowd_ || dt <= 0.f) return;  // at time scale 0 nothing walks
+    int wanted = 0;
+    for (NavMeshAgent* a : agents_) wanted += OnMesh(*a) ? 1 : 0;
+    if (wanted > capacity_) MakeCrowd(std::max(wanted, capacity_ * 2));
+    for (std::size_t i = 0; i < agents_.size(); ++i) Sync(*agents_[i]);
+    crowd_->update(dt, nullptr);
+    for (NavMeshAgent* a : agents_)
+        if (a->crowdIndex_ >= 0) Follow(*a);
+}
+
+}  // namespace engine
