@@ -1,11 +1,14 @@
 #include "content/Content.hpp"
 
+#include "content/ComingSoonScene.hpp"
+#include "content/TitleScene.hpp"
 #include "platform/Engine.hpp"
 
 namespace content {
 
 void RegisterContent(engine::Engine& engine) {
-    engine.scenes().Add(0, "Titulo", [](engine::Engine& e) { e.CreateObject("Main Camera"); });
+    RegisterTitleScene(engine);
+    RegisterComingSoonScene(engine);
 }
 
 void ReportRun(engine::Engine&, nlohmann::ordered_json&) {}

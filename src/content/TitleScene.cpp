@@ -1,0 +1,131 @@
+#include "content/TitleScene.hpp"
+
+#include <string>
+
+#include "content/MenuWidgets.hpp"
+#include "content/art/Banana.hpp"
+#include "content/art/Scenery.hpp"
+#include "content/RefTo.hpp"
+#include "content/audio/Sounds.hpp"
+#include "flow/LevelManager.hpp"
+#include "flow/MusicManager.hpp"
+#include "platform/Engine.hpp"
+#include "platform/GameObject.hpp"
+#include "platform/audio/AudioSource.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/Screen.hpp"
+#include "platform/ui/UI.hpp"
+#include "presentation/secuenciaTitulo.hpp"
+
+namespace content {
+
+namespace {
+
+// Everything a designer may want to change on the title screen.
+namespace titulo {
+constexpr float kTiempo = 0.35f;  // seconds each half of the lights stays lit
+
+constexpr const char* kNombre = "LIFEGUARD";
+constexpr const char* kLema = "Save the swimmers. Mind the sharks.";
+constexpr const char* kJugar = "PLAY";
+constexpr const char* kSalir = "QUIT";
+
+const engine::Color kNombreColor{0.93f, 0.3f, 0.17f};
+const engine::Color kSombra{0.11f, 0.09f, 0.15f, 0.85f};
+constexpr float kCaidaSombra = 5.f;  // pixels the name's shadow falls down and right
+const engine::Color kLemaColor{1.f, 1.f, 1.f};
+const engine::Color kBotonJugar{0.93f, 0.33f, 0.2f};
+const engine::Color kBotonSalir{0.2f, 0.42f, 0.62f};
+const engine::Color kBotonTexto{1.f, 1.f, 1.f};
+
+constexpr float kAncho = engine::kLogicalWidth;
+constexpr float kEscalaFondo = kAncho / Scenery::kWidth;  // the backdrop's pixels stay square
+constexpr float kSeparacionLuces = 48.f;
+constexpr float kEscalaLuz = 2.5f;      // screen pixels per pixel of the banana
+constexpr float kAlturaLuces = -290.f;  // from the top of the screen
+}  // namespace titulo
+
+using engine::Color;
+using engine::Engine;
+using engine::GameObject;
+
+// The sea fills the screen; the sky sits on top of it and the beach along the bottom.
+void Fondo(Engine& e, GameObject& canvas) {
+    using namespace titulo;
+    const Color natural{1, 1, 1, 1};
+    auto alto = [](const engine::SpriteRef& s) { return s->height * kEscalaFondo; };
+    auto mar = Scenery::Sea(), cielo = Scenery::Sky(), playa = Scenery::Beach();
+    MakeImage(e, canvas, "Mar", {{0.5f, 0.5f}, {0.f, 0.f}, {kAncho, alto(mar)}}, natural, mar);
+    MakeImage(e, canvas, "Cielo", {{0.5f, 1.f}, {0.f, -alto(cielo) / 2}, {kAncho, alto(cielo)}}, natural, cielo);
+    MakeImage(e, canvas, "Playa", {{0.5f, 0.f}, {0.f, alto(playa) / 2}, {kAncho, alto(playa)}}, natural, playa);
+}
+
+// The row of lights: each dim banana holds its lit one, which the sequence switches.
+secuenciaTitulo& Luces(Engine& e, GameObject& canvas) {
+    using namespace titulo;
+    auto& secuencia = e.CreateObject("Titulo").AddComponent<secuenciaTitulo>();
+    secuencia.tiempo = kTiempo;
+    const auto encendida = Banana::Lit(), apagada = Banana::Dim();
+    const glm::vec2 tamano = glm::vec2(encendida->width, encendida->height) * kEscalaLuz;
+    const float ancho = kSeparacionLuces * (secuenciaTitulo::kLuces - 1) + tamano.x;
+    auto& fila = MakePanel(e, canvas, "Guirnalda", {{0.5f, 1.f}, {0.f, kAlturaLuces}, {ancho, tamano.y}});
+    for (int i = 0; i < secuenciaTitulo::kLuces; ++i) {
+        const Place sitio{{0.f, 0.5f}, {tamano.x / 2 + kSeparacionLuces * i, 0.f}, tamano};
+        auto& casquillo = MakeImage(e, fila, "Casquillo" + std::to_string(i), sitio, Color{}, apagada);
+        auto& luz = MakeImage(e, casquillo.gameObject(), "platanito" + std::to_string(i),
+                              {{0.5f, 0.5f}, {0.f, 0.f}, tamano}, Color{}, encendida);
+        luz.gameObject().SetActive(false);  // the sequence lights the first half on start
+        secuencia.platanito.push_back(luz.gameObject().ref());
+    }
+    return secuencia;
+}
+
+// The three sources; the title music starts with the scene and loops.
+MusicManager& Musica(Engine& e) {
+    auto& objeto = e.CreateObject("MusicManager");
+    auto& musica = objeto.AddComponent<MusicManager>();
+    auto fuente = [&](const char* nombre, const char* clip) -> engine::AudioSource& {
+        auto& s = e.CreateObject(nombre, &objeto.transform()).AddComponent<engine::AudioSource>();
+        s.clip = Sound(clip);
+        return s;
+    };
+    auto& titulo = fuente("MusicaTitulo", "music_title");
+    titulo.loop = true;
+    titulo.playOnCreate = true;
+    musica.miAudio = RefTo(titulo);
+    musica.miAudio2 = RefTo(fuente("MusicaGameOver", "game_over"));
+    musica.miAudio3 = RefTo(fuente("SonidoBoton", "click"));
+    return musica;
+}
+
+void Construir(Engine& e) {
+    using namespace titulo;
+    e.CreateObject("Main Camera").AddComponent<engine::Camera>();
+    auto& canvas = MakeCanvas(e);
+    Fondo(e, canvas);
+    MakeText(e, canvas, "SombraNombre", {{0.5f, 1.f}, {kCaidaSombra, -95.f - kCaidaSombra}, {1000.f, 130.f}}, kNombre,
+             {110, kSombra});
+    MakeText(e, canvas, "Nombre", {{0.5f, 1.f}, {0.f, -95.f}, {1000.f, 130.f}}, kNombre, {110, kNombreColor});
+    MakeText(e, canvas, "Lema", {{0.5f, 1.f}, {0.f, -205.f}, {1000.f, 40.f}}, kLema, {30, kLemaColor});
+    auto& secuencia = Luces(e, canvas);
+
+    auto& musica = Musica(e);
+    auto& menu = e.CreateObject("LevelManager").AddComponent<LevelManager>();
+    menu.titulo = secuencia.gameObject().ref();
+
+    // Each button clicks, then leaves; the click is cut short by the change of scene.
+    auto& jugar = MakeButton(e, canvas, "BotonJugar", {{0.5f, 0.f}, {0.f, 300.f}, {300.f, 84.f}}, kBotonJugar, kJugar,
+                             {44, kBotonTexto});
+    jugar.onClick.AddPersistent(musica, "SonidoBoton");
+    jugar.onClick.AddPersistent(menu, "PararCoroutina_escenaJuego");
+    auto& salir = MakeButton(e, canvas, "BotonSalir", {{0.5f, 0.f}, {0.f, 110.f}, {220.f, 64.f}}, kBotonSalir, kSalir,
+                             {32, kBotonTexto});
+    salir.onClick.AddPersistent(musica, "SonidoBoton");
+    salir.onClick.AddPersistent(menu, "PararCoroutina_quitarJuego");
+}
+
+}  // namespace
+
+void RegisterTitleScene(Engine& engine) { engine.scenes().Add(0, "Titulo", Construir); }
+
+}  // namespace content
