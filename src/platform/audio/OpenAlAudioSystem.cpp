@@ -173,6 +173,10 @@ int OpenAlAudioSystem::Sounding(const AudioSource& s) const {
     return n;
 }
 
+int OpenAlAudioSystem::voicesInUse() const {
+    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const OneShot& v) { return v.owner; }));
+}
+
 bool OpenAlAudioSystem::IsPlaying(const AudioSource& s) const { return Sounding(s) > 0; }
 
 void OpenAlAudioSystem::Unregister(AudioSource& s) {

@@ -34,6 +34,7 @@ public:
     void BeginFrame() override;
 
     int Sounding(const AudioSource& s) const;  // own clip and one-shots heard now
+    int voicesInUse() const;                   // one-shot voices taken, playing or paused
     std::size_t cachedBuffers() const { return buffers_.size(); }
 
 private:

@@ -5,6 +5,7 @@
 namespace engine {
 
 void Input::BeginFrame() {
+    for (InputSource* s : sources_) s->FeedFrame(*this);
     down_.fill(false);
     up_.fill(false);
     pointerDown_ = pointerUp_ = false;
@@ -36,6 +37,7 @@ void Input::BeginFrame() {
             case InputEvent::Text: typed_.push_back(e.codepoint); break;
         }
     }
+    for (InputListener* l : listeners_) l->TookIn(frame_);
 }
 
 float Input::GetAxis(std::string_view name) const {

@@ -28,11 +28,33 @@ struct InputEvent {
     std::uint32_t codepoint = 0;  // typed text, one character
 };
 
+class Input;
+
+// Feeds events at the start of every frame, before Input takes them in (a test
+// script, a replay), so the events land in the right frame whatever the order
+// of the subsystems.
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    virtual void FeedFrame(Input& input) = 0;
+};
+
+// Is told, once a frame, what Input took in (a recorder).
+class InputListener {
+public:
+    virtual ~InputListener() = default;
+    virtual void TookIn(const std::vector<InputEvent>& events) = 0;
+};
+
 // The input state of the current frame. Backends (SDL, a script, a replay, the bot)
 // Feed events before the frame; BeginFrame turns them into this frame's state.
 class Input : public Subsystem {
 public:
     void Feed(const InputEvent& e) { queued_.push_back(e); }
+    void AddSource(InputSource& s) { sources_.push_back(&s); }
+    void RemoveSource(InputSource& s) { std::erase(sources_, &s); }
+    void AddListener(InputListener& l) { listeners_.push_back(&l); }
+    void RemoveListener(InputListener& l) { std::erase(listeners_, &l); }
 
     bool GetKeyDown(Key k) const { return down_[Index(k)]; }
     bool GetKey(Key k) const { return held_[Index(k)]; }
@@ -53,6 +75,8 @@ private:
     static std::size_t Index(Key k) { return static_cast<std::size_t>(k); }
     static constexpr std::size_t kKeys = static_cast<std::size_t>(Key::Count);
     std::vector<InputEvent> queued_, frame_;
+    std::vector<InputSource*> sources_;
+    std::vector<InputListener*> listeners_;
     std::array<bool, kKeys> down_{}, held_{}, up_{};
     float padH_ = 0, padV_ = 0;
     bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false;

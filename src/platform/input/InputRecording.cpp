@@ -1,0 +1,195 @@
+#include "platform/input/InputRecording.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <string_view>
+
+#include <fmt/format.h>
+
+#include "platform/input/KeyNames.hpp"
+
+namespace engine {
+
+namespace {
+
+struct KindName {
+    InputEvent::Kind kind;
+    std::string_view name;
+};
+constexpr KindName kKinds[] = {
+    {InputEvent::KeyDown, "key-down"},         {InputEvent::KeyUp, "key-up"},
+    {InputEvent::PointerDown, "pointer-down"}, {InputEvent::PointerMove, "pointer-move"},
+    {InputEvent::PointerUp, "pointer-up"},     {InputEvent::AxisH, "axis-h"},
+    {InputEvent::AxisV, "axis-v"},             {InputEvent::Text, "text"},
+};
+
+std::string_view KindToName(InputEvent::Kind k) {
+    for (auto& n : kKinds)
+        if (n.kind == k) return n.name;
+    return "?";
+}
+
+std::vector<std::string_view> Words(std::string_view line) {
+    std::vector<std::string_view> out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        std::size_t j = i;
+        while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r') ++j;
+        if (j > i) out.push_back(line.substr(i, j - i));
+        i = j;
+    }
+    return out;
+}
+
+template <class T>
+bool Number(std::string_view word, T& out) {
+    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+    if (ec != std::errc() || end != word.data() + word.size()) return false;
+    if constexpr (std::is_floating_point_v<T>) return std::isfinite(out);
+    return true;
+}
+
+// Reads one body line into `rec`; an empty string means it was good.
+std::string BodyLine(const std::vector<std::string_view>& w, InputRecording& rec, long& lastFrame) {
+    if (w[0] == "end") {
+        long frames = 0;
+        if (w.size() != 2 || !Number(w[1], frames) || frames < lastFrame) return "a bad end line";
+        rec.frames = frames;
+        rec.complete = true;
+        return "";
+    }
+    long frame = 0;
+    if (w.size() < 2 || !Number(w[0], frame) || frame < 1) return "no frame number";
+    if (frame < lastFrame) return "frames out of order";
+    lastFrame = frame;
+    rec.frames = frame;
+    auto args = w.size() - 2;
+    if (w[1] == "dt") {
+        float dt = 0;
+        if (args != 1 || !Number(w[2], dt) || dt <= 0 || dt > 1) return "a bad frame time";
+        rec.frameTimes.emplace_back(frame, dt);
+        return "";
+    }
+    InputEvent e{};
+    bool known = false;
+    for (auto& n : kKinds)
+        if (w[1] == n.name) e.kind = n.kind, known = true;
+    if (!known) return fmt::format("an unknown event '{}'", w[1]);
+    switch (e.kind) {
+        case InputEvent::KeyDown:
+        case InputEvent::KeyUp: {
+            auto key = args == 1 ? KeyFromName(w[2]) : std::nullopt;
+            if (!key) return "a bad key";
+            e.key = *key;
+            break;
+        }
+        case InputEvent::PointerDown:
+        case InputEvent::PointerMove:
+        case InputEvent::PointerUp:
+            if (args != 2 || !Number(w[2], e.position.x) || !Number(w[3], e.position.y)) return "a bad position";
+            break;
+        case InputEvent::AxisH:
+        case InputEvent::AxisV:
+            if (args != 1 || !Number(w[2], e.value) || e.value < -1 || e.value > 1) return "a bad axis value";
+            break;
+        case InputEvent::Text:
+            if (args != 1 || !Number(w[2], e.codepoint) || e.codepoint > 0x10FFFF) return "a bad character";
+            break;
+    }
+    rec.events.push_back({frame, e});
+    return "";
+}
+
+}  // namespace
+
+std::optional<InputRecording> InputRecording::Read(std::istream& in, std::string& error) {
+    InputRecording rec;
+    std::string line;
+    long number = 0;
+    long lastFrame = 0;
+    int headerLines = 0;  // magic, seed, fps, scene
+    auto fail = [&](const std::string& why) {
+        error = fmt::format("line {}: {}", number, why);
+        return std::nullopt;
+    };
+    while (std::getline(in, line)) {
+        ++number;
+        auto w = Words(line);
+        if (w.empty()) continue;
+        if (rec.complete) return fail("text after the end line");
+        switch (headerLines) {
+            case 0: {
+                int version = 0;
+                if (w.size() != 2 || w[0] != kMagic || !Number(w[1], version)) {
+                    error = "not a lifeguard input recording";
+                    return std::nullopt;
+                }
+                if (version != kVersion)
+                    return fail(fmt::format("recording format {}, but this build reads format {}", version, kVersion));
+                break;
+            }
+            case 1:
+                if (w.size() != 2 || w[0] != "seed" || !Number(w[1], rec.seed)) return fail("expected 'seed N'");
+                break;
+            case 2:
+                if (w.size() != 2 || w[0] != "fps" || !Number(w[1], rec.fps) || rec.fps < 1 || rec.fps > 1000)
+                    return fail("expected 'fps N' (1 to 1000)");
+                break;
+            case 3:
+                if (w.size() != 2 || w[0] != "scene" || !Number(w[1], rec.scene) || rec.scene < 0)
+                    return fail("expected 'scene N'");
+                break;
+            default:
+                if (auto why = BodyLine(w, rec, lastFrame); !why.empty()) return fail(why);
+        }
+        if (headerLines < 4) ++headerLines;
+    }
+    if (in.bad()) {
+        error = "the file could not be read";
+        return std::nullopt;
+    }
+    if (headerLines == 0) {
+        error = "not a lifeguard input recording (empty)";
+        return std::nullopt;
+    }
+    if (headerLines < 4) return fail("the header is incomplete");
+    return rec;
+}
+
+std::optional<InputRecording> InputRecording::Load(const std::filesystem::path& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot open " + path.string();
+        return std::nullopt;
+    }
+    auto rec = Read(in, error);
+    if (!rec) error = path.string() + ": " + error;
+    return rec;
+}
+
+std::string InputRecording::HeaderText(std::uint64_t seed, int fps, int scene) {
+    return fmt::format("{} {}\nseed {}\nfps {}\nscene {}\n", kMagic, kVersion, seed, fps, scene);
+}
+
+std::string InputRecording::EventLine(long frame, const InputEvent& e) {
+    switch (e.kind) {
+        case InputEvent::KeyDown:
+        case InputEvent::KeyUp: return fmt::format("{} {} {}\n", frame, KindToName(e.kind), KeyName(e.key));
+        case InputEvent::PointerDown:
+        case InputEvent::PointerMove:
+        case InputEvent::PointerUp:
+            return fmt::format("{} {} {} {}\n", frame, KindToName(e.kind), e.position.x, e.position.y);
+        case InputEvent::AxisH:
+        case InputEvent::AxisV: return fmt::format("{} {} {}\n", frame, KindToName(e.kind), e.value);
+        case InputEvent::Text: return fmt::format("{} {} {}\n", frame, KindToName(e.kind), e.codepoint);
+    }
+    return "";
+}
+
+std::string InputRecording::FrameTimeLine(long frame, float dt) { return fmt::format("{} dt {}\n", frame, dt); }
+
+std::string InputRecording::EndLine(long frames) { return fmt::format("end {}\n", frames); }
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <istream>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/input/Input.hpp"
+
+namespace engine {
+
+// A run's input as the recorder writes it and a replay reads it back. A text file:
+//
+//   lifeguard-input 1        the format and its version
+//   seed 12345               what the run started from
+//   fps 60
+//   scene 0
+//   42 key-down Z            then, by frame (the first frame is 1), what Input took in
+//   42 pointer-down 640 360
+//   57 dt 0.02               a frame whose time was not 1/fps
+//   3600 ...
+//   end 3600                 how many frames the run lasted
+//
+// Reals are written in their shortest exact form, so a replay feeds the very same values.
+struct InputRecording {
+    static constexpr const char* kMagic = "lifeguard-input";
+    static constexpr int kVersion = 1;
+
+    struct Entry {
+        long frame;
+        InputEvent event;
+    };
+
+    std::uint64_t seed = 0;
+    int fps = 60;
+    int scene = 0;
+    std::vector<Entry> events;                       // in frame order
+    std::vector<std::pair<long, float>> frameTimes;  // frames whose time was not 1/fps
+    long frames = 0;        // length of the run; the last frame seen when the end line is missing
+    bool complete = false;  // the end line was there (a run that crashed has none)
+
+    // Null, with `error` naming the line at fault, for a file that is not a
+    // recording of this format or is damaged.
+    static std::optional<InputRecording> Read(std::istream& in, std::string& error);
+    static std::optional<InputRecording> Load(const std::filesystem::path& path, std::string& error);
+
+    // The lines the recorder writes.
+    static std::string HeaderText(std::uint64_t seed, int fps, int scene);
+    static std::string EventLine(long frame, const InputEvent& e);
+    static std::string FrameTimeLine(long frame, float dt);
+    static std::string EndLine(long frames);
+};
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+#include "platform/input/InputRecording.hpp"
+
+namespace engine {
+
+class Engine;
+
+// Feeds a recording back into Input at the frames it was taken in. The run that
+// replays it must start as the recorded one did: the recording's seed, scene and
+// frame times (FrameTime). Attach it before the first frame; it must not outlive
+// the engine.
+class InputReplay : public InputSource {
+public:
+    InputReplay(Engine& engine, InputRecording recording);  // throws std::logic_error without Input
+    ~InputReplay() override;
+    InputReplay(const InputReplay&) = delete;
+    InputReplay& operator=(const InputReplay&) = delete;
+
+    void FeedFrame(Input& input) override;
+
+    // The time of frame `frame` (from 1) as it was recorded.
+    float FrameTime(long frame) const;
+    float NextFrameTime() const { return FrameTime(frame_ + 1); }
+    long frames() const { return recording_.frames; }
+    bool finished() const { return frame_ >= recording_.frames; }
+    const InputRecording& recording() const { return recording_; }
+
+private:
+    Input& input_;
+    InputRecording recording_;
+    std::size_t next_ = 0;      // the next entry to feed
+    long frame_ = 0;            // frames fed so far
+};
+
+}  // namespace engine

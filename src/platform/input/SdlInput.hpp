@@ -1,0 +1,62 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/input/Input.hpp"
+
+union SDL_Event;
+struct _SDL_GameController;
+
+namespace engine {
+
+// Window coordinates (as SDL gives the mouse) to logical screen pixels; the window
+// loop knows the letterboxing and passes it in.
+using ToLogical = std::function<glm::vec2(glm::vec2 window)>;
+
+// What the translation keeps between events: the gamepads plugged in, what they
+// hold, and the finger that acts as the pointer.
+class SdlInputState {
+public:
+    SdlInputState() = default;
+    ~SdlInputState();  // closes the gamepads
+    SdlInputState(const SdlInputState&) = delete;
+    SdlInputState& operator=(const SdlInputState&) = delete;
+
+    std::size_t gamepads() const { return pads_.size(); }
+
+private:
+    friend void TranslateSdlEvent(const SDL_Event&, Input&, const ToLogical&, SdlInputState&);
+    struct Pad {
+        std::int32_t id = -1;                 // SDL's instance id
+        _SDL_GameController* controller = nullptr;
+        glm::vec2 stick{0.f};                 // after the dead zone, up positive
+        bool left = false, right = false, up = false, down = false;
+        std::uint32_t buttons = 0;            // action buttons held, one bit each
+    };
+    Pad* Find(std::int32_t id);
+    void Feed(Input& input);                  // the axes, when they changed
+    void Press(Input& input, Key key, bool down);
+
+    std::vector<Pad> pads_;
+    float fedH_ = 0, fedV_ = 0;
+    std::array<int, static_cast<std::size_t>(Key::Count)> padHeld_{};  // gamepads holding each key
+    std::int64_t finger_ = -1;                                         // -1: no finger down
+};
+
+// Turns one SDL event into input events:
+//  - keys: letters by the letter on the key, arrows, keypad digits, Space, Return,
+//    Escape, Backspace, F11 (key repeats are dropped); typed text as characters;
+//  - the left mouse button and its drags, and the first finger on a touch screen,
+//    as the pointer, in logical pixels (SDL's mouse events made from touches are skipped);
+//  - gamepads (SDL_GameController): the left stick and the d-pad drive the
+//    "Horizontal" and "Vertical" axes (the d-pad wins while held); A is C (jump),
+//    X is Z (banana), B is X (lifebuoy), Start is Escape (pause).
+// Other events are left alone. Gamepads are opened as SDL reports them plugged in,
+// which it also does at start for those already there.
+void TranslateSdlEvent(const SDL_Event& e, Input& input, const ToLogical& toLogical, SdlInputState& state);
+
+}  // namespace engine
