@@ -12,7 +12,7 @@ namespace content::play {
 // scale 1, ended after 1.0355 s) lands where it started under it, at 50 physics
 // steps a second; the thrown banana and lifebuoy fall under it too. The scene
 // sets it on the PhysicsWorld.
-inline constexpr glm::vec2 kGravedadMundo{0.f, -9.8f};
+inline constexpr glm::vec2 kGravedadMundo{0.f, -9.61f};
 
 // Template names.
 inline constexpr const char* kPlantillaJugador = "Jugador";  // also the player's object name
