@@ -5,7 +5,12 @@
 namespace engine {
 
 void Input::BeginFrame() {
-    for (InputSource* s : sources_) s->FeedFrame(*this);
+    if (exclusive_) {
+        queued_.clear();
+        exclusive_->FeedFrame(*this);
+    } else {
+        for (InputSource* s : sources_) s->FeedFrame(*this);
+    }
     down_.fill(false);
     up_.fill(false);
     pointerDown_ = pointerUp_ = false;

@@ -52,7 +52,13 @@ class Input : public Subsystem {
 public:
     void Feed(const InputEvent& e) { queued_.push_back(e); }
     void AddSource(InputSource& s) { sources_.push_back(&s); }
-    void RemoveSource(InputSource& s) { std::erase(sources_, &s); }
+    void RemoveSource(InputSource& s) {
+        std::erase(sources_, &s);
+        if (exclusive_ == &s) exclusive_ = nullptr;
+    }
+    // While set, only this source feeds: events fed from elsewhere (the window, a
+    // bot) are dropped at the start of each frame, so a replay is not disturbed.
+    void TakeOnlyFrom(InputSource* s) { exclusive_ = s; }
     void AddListener(InputListener& l) { listeners_.push_back(&l); }
     void RemoveListener(InputListener& l) { std::erase(listeners_, &l); }
 
@@ -77,6 +83,7 @@ private:
     std::vector<InputEvent> queued_, frame_;
     std::vector<InputSource*> sources_;
     std::vector<InputListener*> listeners_;
+    InputSource* exclusive_ = nullptr;
     std::array<bool, kKeys> down_{}, held_{}, up_{};
     float padH_ = 0, padV_ = 0;
     bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false;

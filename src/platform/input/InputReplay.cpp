@@ -18,6 +18,7 @@ Input& InputOf(Engine& engine) {
 InputReplay::InputReplay(Engine& engine, InputRecording recording)
     : input_(InputOf(engine)), recording_(std::move(recording)) {
     input_.AddSource(*this);
+    input_.TakeOnlyFrom(this);
 }
 
 InputReplay::~InputReplay() { input_.RemoveSource(*this); }
@@ -26,6 +27,7 @@ void InputReplay::FeedFrame(Input& input) {
     ++frame_;
     const auto& events = recording_.events;
     while (next_ < events.size() && events[next_].frame == frame_) input.Feed(events[next_++].event);
+    if (finished()) input.TakeOnlyFrom(nullptr);
 }
 
 float InputReplay::FrameTime(long frame) const {

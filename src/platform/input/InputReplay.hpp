@@ -7,8 +7,9 @@ class Engine;
 
 // Feeds a recording back into Input at the frames it was taken in. The run that
 // replays it must start as the recorded one did: the recording's seed, scene and
-// frame times (FrameTime). Attach it before the first frame; it must not outlive
-// the engine.
+// frame times (FrameTime). While it lasts it is Input's only source (live input is
+// dropped); after its last frame the player has the controls again. Attach it
+// before the first frame; it must not outlive the engine.
 class InputReplay : public InputSource {
 public:
     InputReplay(Engine& engine, InputRecording recording);  // throws std::logic_error without Input

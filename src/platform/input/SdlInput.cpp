@@ -96,8 +96,68 @@ void SdlInputState::Feed(Input& input) {
     if (v != fedV_) input.Feed({.kind = InputEvent::AxisV, .value = fedV_ = v});
 }
 
-void TranslateSdlEvent(const SDL_Event& e, Input& input, const ToLogical& toLogical, SdlInputState& state) {
+bool TranslateGamepadEvent(const SDL_Event& e, Input& input, SdlInputState& state) {
     using Pad = SdlInputState::Pad;
+    switch (e.type) {
+        case SDL_CONTROLLERDEVICEADDED: {
+            SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which);  // a device index here
+            if (!c) return true;
+            SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+            if (state.Find(id)) {
+                SDL_GameControllerClose(c);  // already open (reported twice)
+                return true;
+            }
+            state.pads_.push_back({.id = id, .controller = c});
+            return true;
+        }
+        case SDL_CONTROLLERDEVICEREMOVED: {
+            Pad* p = state.Find(e.cdevice.which);  // an instance id here
+            if (!p) return true;
+            for (const auto& b : kButtons)
+                if (p->buttons & (1u << b.button)) state.Press(input, b.key, false);
+            if (p->controller) SDL_GameControllerClose(p->controller);
+            std::erase_if(state.pads_, [&](const Pad& q) { return q.id == e.cdevice.which; });
+            state.Feed(input);
+            return true;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            Pad* p = state.Find(e.caxis.which);
+            if (!p) return true;
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) p->stick.x = Stick(e.caxis.value);
+            else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) p->stick.y = -Stick(e.caxis.value);  // SDL: down is positive
+            else return true;
+            state.Feed(input);
+            return true;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            Pad* p = state.Find(e.cbutton.which);
+            if (!p) return true;
+            const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+            switch (e.cbutton.button) {
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: p->left = down; break;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: p->right = down; break;
+                case SDL_CONTROLLER_BUTTON_DPAD_UP: p->up = down; break;
+                case SDL_CONTROLLER_BUTTON_DPAD_DOWN: p->down = down; break;
+                default:
+                    for (const auto& b : kButtons) {
+                        if (b.button != e.cbutton.button) continue;
+                        const std::uint32_t bit = 1u << b.button;
+                        if (down == bool(p->buttons & bit)) return true;  // no change
+                        p->buttons ^= bit;
+                        state.Press(input, b.key, down);
+                    }
+                    return true;
+            }
+            state.Feed(input);
+            return true;
+        }
+        default: return false;
+    }
+}
+
+void TranslateSdlEvent(const SDL_Event& e, Input& input, const ToLogical& toLogical, SdlInputState& state) {
+    if (TranslateGamepadEvent(e, input, state)) return;
     switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
@@ -136,59 +196,6 @@ void TranslateSdlEvent(const SDL_Event& e, Input& input, const ToLogical& toLogi
                         .position = toLogical(TouchInWindow(e.tfinger))});
             return;
 
-        case SDL_CONTROLLERDEVICEADDED: {
-            SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which);  // a device index here
-            if (!c) return;
-            SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
-            if (state.Find(id)) {
-                SDL_GameControllerClose(c);  // already open (reported twice)
-                return;
-            }
-            state.pads_.push_back({.id = id, .controller = c});
-            return;
-        }
-        case SDL_CONTROLLERDEVICEREMOVED: {
-            Pad* p = state.Find(e.cdevice.which);  // an instance id here
-            if (!p) return;
-            for (const auto& b : kButtons)
-                if (p->buttons & (1u << b.button)) state.Press(input, b.key, false);
-            if (p->controller) SDL_GameControllerClose(p->controller);
-            std::erase_if(state.pads_, [&](const Pad& q) { return q.id == e.cdevice.which; });
-            state.Feed(input);
-            return;
-        }
-        case SDL_CONTROLLERAXISMOTION: {
-            Pad* p = state.Find(e.caxis.which);
-            if (!p) return;
-            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) p->stick.x = Stick(e.caxis.value);
-            else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) p->stick.y = -Stick(e.caxis.value);  // SDL: down is positive
-            else return;
-            state.Feed(input);
-            return;
-        }
-        case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP: {
-            Pad* p = state.Find(e.cbutton.which);
-            if (!p) return;
-            const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-            switch (e.cbutton.button) {
-                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: p->left = down; break;
-                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: p->right = down; break;
-                case SDL_CONTROLLER_BUTTON_DPAD_UP: p->up = down; break;
-                case SDL_CONTROLLER_BUTTON_DPAD_DOWN: p->down = down; break;
-                default:
-                    for (const auto& b : kButtons) {
-                        if (b.button != e.cbutton.button) continue;
-                        const std::uint32_t bit = 1u << b.button;
-                        if (down == bool(p->buttons & bit)) return;  // no change
-                        p->buttons ^= bit;
-                        state.Press(input, b.key, down);
-                    }
-                    return;
-            }
-            state.Feed(input);
-            return;
-        }
         default: return;
     }
 }

@@ -29,6 +29,7 @@ public:
     std::size_t gamepads() const { return pads_.size(); }
 
 private:
+    friend bool TranslateGamepadEvent(const SDL_Event&, Input&, SdlInputState&);
     friend void TranslateSdlEvent(const SDL_Event&, Input&, const ToLogical&, SdlInputState&);
     struct Pad {
         std::int32_t id = -1;                 // SDL's instance id
@@ -58,5 +59,10 @@ private:
 // Other events are left alone. Gamepads are opened as SDL reports them plugged in,
 // which it also does at start for those already there.
 void TranslateSdlEvent(const SDL_Event& e, Input& input, const ToLogical& toLogical, SdlInputState& state);
+
+// Only the gamepad part of the above, for a loop that maps keys and pointer itself;
+// true when the event was a gamepad's. Needs SDL's game controller subsystem, and
+// `state` must go before SDL_Quit.
+bool TranslateGamepadEvent(const SDL_Event& e, Input& input, SdlInputState& state);
 
 }  // namespace engine

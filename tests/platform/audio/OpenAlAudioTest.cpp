@@ -30,7 +30,7 @@ AudioClipRef Tone(const char* name, float seconds) {
 
 // OpenAL Soft's own "null" output mixes like a real device but plays nowhere,
 // so the real backend runs on machines without sound hardware.
-struct OpenAl : ::testing::Test {
+struct AudioOpenAlTest : ::testing::Test {
     std::unique_ptr<engine::Engine> e = testing_support::MakeEngine();
     engine::OpenAlAudioSystem* audio = nullptr;
     AudioClipRef longClip = Tone("long", 5.f);
@@ -45,7 +45,7 @@ struct OpenAl : ::testing::Test {
     AudioSource& Source(const char* object) { return e->CreateObject(object).AddComponent<AudioSource>(); }
 };
 
-TEST_F(OpenAl, OneShotsLayerAndTheOldestGivesWayWhenThePoolIsFull) {
+TEST_F(AudioOpenAlTest, OneShotsLayerAndTheOldestGivesWayWhenThePoolIsFull) {
     auto& a = Source("A");
     auto& b = Source("B");
     a.clip = longClip;
@@ -60,7 +60,7 @@ TEST_F(OpenAl, OneShotsLayerAndTheOldestGivesWayWhenThePoolIsFull) {
     EXPECT_EQ(audio->cachedBuffers(), 1u);  // one clip, one buffer however often it plays
 }
 
-TEST_F(OpenAl, PauseAndUnPauseHoldAndResumeTheSourceOnly) {
+TEST_F(AudioOpenAlTest, PauseAndUnPauseHoldAndResumeTheSourceOnly) {
     auto& music = Source("Musica");
     auto& other = Source("Otro");
     music.clip = longClip;
@@ -78,7 +78,7 @@ TEST_F(OpenAl, PauseAndUnPauseHoldAndResumeTheSourceOnly) {
     EXPECT_EQ(audio->cachedBuffers(), 2u);
 }
 
-TEST_F(OpenAl, PitchVolumeAndStopReachTheDevice) {
+TEST_F(AudioOpenAlTest, PitchVolumeAndStopReachTheDevice) {
     auto& s = Source("Musica");
     s.clip = longClip;
     s.Play();
@@ -90,7 +90,7 @@ TEST_F(OpenAl, PitchVolumeAndStopReachTheDevice) {
     EXPECT_TRUE(s.isPlaying());
 }
 
-TEST_F(OpenAl, ADestroyedObjectsSoundStopsAndItsVoicesGoBackToThePool) {
+TEST_F(AudioOpenAlTest, ADestroyedObjectsSoundStopsAndItsVoicesGoBackToThePool) {
     auto& doomed = e->CreateObject("Pina");
     auto& s = doomed.AddComponent<AudioSource>();
     s.clip = longClip;
@@ -106,7 +106,7 @@ TEST_F(OpenAl, ADestroyedObjectsSoundStopsAndItsVoicesGoBackToThePool) {
     EXPECT_FALSE(alIsSource(own));
 }
 
-TEST_F(OpenAl, AShortOneShotEndsAndFreesItsVoice) {
+TEST_F(AudioOpenAlTest, AShortOneShotEndsAndFreesItsVoice) {
     auto& s = Source("Boton");
     s.PlayOneShot(Tone("click", 0.05f));
     EXPECT_TRUE(s.isPlaying());
@@ -120,7 +120,7 @@ TEST_F(OpenAl, AShortOneShotEndsAndFreesItsVoice) {
 
 // With no device the game says so once and records instead. Run in a fresh process:
 // OpenAL reads its driver list once, when first used.
-TEST(OpenAlFallbackTest, NoDeviceMeansOneLogLineAndTheSilentBackend) {
+TEST(AudioFallbackTest, NoDeviceMeansOneLogLineAndTheSilentBackend) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
@@ -135,7 +135,7 @@ TEST(OpenAlFallbackTest, NoDeviceMeansOneLogLineAndTheSilentBackend) {
         ::testing::ExitedWithCode(0), "");
 }
 
-TEST(OpenAlFallbackTest, AskedForSilenceItRecordsWithoutAWord) {
+TEST(AudioFallbackTest, AskedForSilenceItRecordsWithoutAWord) {
     auto e = testing_support::MakeEngine();
     auto& audio = engine::AddSoundBackend(*e, true);
     EXPECT_NE(dynamic_cast<engine::RecordingAudioSystem*>(&audio), nullptr);
