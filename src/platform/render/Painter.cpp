@@ -76,8 +76,11 @@ void Painter::DrawSprite(const SpriteRef& sprite, const Affine2& m, Rect r, Colo
         float ky = bottom + top > size.y && bottom + top > 0 ? size.y / (bottom + top) : 1.f;
         float xs[] = {r.min.x, r.min.x + left * kx, r.max.x - right * kx, r.max.x};
         float ys[] = {r.min.y, r.min.y + bottom * ky, r.max.y - top * ky, r.max.y};
-        float us[] = {0.f, s.border.x / s.width, 1.f - s.border.z / s.width, 1.f};
-        float vs[] = {1.f, 1.f - s.border.y / s.height, s.border.w / s.height, 0.f};
+        // Texture coordinates a hair inside each texel edge: the software renderer truncates
+        // them to whole texels, and 1 - 1/3 in floats lands just short of texel 4 of 6.
+        const float w = static_cast<float>(s.width), h = static_cast<float>(s.height), hair = 1e-4f;
+        float us[] = {0.f, (s.border.x + hair) / w, (w - s.border.z + hair) / w, 1.f};
+        float vs[] = {1.f, (h - s.border.y + hair) / h, (s.border.w + hair) / h, 0.f};
         Grid(texture, m, xs, us, 4, ys, vs, 4, color);
         return;
     }

@@ -52,6 +52,11 @@ void WindowBackend::ToggleFullscreen() {
     SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+std::string WindowBackend::rendererName() const {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "unknown";
+}
+
 std::uint32_t WindowBackend::windowId() const { return SDL_GetWindowID(window_); }
 
 }  // namespace engine

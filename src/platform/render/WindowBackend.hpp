@@ -25,6 +25,7 @@ public:
 
     SDL_Window* window() const { return window_; }
     bool vsync() const { return vsync_; }
+    std::string rendererName() const;
     bool fullscreen() const;
     void ToggleFullscreen();
     std::uint32_t windowId() const;
