@@ -98,6 +98,13 @@ int Program::RunWindowed() {
         return 1;
     }
     sdlStarted_ = true;
+    // SDL falls back to an invisible off-screen driver; a player would only see nothing happen.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        std::cerr << "lifeguard: no display available; run with --headless instead\n";
+        return 1;
+    }
     std::string error;
     auto window = engine::WindowBackend::Open("Lifeguard", options_.fullscreen, error);
     if (!window) {
@@ -105,6 +112,8 @@ int Program::RunWindowed() {
         return 1;
     }
     engine::WindowBackend& screen = *window;
+    engine_->log().Info("Window: video driver {}, renderer {}, {}", SDL_GetCurrentVideoDriver(), screen.rendererName(),
+                        screen.vsync() ? "vsync" : "frame limiter");
     AddSubsystems(std::move(window));
     engine_->LoadSceneNow(options_.scene);
 
@@ -112,12 +121,18 @@ int Program::RunWindowed() {
     FrameClock clock(60.0, screen.vsync());
     const double seconds = options_.seconds.value_or(std::numeric_limits<double>::infinity());
     double elapsed = 0;
+    long frames = 0;
+    const auto start = std::chrono::steady_clock::now();
     while (!engine_->quitRequested() && elapsed < seconds) {
         float dt = clock.Tick();
         if (!events.Pump()) break;   // the window was closed
         engine_->Frame(dt);
         elapsed += dt;
+        ++frames;
     }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    engine_->log().Info("Window: {} frames in {:.1f} s ({:.0f} per second{})", frames, wall,
+                        wall > 0 ? frames / wall : 0.0, clock.limiting() ? ", frame limiter" : "");
     return SaveScreenshot() ? 0 : 1;
 }
 
