@@ -43,6 +43,15 @@ constexpr float kEscalaFondo = kAncho / Scenery::kWidth;  // the backdrop's pixe
 constexpr float kSeparacionLuces = 48.f;
 constexpr float kEscalaLuz = 2.5f;      // screen pixels per pixel of the banana
 constexpr float kAlturaLuces = -290.f;  // from the top of the screen
+
+const Place kSitioNombre{{0.5f, 1.f}, {0.f, -95.f}, {1000.f, 130.f}};
+const Place kSitioLema{{0.5f, 1.f}, {0.f, -205.f}, {1000.f, 40.f}};
+const Place kSitioJugar{{0.5f, 0.f}, {0.f, 300.f}, {300.f, 84.f}};
+const Place kSitioSalir{{0.5f, 0.f}, {0.f, 110.f}, {220.f, 64.f}};
+const TextLook kLetraNombre{110, kNombreColor};
+const TextLook kLetraLema{30, kLemaColor};
+const TextLook kLetraJugar{44, kBotonTexto};
+const TextLook kLetraSalir{32, kBotonTexto};
 }  // namespace titulo
 
 using engine::Color;
@@ -103,10 +112,11 @@ void Construir(Engine& e) {
     e.CreateObject("Main Camera").AddComponent<engine::Camera>();
     auto& canvas = MakeCanvas(e);
     Fondo(e, canvas);
-    MakeText(e, canvas, "SombraNombre", {{0.5f, 1.f}, {kCaidaSombra, -95.f - kCaidaSombra}, {1000.f, 130.f}}, kNombre,
-             {110, kSombra});
-    MakeText(e, canvas, "Nombre", {{0.5f, 1.f}, {0.f, -95.f}, {1000.f, 130.f}}, kNombre, {110, kNombreColor});
-    MakeText(e, canvas, "Lema", {{0.5f, 1.f}, {0.f, -205.f}, {1000.f, 40.f}}, kLema, {30, kLemaColor});
+    Place sombra = kSitioNombre;
+    sombra.offset += glm::vec2(kCaidaSombra, -kCaidaSombra);
+    MakeText(e, canvas, "SombraNombre", sombra, kNombre, {kLetraNombre.fontSize, kSombra});
+    MakeText(e, canvas, "Nombre", kSitioNombre, kNombre, kLetraNombre);
+    MakeText(e, canvas, "Lema", kSitioLema, kLema, kLetraLema);
     auto& secuencia = Luces(e, canvas);
 
     auto& musica = Musica(e);
@@ -114,12 +124,10 @@ void Construir(Engine& e) {
     menu.titulo = secuencia.gameObject().ref();
 
     // Each button clicks, then leaves; the click is cut short by the change of scene.
-    auto& jugar = MakeButton(e, canvas, "BotonJugar", {{0.5f, 0.f}, {0.f, 300.f}, {300.f, 84.f}}, kBotonJugar, kJugar,
-                             {44, kBotonTexto});
+    auto& jugar = MakeButton(e, canvas, "BotonJugar", kSitioJugar, kBotonJugar, kJugar, kLetraJugar);
     jugar.onClick.AddPersistent(musica, "SonidoBoton");
     jugar.onClick.AddPersistent(menu, "PararCoroutina_escenaJuego");
-    auto& salir = MakeButton(e, canvas, "BotonSalir", {{0.5f, 0.f}, {0.f, 110.f}, {220.f, 64.f}}, kBotonSalir, kSalir,
-                             {32, kBotonTexto});
+    auto& salir = MakeButton(e, canvas, "BotonSalir", kSitioSalir, kBotonSalir, kSalir, kLetraSalir);
     salir.onClick.AddPersistent(musica, "SonidoBoton");
     salir.onClick.AddPersistent(menu, "PararCoroutina_quitarJuego");
 }
