@@ -15,6 +15,9 @@ struct Options {
     int fps = 60;
     bool fullscreen = false;
     std::string screenshot;   // after the run, one frame to this PNG (empty: none)
+    std::string record;       // write the run's input to this file (empty: none)
+    std::string replay;       // play back a recorded run (its seed, scene and fps too)
+    std::vector<std::string> renderSound;  // NAME FILE: write a sound to WAV and exit
 };
 
 struct ParseResult {

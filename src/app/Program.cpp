@@ -10,11 +10,15 @@
 #include <nlohmann/json.hpp>
 
 #include "app/FrameClock.hpp"
+#include "app/RenderSound.hpp"
 #include "app/SdlEvents.hpp"
 #include "content/Content.hpp"
 #include "platform/DataDir.hpp"
 #include "platform/Engine.hpp"
+#include "platform/animation/AnimationSystem.hpp"
+#include "platform/audio/SoundBackend.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/input/SdlInput.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/WindowBackend.hpp"
 #include "platform/ui/UISystem.hpp"
@@ -28,6 +32,7 @@ static std::uint64_t ClockSeed() {
 }
 
 Program::Program(Options options) : options_(std::move(options)), seed_(options_.seed.value_or(ClockSeed())) {
+    if (capture_.Prepare(options_, captureError_)) seed_ = options_.seed.value_or(seed_);
     auto dataDir = engine::UserDataDir(options_.dataDir);
     engine::EngineOptions eo;
     eo.seed = seed_;
@@ -35,12 +40,15 @@ Program::Program(Options options) : options_(std::move(options)), seed_(options_
     engine_ = std::make_unique<engine::Engine>(std::move(eo));
     engine_->AddSubsystem<engine::PhysicsWorld>(*engine_);
     engine_->AddSubsystem<engine::NavigationSystem>(*engine_);
+    engine_->AddSubsystem<engine::AnimationSystem>();
+    engine::AddSoundBackend(*engine_, options_.headless || !options_.renderSound.empty());
     engine_->log().OpenFile(dataDir / "lifeguard.log");
     content::RegisterContent(*engine_);
 }
 
 // The engine (and with it the window) goes before SDL itself.
 Program::~Program() {
+    capture_.Stop();
     engine_.reset();
     if (sdlStarted_) SDL_Quit();
 }
@@ -49,6 +57,20 @@ void Program::AddSubsystems(std::unique_ptr<engine::RenderBackend> backend) {
     input_ = &engine_->AddSubsystem<engine::Input>();
     engine_->AddSubsystem<engine::UISystem>(*engine_, *input_);
     renderer_ = &engine_->AddSubsystem<engine::Renderer>(*engine_, std::move(backend));
+}
+
+bool Program::StartCapture() {
+    std::string error;
+    if (capture_.Start(*engine_, seed_, options_, error)) return true;
+    std::cerr << "lifeguard: cannot record: " << error << "\n";
+    return false;
+}
+
+bool Program::FinishCapture() {
+    std::string error;
+    if (capture_.Finish(error)) return true;
+    std::cerr << "lifeguard: " << error << "\n";
+    return false;
 }
 
 bool Program::SaveScreenshot() {
@@ -60,6 +82,11 @@ bool Program::SaveScreenshot() {
 }
 
 int Program::Run() {
+    if (!options_.renderSound.empty()) return RenderSound(options_.renderSound[0], options_.renderSound[1]);
+    if (!captureError_.empty()) {
+        std::cerr << "lifeguard: cannot replay: " << captureError_ << "\n";
+        return 2;
+    }
     if (!engine_->scenes().ByIndex(options_.scene)) {
         std::cerr << "lifeguard: there is no scene " << options_.scene << "\n";
         return 2;
@@ -69,6 +96,7 @@ int Program::Run() {
 
 int Program::RunHeadless() {
     AddSubsystems(nullptr);   // nothing drawn each frame; screenshots still can be
+    if (!StartCapture()) return 2;
     engine_->LoadSceneNow(options_.scene);
     const double seconds = options_.seconds.value_or(10.0);
     const float dt = 1.f / static_cast<float>(options_.fps);
@@ -76,9 +104,10 @@ int Program::RunHeadless() {
     auto start = std::chrono::steady_clock::now();
     long done = 0;
     while (done < frames && !engine_->quitRequested()) {
-        engine_->Frame(dt);
+        engine_->Frame(capture_.FrameTime(dt));
         ++done;
     }
+    if (!FinishCapture()) return 1;
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     nlohmann::ordered_json line;
@@ -115,16 +144,21 @@ int Program::RunWindowed() {
     engine_->log().Info("Window: video driver {}, renderer {}, {}", SDL_GetCurrentVideoDriver(), screen.rendererName(),
                         screen.vsync() ? "vsync" : "frame limiter");
     AddSubsystems(std::move(window));
+    if (!StartCapture()) return 2;
     engine_->LoadSceneNow(options_.scene);
 
     SdlEvents events(*input_, screen);
+    engine::SdlInputState gamepads;  // closed before SDL_Quit
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        engine_->log().Info("No gamepads: {}", SDL_GetError());
+    events.onEvent = [&](const SDL_Event& e) { engine::TranslateGamepadEvent(e, *input_, gamepads); };
     FrameClock clock(60.0, screen.vsync());
     const double seconds = options_.seconds.value_or(std::numeric_limits<double>::infinity());
     double elapsed = 0;
     long frames = 0;
     const auto start = std::chrono::steady_clock::now();
     while (!engine_->quitRequested() && elapsed < seconds) {
-        float dt = clock.Tick();
+        float dt = capture_.FrameTime(clock.Tick());
         if (!events.Pump()) break;   // the window was closed
         engine_->Frame(dt);
         elapsed += dt;
@@ -133,6 +167,7 @@ int Program::RunWindowed() {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     engine_->log().Info("Window: {} frames in {:.1f} s ({:.0f} per second{})", frames, wall,
                         wall > 0 ? frames / wall : 0.0, clock.limiting() ? ", frame limiter" : "");
+    if (!FinishCapture()) return 1;
     return SaveScreenshot() ? 0 : 1;
 }
 

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "app/Options.hpp"
+#include "app/RunCapture.hpp"
 
 namespace engine {
 class Engine;
@@ -26,9 +27,13 @@ private:
     int RunHeadless();
     int RunWindowed();
     bool SaveScreenshot();   // when asked for; false (and said) when it failed
+    bool StartCapture();     // --record / --replay; false (and said) when it cannot
+    bool FinishCapture();
 
     Options options_;
     std::uint64_t seed_;
+    RunCapture capture_;
+    std::string captureError_;
     std::unique_ptr<engine::Engine> engine_;
     engine::Input* input_ = nullptr;
     engine::Renderer* renderer_ = nullptr;

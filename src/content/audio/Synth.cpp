@@ -35,7 +35,7 @@ double Oscillator(Wave wave, double phase, double dt, float duty, std::uint32_t&
             double v = phase < duty ? 1.0 : -1.0;
             v += Blep(phase, dt);
             v -= Blep(std::fmod(phase + 1.0 - duty, 1.0), dt);
-            return v;
+            return v - (2.0 * duty - 1.0);  // a narrow pulse would otherwise carry an offset
         }
         case Wave::Noise:
             noise ^= noise << 13;

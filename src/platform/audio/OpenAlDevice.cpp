@@ -7,7 +7,7 @@ namespace engine {
 std::unique_ptr<OpenAlDevice> OpenAlDevice::Open(std::string& error) {
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) {
-        error = "no sound device could be opened";
+        error.clear();  // simply none there
         return nullptr;
     }
     ALCcontext* context = alcCreateContext(device, nullptr);

@@ -10,7 +10,8 @@ namespace engine {
 // The default sound device with a current OpenAL context, closed on destruction.
 class OpenAlDevice {
 public:
-    // Null when there is no usable device; `error` then says why.
+    // Null when there is no usable device; `error` then says why, or is empty when
+    // there is simply none.
     static std::unique_ptr<OpenAlDevice> Open(std::string& error);
     ~OpenAlDevice();
     OpenAlDevice(const OpenAlDevice&) = delete;

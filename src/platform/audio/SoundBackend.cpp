@@ -10,7 +10,10 @@ AudioSystem& AddSoundBackend(Engine& engine, bool silent) {
     if (!silent) {
         std::string why;
         if (auto device = OpenAlDevice::Open(why)) return engine.AddSubsystem<OpenAlAudioSystem>(engine, std::move(device));
-        engine.log().Info("No sound device ({}): running silent", why);
+        if (why.empty())
+            engine.log().Write("No sound device: running silent");
+        else
+            engine.log().Info("No sound device ({}): running silent", why);
     }
     return engine.AddSubsystem<RecordingAudioSystem>(engine);
 }

@@ -1,0 +1,47 @@
+#include "app/RunCapture.hpp"
+
+#include "platform/Engine.hpp"
+#include "platform/input/InputRecorder.hpp"
+#include "platform/input/InputReplay.hpp"
+
+namespace app {
+
+RunCapture::RunCapture() = default;
+RunCapture::~RunCapture() { Stop(); }
+
+bool RunCapture::Prepare(Options& options, std::string& error) {
+    if (options.replay.empty()) return true;
+    recording_ = engine::InputRecording::Load(options.replay, error);
+    if (!recording_) return false;
+    options.seed = recording_->seed;
+    options.scene = recording_->scene;
+    options.fps = recording_->fps;
+    if (options.headless && !options.seconds)
+        options.seconds = static_cast<double>(recording_->frames) / recording_->fps;
+    return true;
+}
+
+bool RunCapture::Start(engine::Engine& engine, std::uint64_t seed, const Options& options, std::string& error) {
+    if (recording_) {
+        replay_ = std::make_unique<engine::InputReplay>(engine, std::move(*recording_));
+        recording_.reset();
+    }
+    if (!options.record.empty()) {
+        recorder_ = engine::InputRecorder::Open(options.record, engine, seed, options.fps, options.scene, error);
+        if (!recorder_) return false;
+    }
+    return true;
+}
+
+float RunCapture::FrameTime(float live) const {
+    return replay_ && !replay_->finished() ? replay_->NextFrameTime() : live;
+}
+
+bool RunCapture::Finish(std::string& error) { return !recorder_ || recorder_->Finish(error); }
+
+void RunCapture::Stop() {
+    replay_.reset();
+    recorder_.reset();
+}
+
+}  // namespace app

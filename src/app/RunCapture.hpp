@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/Options.hpp"
+#include "platform/input/InputRecording.hpp"
+
+namespace engine {
+class Engine;
+class InputRecorder;
+class InputReplay;
+}  // namespace engine
+
+namespace app {
+
+// --record FILE and --replay FILE for one run. A replay's file is read before the
+// engine is built, since it gives the seed, the first scene, the frame rate and
+// (headless) the length of the run; the recorder or the replay is attached once
+// Input exists, and the recording is closed at the end.
+class RunCapture {
+public:
+    RunCapture();
+    ~RunCapture();
+
+    // Reads the --replay file into `options`; false, with `error`, for a bad file.
+    bool Prepare(Options& options, std::string& error);
+    // Starts recording or replaying (nothing when neither was asked for).
+    bool Start(engine::Engine& engine, std::uint64_t seed, const Options& options, std::string& error);
+    // The time of the coming frame: the recorded one while a replay lasts, else `live`.
+    float FrameTime(float live) const;
+    // Closes the recording; false, with `error`, when it could not be written whole.
+    bool Finish(std::string& error);
+    // Lets go of Input; before the engine is destroyed.
+    void Stop();
+
+private:
+    std::optional<engine::InputRecording> recording_;
+    std::unique_ptr<engine::InputReplay> replay_;
+    std::unique_ptr<engine::InputRecorder> recorder_;
+};
+
+}  // namespace app

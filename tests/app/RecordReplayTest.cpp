@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "support/RunProgram.hpp"
+
+using testing_support::RunLifeguard;
+using testing_support::RunReportWithoutWallTime;
+
+namespace {
+
+struct Files {
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("lifeguard-record-" + std::to_string(::getpid()));
+    Files() { std::filesystem::create_directories(dir); }
+    ~Files() { std::filesystem::remove_all(dir); }
+    std::string operator()(const char* name) const { return (dir / name).string(); }
+    std::string Read(const char* name) const {
+        std::ifstream in(dir / name);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    void Write(const char* name, const std::string& text) const { std::ofstream(dir / name) << text; }
+    std::string Args() const { return " --data-dir " + (dir / "data").string(); }
+};
+
+// The replay takes its seed, scene, frame rate and length from the file.
+TEST(RecordReplayTest, AReplayedHeadlessRunEndsAsTheRecordedOne) {
+    Files f;
+    auto recorded = RunLifeguard("--headless --seconds 4 --fps 30 --seed 31 --record " + f("run.txt") + f.Args());
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.out;
+    EXPECT_EQ(f.Read("run.txt").rfind("lifeguard-input 1\nseed 31\nfps 30\nscene 0\n", 0), 0u);
+    auto replayed = RunLifeguard("--headless --replay " + f("run.txt") + f.Args());
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.out;
+    EXPECT_EQ(RunReportWithoutWallTime(replayed), RunReportWithoutWallTime(recorded));
+    EXPECT_EQ(nlohmann::json::parse(replayed.lastLine)["frames"], 120);
+}
+
+// A hand-written recording with input in it plays the same way every time.
+TEST(RecordReplayTest, ARecordingWithInputReplaysTheSameEveryTime) {
+    Files f;
+    f.Write("keys.txt",
+            "lifeguard-input 1\nseed 8\nfps 60\nscene 0\n"
+            "5 key-down Right\n40 key-up Right\n50 pointer-down 640 400\n52 pointer-up 640 400\n"
+            "60 axis-h 0.5\n70 text 97\nend 180\n");
+    auto a = RunLifeguard("--headless --replay " + f("keys.txt") + f.Args());
+    auto b = RunLifeguard("--headless --replay " + f("keys.txt") + f.Args());
+    ASSERT_EQ(a.exitCode, 0) << a.out;
+    EXPECT_EQ(RunReportWithoutWallTime(a), RunReportWithoutWallTime(b));
+    EXPECT_EQ(nlohmann::json::parse(a.lastLine)["seed"], 8);
+    EXPECT_EQ(nlohmann::json::parse(a.lastLine)["frames"], 180);
+}
+
+TEST(RecordReplayTest, BadFilesAndConflictingOptionsExitWithTwo) {
+    Files f;
+    f.Write("foreign.txt", "P6\n640 480\n255\n");
+    f.Write("newer.txt", "lifeguard-input 9\nseed 1\nfps 60\nscene 0\nend 1\n");
+    f.Write("good.txt", "lifeguard-input 1\nseed 1\nfps 60\nscene 0\nend 1\n");
+    const std::string cases[] = {
+        "--headless --replay " + f("foreign.txt"),
+        "--headless --replay " + f("newer.txt"),
+        "--headless --replay " + f("missing.txt"),
+        "--headless --replay " + f("good.txt") + " --seed 4",
+        "--headless --replay " + f("good.txt") + " --record " + f("again.txt"),
+        "--headless --record /nonexistent-dir/run.txt",
+        "--render-sound no-such-sound " + f("x.wav"),
+        "--render-sound click",
+    };
+    for (const auto& args : cases) EXPECT_EQ(RunLifeguard(args + f.Args()).exitCode, 2) << args;
+}
+
+TEST(RecordReplayTest, RenderSoundWritesAWaveFile) {
+    Files f;
+    auto r = RunLifeguard("--render-sound pickup " + f("pickup.wav") + f.Args());
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(f.Read("pickup.wav").substr(0, 4), "RIFF");
+}
+
+}  // namespace

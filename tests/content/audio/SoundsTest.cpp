@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/audio/Sounds.hpp"
+#include "content/audio/Synth.hpp"
+
+namespace {
+
+bool IsMusic(std::string_view name) { return name.starts_with("music_") || name == "game_over"; }
+
+TEST(AudioSoundsTest, EveryNamedSoundIsAudibleCleanAndOfASensibleLength) {
+    ASSERT_EQ(content::SoundNames().size(), 13u);
+    for (auto name : content::SoundNames()) {
+        SCOPED_TRACE(std::string(name));
+        auto clip = content::Sound(name);
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->name, name);
+        EXPECT_EQ(clip->sampleRate, 44100);
+        float peak = 0;
+        double sum = 0;
+        bool finite = true;
+        for (float s : clip->samples) {
+            finite = finite && std::isfinite(s);
+            peak = std::max(peak, std::abs(s));
+            sum += s;
+        }
+        EXPECT_TRUE(finite);
+        EXPECT_GT(peak, 0.3f);   // clearly audible
+        EXPECT_LE(peak, 0.9f);   // with headroom, never clipping
+        EXPECT_LT(std::abs(sum / clip->samples.size()), 0.02);  // no offset that thumps on start
+        if (IsMusic(name))
+            EXPECT_GE(clip->length(), 4.f);
+        else
+            EXPECT_LE(clip->length(), 1.f);  // effects are short
+        EXPECT_EQ(content::Sound(name), clip);  // made once
+    }
+    EXPECT_EQ(content::Sound("no-such-sound"), nullptr);
+}
+
+// Going from the last sample back to the first is no bigger a step than the music
+// itself takes, so the loop has no click.
+TEST(AudioSoundsTest, TheMusicLoopsWithoutASeam) {
+    for (const char* name : {"music_title", "music_run"}) {
+        SCOPED_TRACE(name);
+        const auto& s = content::Sound(name)->samples;
+        float largestStep = 0;
+        for (std::size_t i = 1; i < s.size(); ++i) largestStep = std::max(largestStep, std::abs(s[i] - s[i - 1]));
+        EXPECT_LE(std::abs(s.front() - s.back()), largestStep * 0.5f);
+    }
+}
+
+TEST(AudioSynthTest, NoteNamesGiveEqualTemperedPitches) {
+    using content::synth::Hz;
+    EXPECT_FLOAT_EQ(Hz("A4"), 440.f);
+    EXPECT_NEAR(Hz("C4"), 261.63f, 0.01f);
+    EXPECT_NEAR(Hz("C#5"), 554.37f, 0.01f);
+    EXPECT_FLOAT_EQ(Hz("Bb3"), Hz("A#3"));
+    EXPECT_NEAR(Hz("E2"), 82.41f, 0.01f);
+    for (const char* bad : {"", "H4", "A", "Cx4", "C#"}) EXPECT_THROW(Hz(bad), std::invalid_argument) << bad;
+}
+
+// A sine mixed into a track is at its pitch: its zero crossings come at the right rate.
+TEST(AudioSynthTest, ATonePlaysAtItsPitchAndStaysInsideTheTrack) {
+    using namespace content::synth;
+    Track t(0.5f, 8000);
+    t.Add({.wave = Wave::Sine, .from = 200, .to = 200, .held = 0.3f,
+           .envelope = {.attack = 0.01f, .decay = 0.f, .sustain = 1.f, .release = 0.05f}, .volume = 0.5f}, 0.1f);
+    t.Add({.wave = Wave::Noise, .held = 1.f, .envelope = {}}, 0.45f);  // runs past the end: cut, not wrapped
+    auto clip = t.Finish("t", 0.5f);
+    const auto& s = clip->samples;
+    ASSERT_EQ(s.size(), 4000u);
+    for (int i = 0; i < 800; ++i) EXPECT_EQ(s[i], 0.f) << i;  // silent before 0.1 s
+    int crossings = 0;
+    for (int i = 1000; i < 2600; ++i) crossings += (s[i - 1] < 0) != (s[i] < 0);
+    EXPECT_NEAR(crossings, 2 * 200 * 0.2, 2);  // 0.2 s of 200 Hz
+}
+
+}  // namespace
