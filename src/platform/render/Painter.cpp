@@ -44,6 +44,7 @@ bool Painter::OnScreen(const Affine2& m, Rect r) const {
 // A grid of nx * ny vertices: one quad when simple, nine when sliced.
 void Painter::Grid(SDL_Texture* texture, const Affine2& m, const float* xs, const float* us, int nx, const float* ys,
                    const float* vs, int ny, SDL_Color color) {
+    if (m.x.y == 0.f && m.y.x == 0.f) return Blits(texture, m, xs, us, nx, ys, vs, ny, color);
     vertices_.clear();
     indices_.clear();
     for (int j = 0; j < ny; ++j)
@@ -58,6 +59,33 @@ void Painter::Grid(SDL_Texture* texture, const Affine2& m, const float* xs, cons
         }
     SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));
+}
+
+// Unturned quads go through SDL's rectangle copy, which on the software renderer
+// is several times faster than its triangle filler.
+void Painter::Blits(SDL_Texture* texture, const Affine2& m, const float* xs, const float* us, int nx, const float* ys,
+                    const float* vs, int ny, SDL_Color color) {
+    int tw = 1, th = 1;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    // Local y is up and the screen's is down, so an upright picture has m.y.y < 0.
+    int flip = (m.x.x < 0.f ? SDL_FLIP_HORIZONTAL : 0) | (m.y.y > 0.f ? SDL_FLIP_VERTICAL : 0);
+    for (int j = 0; j + 1 < ny; ++j)
+        for (int i = 0; i + 1 < nx; ++i) {
+            glm::vec2 a = m({xs[i], ys[j]}), b = m({xs[i + 1], ys[j + 1]});
+            SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+            if (dst.w <= 0.f || dst.h <= 0.f) continue;
+            float u0 = std::min(us[i], us[i + 1]) * tw, u1 = std::max(us[i], us[i + 1]) * tw;
+            float v0 = std::min(vs[j], vs[j + 1]) * th, v1 = std::max(vs[j], vs[j + 1]) * th;
+            int x0 = static_cast<int>(u0), y0 = static_cast<int>(v0);
+            SDL_Rect src{x0, y0, std::max(1, static_cast<int>(std::lround(u1)) - x0),
+                         std::max(1, static_cast<int>(std::lround(v1)) - y0)};
+            if (flip)
+                SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            else
+                SDL_RenderCopyF(renderer_, texture, &src, &dst);
+        }
 }
 
 void Painter::DrawSprite(const SpriteRef& sprite, const Affine2& m, Rect r, Color tint, bool sliced,

@@ -42,6 +42,8 @@ private:
     bool OnScreen(const Affine2& toScreen, Rect local) const;
     void Grid(SDL_Texture* texture, const Affine2& toScreen, const float* xs, const float* us, int nx,
               const float* ys, const float* vs, int ny, SDL_Color color);
+    void Blits(SDL_Texture* texture, const Affine2& toScreen, const float* xs, const float* us, int nx,
+               const float* ys, const float* vs, int ny, SDL_Color color);
 
     RenderBackend& backend_;
     SDL_Renderer* renderer_;
