@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "flow/GameManagerEscena.hpp"
+#include "spawning/ArrojarObjetos.hpp"
 
 using engine::SoundEvent;
 using testing_support::EscenaPartida;
@@ -32,6 +33,8 @@ TEST(GameManagerGameOverTest, LastLifeByDamageEndsTheRun) {
     for (auto& tag : limpiados) objetos.push_back(&ConTag(*s.e, tag));
     objetos.push_back(&ConTag(*s.e, "Nino"));
     engine::GameObject& otro = ConTag(*s.e, "Jugador");
+    ArrojarObjetos& director = s.e->CreateObject("ArrojarObjetos").AddComponent<ArrojarObjetos>();
+    s.e->Frame(1.f / 60.f);
     gm.RedibujarScore(320);
     gm.RedibujarVidasSalvadas(4);
     gm.vida = 1;
@@ -51,6 +54,7 @@ TEST(GameManagerGameOverTest, LastLifeByDamageEndsTheRun) {
     EXPECT_EQ(s.Sonidos(SoundEvent::Play, "MusicaGameOver"), 1);
     EXPECT_EQ(s.Sonidos(SoundEvent::Stop, "Musica"), 1);
     EXPECT_FALSE(Jugador::Instance()->PuedeJugar());
+    EXPECT_FALSE(director.puedeInstanciar);
     EXPECT_EQ(gm.textoScore_gOver->text, "SCORE: 00000320");
     EXPECT_EQ(gm.textoSaved_gOver->text, "SAVED: 4");
     EXPECT_EQ(gm.tocaAnuncio, 1);
