@@ -51,13 +51,18 @@ void Renderer::Draw() {
     if (!target_) return;
     DrawInto(*target_);
     backend_->Present();
+    // Sprites made during play (floating points, say) come and go; their textures should too.
+    if (++framesSincePrune_ >= kPruneEvery) SceneUnloaded();
 }
 
 void Renderer::DrawFrame() {
     if (target_) DrawInto(*target_);
 }
 
+TextureCache* Renderer::textures() const { return target_ ? &target_->painter.textures() : nullptr; }
+
 void Renderer::SceneUnloaded() {
+    framesSincePrune_ = 0;
     if (!target_) return;
     target_->painter.textures().DropUnused();
     target_->ui.DropUnused();

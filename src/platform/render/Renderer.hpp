@@ -17,6 +17,7 @@ class FontLibrary;
 class Painter;
 class RenderBackend;
 class SpriteRenderer;
+class TextureCache;
 class UIDrawer;
 class VisualEffect;
 
@@ -44,6 +45,7 @@ public:
     bool SaveScreenshot(const std::filesystem::path& path, std::string& error);
 
     RenderBackend* backend() const { return backend_.get(); }
+    TextureCache* textures() const;   // of the backend; none without one
     const WorldDrawList& lastWorld() const { return world_; }
 
     // Effects ask to be moved while they have particles.
@@ -62,6 +64,8 @@ private:
     WorldDrawList world_;
     UILayout ui_;
     std::vector<std::weak_ptr<Component>> effects_;
+    int framesSincePrune_ = 0;
+    static constexpr int kPruneEvery = 600;
 };
 
 }  // namespace engine

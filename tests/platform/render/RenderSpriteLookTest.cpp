@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include "platform/render/DrawFixture.hpp"
+#include "platform/render/TextureCache.hpp"
 
 using namespace draw_test;
 using engine::Color32;
@@ -123,6 +126,32 @@ TEST_F(RenderSpriteLook, SlicedKeepsTheBorderAndStretchesTheMiddle) {
     EXPECT_EQ(Pixel(640, 360), kGreen);
     EXPECT_EQ(Pixel(640 - 13, 360), kRed);
     EXPECT_EQ(Pixel(640 - 17, 360), kBlack);
+}
+
+// Textures are cached by sprite address; a new sprite at a freed one's address
+// (the allocator likes to reuse it) must not show the old picture.
+TEST_F(RenderSpriteLook, ANewSpriteNeverShowsAFreedOnesTexture) {
+    auto& r = AddSprite("s", nullptr, {0, 0});
+    r.sprite = std::shared_ptr<const engine::Sprite>(new engine::Sprite(*Solid(kRed)));
+    Draw();
+    EXPECT_EQ(At({0, 0}), kRed);
+    const engine::Sprite* first = r.sprite.get();
+    bool reused = false;
+    for (Color32 c : {kGreen, kBlue, kWhite}) {
+        engine::Sprite copy = *Solid(c);
+        r.sprite.reset();
+        // Allocated apart from its count, so the freed sprite's memory can come back.
+        r.sprite = std::shared_ptr<const engine::Sprite>(new engine::Sprite(copy));
+        reused = reused || r.sprite.get() == first;
+        Draw();
+        EXPECT_EQ(At({0, 0}), c);
+    }
+    if (!reused) std::cout << "(the allocator did not reuse the address this time)\n";
+    engine::TextureCache& cache = *renderer->textures();
+    EXPECT_LE(cache.size(), 4u);
+    r.sprite.reset();
+    renderer->SceneUnloaded();
+    EXPECT_EQ(cache.size(), 0u);
 }
 
 }  // namespace
