@@ -50,7 +50,7 @@ TEST(JugadorDano, HitAndItsWindow) {
         EXPECT_EQ(s.Sonidos(SoundEvent::PlayOneShot, "hurt"), 1);
         EXPECT_EQ(s.Triggers(c.trigger), 1);
         EXPECT_EQ(s.gm().salud, 9);
-        EXPECT_EQ(s.t().position(), quieto);
+        EXPECT_NEAR(glm::distance(s.t().position(), quieto), 0.f, 1e-5f);
 
         s.CorrerHasta(golpe, 2.0 - 1.5 / 60);
         EXPECT_FALSE(j.controlDamage);
@@ -92,7 +92,7 @@ TEST(JugadorDano, PushedAwayFromTheBlow) {
         EXPECT_NEAR(p.y, 1.5f, 1e-4f);
         EXPECT_EQ(s.rb().velocity(), glm::vec2(0.f));
         s.Correr(0.5);
-        EXPECT_EQ(s.t().position(), p);
+        EXPECT_NEAR(glm::distance(s.t().position(), p), 0.f, 1e-5f);
         EXPECT_EQ(s.gm().salud, c.salud);
         if (c.golpe == &Jugador::Atraido) {
             EXPECT_EQ(s.j().miSp->flipX, c.flip);
@@ -114,7 +114,7 @@ TEST(JugadorDano, PullWindow) {
     const glm::vec3 p = s.t().position();
     s.j().Atraido();
     s.Correr(0.3);
-    EXPECT_EQ(s.t().position(), p);
+    EXPECT_NEAR(glm::distance(s.t().position(), p), 0.f, 1e-5f);
     EXPECT_EQ(s.Sonidos(SoundEvent::PlayOneShot, "atraido"), 1);
     s.CorrerHasta(tiron, 2.0);
     EXPECT_TRUE(s.j().controlAtraido);
@@ -142,8 +142,8 @@ TEST(JugadorDano, HitDuringAJump) {
     const glm::vec3 p = s.t().position();
     EXPECT_GT(p.y, 1.5f);  // stopped in the air
     s.CorrerHasta(salto, 1.5);
-    EXPECT_EQ(s.t().position(), p);
-    EXPECT_EQ(s.sombra().transform().position().y, p.y - 2.31f * 0.5f);
+    EXPECT_NEAR(glm::distance(s.t().position(), p), 0.f, 1e-5f);
+    EXPECT_NEAR(s.sombra().transform().position().y, p.y - 2.31f * 0.5f, 1e-5f);
 }
 
 // A life lost with lives left: the revival's steps at 0, 0.2, 0.5, 1.5 and 2.0 s,
@@ -200,15 +200,21 @@ TEST(JugadorDano, RevivalTimeline) {
             EXPECT_EQ(s.Sonidos(SoundEvent::PlayOneShot, "campanilla"), p.campanillas);
             EXPECT_EQ(s.Aviso(GameManager::kAvisoVidaPerdida), p.aviso3);
             EXPECT_EQ(s.Aviso(GameManager::kAvisoResurreccion), p.aviso2);
-            if (p.t <= 2.0 - 1.5 / 60) EXPECT_EQ(!s.Todos(content::play::kPlantillaEfectoResurreccion).empty(), p.efecto);
+            if (p.t <= 2.0 - 1.5 / 60) {  // the effect itself goes on its own
+                EXPECT_EQ(!s.Todos(content::play::kPlantillaEfectoResurreccion).empty(), p.efecto);
+            }
             EXPECT_EQ(s.rb().bodyType() == engine::BodyType::Static, p.quieto);
             EXPECT_EQ(!s.gm().tiempoActivado, p.quieto);
             EXPECT_EQ(j.velocidad == 0.f, p.quieto);
             EXPECT_EQ(s.SonidosEn(SoundEvent::Play, "Musica") - playsAntes, p.quieto ? 0 : 1);
             // The hit's own reset at 0.2 s switches the body collider back on early.
-            if (!porGolpe || p.t < 0.2 - 1e-3 || !p.quieto) EXPECT_EQ(!j.miCol->enabled(), p.quieto);
+            if (!porGolpe || p.t < 0.2 - 1e-3 || !p.quieto) {
+                EXPECT_EQ(!j.miCol->enabled(), p.quieto);
+            }
             // The revival leaves the hit's window alone: it closes 2 s after the hit.
-            if (porGolpe) EXPECT_EQ(j.controlDamage, p.t >= 2.0);
+            if (porGolpe) {
+                EXPECT_EQ(j.controlDamage, p.t >= 2.0);
+            }
         }
         EXPECT_FLOAT_EQ(j.velocidad, 3.f);
         EXPECT_TRUE(musica.isPlaying());

@@ -14,7 +14,12 @@ namespace {
 
 using engine::Color32;
 
-constexpr float kPixelesPorUnidad = 16.f;
+// Pixels per unit of each picture: the size it is drawn at.
+constexpr float kPixelesJugador = 12.f;  // in the player's own units (it is drawn at half size)
+constexpr float kPixelesSombra = 16.f;
+constexpr float kPixelesArrojadizo = 24.f;
+constexpr float kPixelesCorazon = 28.f;
+constexpr float kPixelesEscudo = 15.f;
 
 // The lifeguard's colours.
 constexpr Color32 kPiel{236, 178, 122, 255};
@@ -87,13 +92,13 @@ struct Lienzo {
     }
 };
 
-engine::SpriteRef Hacer(const std::string& nombre, Lienzo l, glm::vec2 pivote = {0.5f, 0.5f}) {
+engine::SpriteRef Hacer(const std::string& nombre, Lienzo l, float pixelesPorUnidad, glm::vec2 pivote = {0.5f, 0.5f}) {
     auto s = std::make_shared<engine::Sprite>();
     s->name = nombre;
     s->width = l.ancho;
     s->height = l.alto;
     s->pixels = std::move(l.px);
-    s->pixelsPerUnit = kPixelesPorUnidad;
+    s->pixelsPerUnit = pixelesPorUnidad;
     s->pivot = pivote;
     return s;
 }
@@ -113,8 +118,8 @@ struct Pose {
 
 // 32 x 48 pixels; the feet touch the bottom row.
 constexpr int kAncho = 32, kAlto = 48;
-// Pivot: 2.31 units (37 pixels) above the feet.
-constexpr glm::vec2 kPivote{0.5f, 2.31f * kPixelesPorUnidad / kAlto};
+// Pivot: 2.31 units above the feet.
+constexpr glm::vec2 kPivote{0.5f, 2.31f * kPixelesJugador / kAlto};
 
 Lienzo Figura(const Pose& p) {
     Lienzo l(kAncho, kAlto);
@@ -204,25 +209,27 @@ void Corazon(Lienzo& l, float cx, float cy, float s, Color32 c) {
 const Socorrista& Jugador() {
     static const Socorrista s = [] {
         Socorrista j;
-        j.quieto[0] = Hacer("socorrista_quieto0", Figura({}), kPivote);
-        j.quieto[1] = Hacer("socorrista_quieto1", Figura({.brazoDelante = 12, .brazoDetras = -12, .respiro = 1}), kPivote);
+        j.quieto[0] = Hacer("socorrista_quieto0", Figura({}), kPixelesJugador, kPivote);
+        j.quieto[1] = Hacer("socorrista_quieto1", Figura({.brazoDelante = 12, .brazoDetras = -12, .respiro = 1}),
+                            kPixelesJugador, kPivote);
         j.corre[0] = Hacer("socorrista_corre0",
                            Figura({.brazoDelante = -40, .brazoDetras = 40, .piernaDelante = 32, .piernaDetras = -30}),
-                           kPivote);
+                           kPixelesJugador, kPivote);
         j.corre[1] = Hacer("socorrista_corre1",
                            Figura({.brazoDelante = 40, .brazoDetras = -40, .piernaDelante = -26, .piernaDetras = 28}),
-                           kPivote);
+                           kPixelesJugador, kPivote);
         j.lanza = Hacer("socorrista_lanza", Figura({.brazoDelante = 150, .brazoDetras = -30, .piernaDelante = 18,
-                                                    .piernaDetras = -14}), kPivote);
+                                                    .piernaDetras = -14}), kPixelesJugador, kPivote);
         j.salta = Hacer("socorrista_salta", Figura({.brazoDelante = 165, .brazoDetras = -165, .piernaDelante = 40,
-                                                    .piernaDetras = -24, .flexion = 3}), kPivote);
+                                                    .piernaDetras = -24, .flexion = 3}), kPixelesJugador, kPivote);
         const Lienzo golpe = Figura({.brazoDelante = 125, .brazoDetras = -125, .piernaDelante = 12, .piernaDetras = -12});
-        j.golpeado = Hacer("socorrista_golpeado", golpe, kPivote);
-        j.golpeadoRojo = Hacer("socorrista_golpeado_rojo", Tenido(golpe, {255, 40, 40, 255}, 0.55f), kPivote);
+        j.golpeado = Hacer("socorrista_golpeado", golpe, kPixelesJugador, kPivote);
+        j.golpeadoRojo =
+            Hacer("socorrista_golpeado_rojo", Tenido(golpe, {255, 40, 40, 255}, 0.55f), kPixelesJugador, kPivote);
         const Lienzo tendido = Tumbado(Figura({.brazoDelante = 170, .brazoDetras = 175, .piernaDelante = 2,
                                                .piernaDetras = -2}));
-        j.tendido = Hacer("socorrista_tendido", tendido, {0.5f, 2.31f * kPixelesPorUnidad / kAlto});
-        j.fantasma = Hacer("socorrista_fantasma", Transparente(Figura({}), 80), kPivote);
+        j.tendido = Hacer("socorrista_tendido", tendido, kPixelesJugador, kPivote);
+        j.fantasma = Hacer("socorrista_fantasma", Transparente(Figura({}), 80), kPixelesJugador, kPivote);
         return j;
     }();
     return s;
@@ -233,7 +240,7 @@ engine::SpriteRef Sombra() {
         Lienzo l(40, 10);
         l.Elipse(20, 5, 19.5f, 4.5f, {0, 0, 0, 70});
         l.Elipse(20, 5, 13.f, 3.f, {0, 0, 0, 100});
-        return Hacer("sombra_socorrista", l);
+        return Hacer("sombra_socorrista", l, kPixelesSombra);
     }();
     return s;
 }
@@ -250,7 +257,7 @@ engine::SpriteRef Platano() {
         l.Punto(2, 5, kPlatanoPunta);
         l.Punto(11, 11, kPlatanoPunta);
         l.Contorno(kPlatanoPunta);
-        return Hacer("platano", l);
+        return Hacer("platano", l, kPixelesArrojadizo);
     }();
     return s;
 }
@@ -269,7 +276,7 @@ engine::SpriteRef Salvavidas() {
             return d <= 8.5f && d >= 4.2f && static_cast<int>((a + 22.5f) / 45.f) % 2 == 0;
         }, kRojo);
         l.Contorno(kRojoOscuro);
-        return Hacer("salvavidas", l);
+        return Hacer("salvavidas", l, kPixelesArrojadizo);
     }();
     return s;
 }
@@ -282,7 +289,7 @@ engine::SpriteRef Salpicadura() {
             l.Disco(x, y, r, kPlatano);
         l.Elipse(11, 8, 5.f, 1.6f, kPlatanoSombra);
         l.Contorno(kPlatanoPunta);
-        return Hacer("salpicadura_platano", l);
+        return Hacer("salpicadura_platano", l, kPixelesArrojadizo);
     }();
     return s;
 }
@@ -290,27 +297,30 @@ engine::SpriteRef Salpicadura() {
 engine::SpriteRef CorazonRoto(int etapa) {
     static const std::array<engine::SpriteRef, 3> s = [] {
         std::array<engine::SpriteRef, 3> out;
+        constexpr int kAnchoC = 26, kAltoC = 18;
+        constexpr float cx = 13, cy = 10, tam = 6.f;
+        auto grieta = [](int y) { return 13 + ((y / 2) % 2 == 0 ? 0 : 1); };
         for (int e = 0; e < 3; ++e) {
-            Lienzo l(20, 16);
+            Lienzo l(kAnchoC, kAltoC);
             if (e < 2) {
-                Corazon(l, 10, 7, 6.5f, kCorazon);
-                l.Disco(7, 4, 1.3f, kCorazonBrillo);
+                Corazon(l, cx, cy, tam, kCorazon);
+                l.Disco(cx - 3, cy - 4, 1.3f, kCorazonBrillo);
                 if (e == 1)  // a zigzag crack down the middle
-                    for (int y = 1; y < 15; ++y) l.Punto(10 + ((y / 2) % 2 == 0 ? 0 : 1), y, {70, 10, 20, 255});
+                    for (int y = 3; y < 17; ++y) l.Punto(grieta(y), y, {70, 10, 20, 255});
             } else {
-                Lienzo mitad(20, 16);
-                Corazon(mitad, 10, 7, 6.5f, kCorazon);
-                // The two halves drift apart by three pixels each.
-                for (int y = 0; y < 16; ++y)
-                    for (int x = 0; x < 20; ++x) {
-                        const Color32 c = mitad.At(x, y);
+                Lienzo entero(kAnchoC, kAltoC);
+                Corazon(entero, cx, cy, tam, kCorazon);
+                // The two halves drift apart by three pixels each, the left one dropping a little.
+                for (int y = 0; y < kAltoC; ++y)
+                    for (int x = 0; x < kAnchoC; ++x) {
+                        const Color32 c = entero.At(x, y);
                         if (c.a == 0) continue;
-                        const int corte = 10 + ((y / 2) % 2 == 0 ? 0 : 1);
-                        l.Punto(x < corte ? x - 3 : x + 3, y + (x < corte ? 1 : 0), c);
+                        const bool izquierda = x < grieta(y);
+                        l.Punto(izquierda ? x - 3 : x + 3, y + (izquierda ? 1 : 0), c);
                     }
             }
             l.Contorno({90, 10, 24, 255});
-            out[static_cast<std::size_t>(e)] = Hacer("corazon_roto" + std::to_string(e), l);
+            out[static_cast<std::size_t>(e)] = Hacer("corazon_roto" + std::to_string(e), l, kPixelesCorazon);
         }
         return out;
     }();
@@ -320,15 +330,15 @@ engine::SpriteRef CorazonRoto(int etapa) {
 engine::SpriteRef CorazonUp(int etapa) {
     static const std::array<engine::SpriteRef, 3> s = [] {
         std::array<engine::SpriteRef, 3> out;
-        const float tamano[3] = {4.5f, 6.5f, 6.5f};
+        const float tamano[3] = {4.5f, 6.f, 6.f};
         for (int e = 0; e < 3; ++e) {
             Lienzo l(20, 18);
-            Corazon(l, 10, 8, tamano[e], kCorazon);
-            l.Rect(9, 5, 11, 11, kBlanco);  // the plus
-            l.Rect(7, 7, 13, 9, kBlanco);
+            Corazon(l, 10, 10, tamano[e], kCorazon);
+            l.Rect(9, 6, 11, 12, kBlanco);  // the plus
+            l.Rect(7, 8, 13, 10, kBlanco);
             l.Contorno({90, 10, 24, 255});
             if (e == 2) l = Transparente(l, 110);
-            out[static_cast<std::size_t>(e)] = Hacer("corazon_up" + std::to_string(e), l);
+            out[static_cast<std::size_t>(e)] = Hacer("corazon_up" + std::to_string(e), l, kPixelesCorazon);
         }
         return out;
     }();
@@ -340,8 +350,8 @@ engine::SpriteRef Escudo(int fase) {
         std::array<engine::SpriteRef, 5> out;
         constexpr int kLado = 36;
         constexpr float kCentro = kLado / 2.f, kRadio = 17.f;
-        // The bubble's centre sits 0.4 world units below the player's chest.
-        const glm::vec2 pivote{0.5f, 0.5f + 0.4f * kPixelesPorUnidad / kLado};
+        // The bubble's centre sits at the middle of the body, a little below the player's pivot.
+        const glm::vec2 pivote{0.5f, 0.5f + 0.16f * kPixelesEscudo / kLado};
         for (int f = 0; f < 5; ++f) {
             Lienzo l(kLado, kLado);
             Color32 dentro = kBurbuja, borde = kBurbujaBorde;
@@ -360,7 +370,7 @@ engine::SpriteRef Escudo(int fase) {
                 l.Disco(kCentro + std::cos(a) * (kRadio - 4), kCentro - std::sin(a) * (kRadio - 4), 2.2f,
                         {255, 255, 255, 200});
             }
-            out[static_cast<std::size_t>(f)] = Hacer("escudo" + std::to_string(f), l, pivote);
+            out[static_cast<std::size_t>(f)] = Hacer("escudo" + std::to_string(f), l, kPixelesEscudo, pivote);
         }
         return out;
     }();

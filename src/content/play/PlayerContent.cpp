@@ -43,20 +43,20 @@ constexpr float kVelocidad = 3.f;             // units a second
 constexpr float kFuerzaRb = 1.f;              // knock-back impulse
 constexpr float kFuerzaSalvavidas = 1.5f;     // throw impulses
 constexpr float kFuerzaPlatano = 1.2f;
-constexpr glm::vec2 kTamanoCuerpo{1.3f, 3.f};  // body capsule
-constexpr glm::vec2 kCentroCuerpo{0.f, -0.8f};
-constexpr glm::vec2 kTamanoDisparos{1.7f, 3.2f};  // the collider projectiles and items hit
-constexpr float kRadioSalto = 1.1f;               // the jump's hit zone, at the feet
-constexpr glm::vec2 kCentroSalto{0.f, -1.9f};
+constexpr glm::vec2 kTamanoCuerpo{1.6f, 3.9f};  // body capsule, feet to head
+constexpr glm::vec2 kCentroCuerpo{0.f, -0.32f};
+constexpr glm::vec2 kTamanoDisparos{2.f, 4.f};  // the collider projectiles and items hit
+constexpr float kRadioSalto = 1.2f;               // the jump's hit zone, at the feet
+constexpr glm::vec2 kCentroSalto{0.f, -2.f};
 constexpr glm::vec3 kSombra{0.f, -2.31f, 0.f};
 constexpr int kOrdenSombra = -3;
 // Launch points: position and the turn of their up axis (degrees, counter-clockwise).
-constexpr glm::vec3 kLanzadorSalvavidas{0.f, 0.7f, 0.f};
+constexpr glm::vec3 kLanzadorSalvavidas{0.f, 2.f, 0.f};  // over the head
 constexpr float kGiroSalvavidas = 0.f;  // straight up, to drop into the sea ahead
-constexpr glm::vec3 kLanzadorPlatanoDerecha{0.9f, 0.2f, 0.f};
-constexpr glm::vec3 kLanzadorPlatanoIzquierda{-0.9f, 0.2f, 0.f};
+constexpr glm::vec3 kLanzadorPlatanoDerecha{1.2f, 0.6f, 0.f};  // at the throwing hand
+constexpr glm::vec3 kLanzadorPlatanoIzquierda{-1.2f, 0.6f, 0.f};
 constexpr float kGiroPlatano = 50.f;    // up and forward
-constexpr glm::vec3 kLanzadorCorazon{0.f, 1.7f, 0.f};  // above the head
+constexpr glm::vec3 kLanzadorCorazon{0.f, 2.8f, 0.f};  // above the head
 constexpr float kCuadroQuieto = 0.5f, kCuadroCorre = 0.12f;
 constexpr float kDuracionLanzar = 0.25f;
 constexpr float kDuracionSalto = 1.0f;
@@ -69,14 +69,14 @@ constexpr int kCuadrosResurreccion = 20;  // 2 s of blinking
 namespace platano {
 constexpr float kMasa = 0.2f;
 constexpr float kGravedad = 1.f;
-constexpr float kRadio = 0.3f;
+constexpr float kRadio = 0.25f;
 constexpr int kOrden = 5;
 }  // namespace platano
 
 namespace salvavidas {
 constexpr float kMasa = 0.5f;
 constexpr float kGravedad = 1.f;
-constexpr float kRadio = 0.5f;
+constexpr float kRadio = 0.35f;
 constexpr int kOrden = 5;
 }  // namespace salvavidas
 
@@ -90,8 +90,8 @@ constexpr float kVidaResurreccion = 1.5f;
 constexpr float kDuracionEscudo = 8.f;
 constexpr float kParpadeoEscudo = 1.5f;
 constexpr float kCuadroEscudo = 0.15f;
-constexpr float kRadioEscudo = 1.1f;
-constexpr glm::vec2 kCentroEscudo{0.f, -0.4f};
+constexpr float kRadioEscudo = 1.2f;
+constexpr glm::vec2 kCentroEscudo{0.f, -0.16f};
 constexpr int kOrdenEscudo = 6;
 }  // namespace efectos
 
