@@ -81,6 +81,7 @@ unsigned OpenAlAudioSystem::OwnSource(AudioSource& s) {
     }
     MakeFlat(id);
     s.backendHandle = id;
+    owners_.push_back(&s);
     return id;
 }
 
@@ -188,14 +189,18 @@ void OpenAlAudioSystem::Unregister(AudioSource& s) {
         alSourceStop(id);
         alDeleteSources(1, &id);
         s.backendHandle = 0;
+        std::erase(owners_, &s);
     }
     s.playing = s.paused = false;
 }
 
-// Finished one-shots go back to the pool.
+// Finished one-shots go back to the pool; an own clip that played to its end is
+// no longer `playing`.
 void OpenAlAudioSystem::BeginFrame() {
     for (OneShot& v : voices_)
         if (v.owner && State(v.source) == AL_STOPPED) v.owner = nullptr;
+    for (AudioSource* s : owners_)
+        if (s->playing && State(s->backendHandle) == AL_STOPPED) s->playing = false;
     AudioSystem::BeginFrame();
 }
 

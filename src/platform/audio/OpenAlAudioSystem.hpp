@@ -57,6 +57,7 @@ private:
     std::unique_ptr<OpenAlDevice> device_;
     std::unordered_map<const AudioClip*, Buffer> buffers_;
     std::vector<OneShot> voices_;
+    std::vector<AudioSource*> owners_;  // sources with an OpenAL source of their own
     long serial_ = 0;
     bool warnedNoSource_ = false;
 };

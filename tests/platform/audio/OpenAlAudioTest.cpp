@@ -106,16 +106,21 @@ TEST_F(AudioOpenAlTest, ADestroyedObjectsSoundStopsAndItsVoicesGoBackToThePool) 
     EXPECT_FALSE(alIsSource(own));
 }
 
-TEST_F(AudioOpenAlTest, AShortOneShotEndsAndFreesItsVoice) {
+TEST_F(AudioOpenAlTest, ShortClipsEndAndLetGoOfTheirVoices) {
     auto& s = Source("Boton");
-    s.PlayOneShot(Tone("click", 0.05f));
+    s.clip = Tone("click", 0.05f);
+    s.Play();
+    s.PlayOneShot(s.clip);
     EXPECT_TRUE(s.isPlaying());
+    EXPECT_EQ(audio->voicesInUse(), 1);
     // The device mixes in real time: wait (bounded) for the 50 ms clip to be over.
-    for (int i = 0; i < 200 && s.isPlaying(); ++i) {
+    for (int i = 0; i < 200 && (s.isPlaying() || s.playing); ++i) {
         ::usleep(10000);
         e->Frame(1.f / 60);
     }
     EXPECT_FALSE(s.isPlaying());
+    EXPECT_FALSE(s.playing);
+    EXPECT_EQ(audio->voicesInUse(), 0);
 }
 
 // With no device the game says so once and records instead. Run in a fresh process:
