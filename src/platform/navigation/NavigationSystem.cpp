@@ -21,6 +21,9 @@ constexpr float kArrival = 0.05f;
 // How far from the mesh an agent or destination may be and still be drawn onto it.
 constexpr float kSnapDistance = 100.f;
 
+// A transform this far from where the agent left it was moved by code: a warp.
+constexpr float kMovedByCode = 1e-4f;
+
 glm::vec2 XY(glm::vec3 p) { return {p.x, p.y}; }
 
 }  // namespace
@@ -202,7 +205,7 @@ void NavigationSystem::Sync(NavMeshAgent& a) {
     const glm::vec2 at = XY(a.transform().position());
     if (a.crowdIndex_ < 0) {
         if (!Place(a, at)) return;
-    } else if (at != a.lastPosition_) {  // moved by code
+    } else if (glm::distance(at, a.lastPosition_) > kMovedByCode) {
         Leave(a);
         if (!Place(a, at)) return;
     }

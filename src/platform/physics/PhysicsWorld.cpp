@@ -367,7 +367,12 @@ void PhysicsWorld::WriteBack(BodyHost& h) {
     if (h.isStatic() || !h.body->IsEnabled() || !h.body->IsAwake()) return;
     const b2Vec2 p = h.body->GetPosition();
     const float a = h.body->GetAngle();
-    if (p.x == h.syncedPosition.x && p.y == h.syncedPosition.y && a == h.angle) return;
+    // Box2D keeps the centre of mass, not the origin: a body at rest can read back
+    // a hair off. Such noise must not count as a move (an agent would warp on it).
+    constexpr float kNoise = 1e-5f;
+    if (std::abs(p.x - h.syncedPosition.x) < kNoise && std::abs(p.y - h.syncedPosition.y) < kNoise &&
+        std::abs(a - h.angle) < kNoise)
+        return;
     Transform& t = h.object->transform();
     t.SetPosition({p.x, p.y, h.syncedPosition.z});
     if (a != h.angle) {
