@@ -205,6 +205,6 @@ void Nino::OnDestroy() {
         case Final::Salvado: ++s->salvados; break;
         case Final::Ahogado: ++s->ahogados; break;
         case Final::Llevado: ++s->llevados; break;
-        case Final::Ninguno: break;
+        case Final::Ninguno: ++s->sinFinal; break;
     }
 }

@@ -16,7 +16,10 @@ public:
     int salvados = 0;
     int ahogados = 0;
     int llevados = 0;    // by a shark
-    int retirados = 0;   // removed for any reason, including the three above
+    int sinFinal = 0;    // removed before any ending (made below the walk-off line, say)
+    int retirados = 0;   // removed for any reason: the four above
+
+    // aparecidos == salvados + ahogados + llevados + sinFinal + enJuego()
 
     int enJuego() const { return aparecidos - retirados; }
 

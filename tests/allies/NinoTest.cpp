@@ -242,6 +242,7 @@ TEST(NinoTest, CreatedBelowTheWalkOffHeightGoesAtItsFirstPhysicsStep) {
     auto& st = *NinoEstadisticas::De(*p.e);
     EXPECT_EQ(st.aparecidos, 1);
     EXPECT_EQ(st.salvados + st.ahogados + st.llevados, 0);
+    EXPECT_EQ(st.sinFinal, 1);
 }
 
 // The bar's colours after each tick, sp1..sp5: green, orange, red, dark red.
