@@ -37,13 +37,16 @@ void Platano::OnStart() {
     if (auto* s = miAudio.get(); s && audio_) s->PlayOneShot(audio_);
 }
 
-// Every step schedules a removal; the first that falls due removes the banana.
+// Every step on the sand splats and schedules a removal; the first removal that
+// falls due removes the banana. In the water only the first step's removal can
+// ever come first, so later steps add none.
 void Platano::FrameStep() {
     engine::GameObject* j = jugador.get();
     if (j && EnLaArena(transform().position().y, j->transform().position().y)) {
         Salpicar();
         Destroy(gameObject(), kRetiroArena);
-    } else {
+    } else if (!retiroAguaPuesto) {
+        retiroAguaPuesto = true;
         Destroy(gameObject(), kRetiroAgua);
     }
 }

@@ -34,4 +34,5 @@ public:
 
 private:
     void Salpicar();
+    bool retiroAguaPuesto = false;  // the 3-second removal is already set going
 };
