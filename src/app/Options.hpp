@@ -14,6 +14,8 @@ struct Options {
     std::optional<double> seconds;
     int fps = 60;
     bool fullscreen = false;
+    bool touch = false;       // the phone layout: on-screen joystick and buttons
+    bool autoplay = false;    // a bot plays through the keyboard
     std::string screenshot;   // after the run, one frame to this PNG (empty: none)
     std::string record;       // write the run's input to this file (empty: none)
     std::string replay;       // play back a recorded run (its seed, scene and fps too)

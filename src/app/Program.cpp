@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/AutoPlayer.hpp"
 #include "app/FrameClock.hpp"
 #include "app/RenderSound.hpp"
 #include "app/SdlEvents.hpp"
@@ -43,7 +44,7 @@ Program::Program(Options options) : options_(std::move(options)), seed_(options_
     engine_->AddSubsystem<engine::AnimationSystem>();
     engine::AddSoundBackend(*engine_, options_.headless || !options_.renderSound.empty());
     engine_->log().OpenFile(dataDir / "lifeguard.log");
-    content::RegisterContent(*engine_);
+    content::RegisterContent(*engine_, options_.touch);
 }
 
 // The engine (and with it the window) goes before SDL itself.
@@ -57,6 +58,7 @@ void Program::AddSubsystems(std::unique_ptr<engine::RenderBackend> backend) {
     input_ = &engine_->AddSubsystem<engine::Input>();
     engine_->AddSubsystem<engine::UISystem>(*engine_, *input_);
     renderer_ = &engine_->AddSubsystem<engine::Renderer>(*engine_, std::move(backend));
+    if (options_.autoplay) engine_->AddSubsystem<AutoPlayer>(*engine_, *input_);
 }
 
 bool Program::StartCapture() {

@@ -1,16 +1,45 @@
 #include "content/Content.hpp"
 
-#include "content/ComingSoonScene.hpp"
+#include "content/EffectViewerScene.hpp"
+#include "content/PlayScene.hpp"
+#include "content/RunWatch.hpp"
+#include "allies/NinoEstadisticas.hpp"
+#include "flow/GameManager.hpp"
 #include "content/TitleScene.hpp"
 #include "platform/Engine.hpp"
 
+#include <cmath>
+
 namespace content {
 
-void RegisterContent(engine::Engine& engine) {
+void RegisterContent(engine::Engine& engine, bool smartphone) {
     RegisterTitleScene(engine);
-    RegisterComingSoonScene(engine);
+    RegisterPlayScene(engine, smartphone);
+    RegisterEffectViewerScene(engine);
+    if (!NinoEstadisticas::De(engine)) NinoEstadisticas::Registrar(engine);
+    if (!engine.GetSubsystem<RunWatch>()) engine.AddSubsystem<RunWatch>();
 }
 
-void ReportRun(engine::Engine&, nlohmann::ordered_json&) {}
+void ReportRun(engine::Engine& engine, nlohmann::ordered_json& line) {
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    line["score"] = gm->score;
+    line["saved"] = gm->saved;
+    line["vida"] = gm->vida;
+    line["salud"] = gm->salud;
+    line["tiempoQueQueda"] = std::round(gm->tiempoQueQueda * 1000.0) / 1000.0;
+    line["maxScore"] = engine.settings().GetInt("maxScore_", 0);
+    line["maxSaved"] = engine.settings().GetInt("maxSaved_", 0);
+    if (auto* watch = engine.GetSubsystem<RunWatch>()) {
+        line["ended"] = watch->ended;
+        line["lives_lost"] = watch->livesLost;
+    }
+    if (auto* stats = NinoEstadisticas::De(engine)) {
+        line["swimmers_spawned"] = stats->aparecidos;
+        line["swimmers_saved"] = stats->salvados;
+        line["swimmers_drowned"] = stats->ahogados;
+        line["swimmers_taken"] = stats->llevados;
+    }
+}
 
 }  // namespace content

@@ -8,7 +8,8 @@ class Engine;
 namespace content {
 
 // Registers every scene and object template of the game with the engine.
-void RegisterContent(engine::Engine& engine);
+// `smartphone`: the play scene starts in the phone layout (joystick and buttons).
+void RegisterContent(engine::Engine& engine, bool smartphone = false);
 
 // Adds the run's counters to the headless run's JSON line.
 void ReportRun(engine::Engine& engine, nlohmann::ordered_json& line);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/Content.hpp"
+#include "flow/GameManager.hpp"
 #include "flow/MusicManager.hpp"
 #include "platform/audio/RecordingAudioSystem.hpp"
 #include "platform/input/Input.hpp"
@@ -100,28 +101,20 @@ TEST(TitleSceneTest, OpensWithChasingLightsAndTheTitleMusic) {
 }
 
 // Play clicks, stops the lights and opens scene 1, which leads back to a working title.
-TEST(TitleSceneTest, PlayOpensSceneOneAndItsBackButtonReturns) {
+TEST(TitleSceneTest, PlayOpensTheRunWithItsOwnMusic) {
     Partida p;
     p.Pulsar("BotonJugar");
     EXPECT_EQ(p.Plays("SonidoBoton"), 1);
     EXPECT_EQ(p.e->activeSceneIndex(), 1);
     EXPECT_EQ(p.e->activeSceneName(), "Juego");
     EXPECT_FALSE(p.e->quitRequested());
-    engine::GameObject* aviso = p.e->Find("Aviso");
-    ASSERT_NE(aviso, nullptr);
-    EXPECT_NE(aviso->GetComponent<engine::Text>()->text.find("coming soon"), std::string::npos);
-    EXPECT_EQ(p.audio.Sounding(), 0);  // the title music went with its scene
-    testing_support::RunFor(*p.e, 2, kDt);
-    EXPECT_EQ(p.e->activeSceneIndex(), 1);
-
-    p.Pulsar("BotonVolver");
-    EXPECT_EQ(p.e->activeSceneIndex(), 0);
+    EXPECT_NE(GameManager::Instance(), nullptr);
+    for (auto& o : p.e->scene().objects())  // the lights went with their scene
+        EXPECT_EQ(o->GetComponent<secuenciaTitulo>(), nullptr);
     p.e->Frame(kDt);
     ASSERT_NE(MusicManager::Instance(), nullptr);
     EXPECT_TRUE(MusicManager::Instance()->miAudio->isPlaying());
-    const std::string antes = p.Luces();
-    testing_support::RunFor(*p.e, p.Secuencia().tiempo + kDt, kDt);
-    EXPECT_NE(p.Luces(), antes);
+    EXPECT_EQ(p.audio.Sounding(), 1);  // the run's music alone
 }
 
 TEST(TitleSceneTest, QuitClicksStopsTheLightsAndQuits) {

@@ -1,0 +1,94 @@
+#include "app/AutoPlayer.hpp"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/Engine.hpp"
+#include "platform/GameObject.hpp"
+
+namespace app {
+
+using engine::InputEvent;
+using engine::Key;
+
+namespace {
+// What bananas are for, and what hurts: everything that threatens swimmers or the lifeguard.
+const std::vector<const char*> kThreats{"Tiburon", "Caracola", "Galapago", "Lancha", "Mono", "Pina", "catulu", "miniCatulu"};
+const std::vector<const char*> kSwimmers{"Nino"};
+}  // namespace
+
+void AutoPlayer::Hold(Key key, bool down) {
+    auto& h = held_[static_cast<std::size_t>(key)];
+    if (h == down) return;
+    h = down;
+    input_.Feed({down ? InputEvent::KeyDown : InputEvent::KeyUp, key});
+    // The lifeguard turns on the frame a facing key goes down.
+    if (down && (key == Key::Left || key == Key::A)) facingLeft_ = true;
+    if (down && (key == Key::Right || key == Key::D)) facingLeft_ = false;
+}
+
+void AutoPlayer::Tap(Key key) {
+    if (held_[static_cast<std::size_t>(key)]) return;
+    Hold(key, true);
+    releaseNext_.push_back(key);
+}
+
+std::optional<glm::vec2> AutoPlayer::NearestWithTags(glm::vec2 from, const std::vector<const char*>& tags,
+                                                     float* distance) const {
+    std::optional<glm::vec2> best;
+    float bestD = std::numeric_limits<float>::max();
+    for (const char* tag : tags)
+        for (engine::GameObject* o : engine_.FindAllWithTag(tag)) {
+            glm::vec2 p(o->transform().position());
+            float d = glm::distance(p, from);
+            if (d < bestD) {
+                bestD = d;
+                best = p;
+            }
+        }
+    if (distance) *distance = bestD;
+    return best;
+}
+
+void AutoPlayer::Draw() {
+    for (Key k : releaseNext_) Hold(k, false);
+    releaseNext_.clear();
+
+    engine::GameObject* player = engine_.Find("Jugador");
+    if (!player || engine_.time().timeScale == 0.f) {
+        for (Key k : {Key::Left, Key::Right, Key::Up, Key::Down}) Hold(k, false);
+        return;
+    }
+    const glm::vec2 me(player->transform().position());
+    const double now = engine_.time().time;
+
+    // Walk under the swimmer nearest to the beach, else back to the middle.
+    float swimmerDistance = 0;
+    auto swimmer = NearestWithTags(me, kSwimmers, &swimmerDistance);
+    glm::vec2 goal = swimmer ? glm::vec2(swimmer->x, tuning.preferredY) : glm::vec2(0.f, tuning.preferredY);
+    float dx = goal.x - me.x, dy = goal.y - me.y;
+    Hold(Key::Right, dx > tuning.alignX * 0.5f);
+    Hold(Key::Left, dx < -tuning.alignX * 0.5f);
+    Hold(Key::Up, dy > 0.2f);
+    Hold(Key::Down, dy < -0.2f);
+
+    if (swimmer && std::abs(dx) < tuning.alignX && now - lastLifebuoy_ >= tuning.throwEvery) {
+        Tap(Key::X);
+        lastLifebuoy_ = now;
+    }
+
+    // Bananas at the nearest threat, facing it first; jump over what comes too close.
+    float threatDistance = 0;
+    if (auto threat = NearestWithTags(me, kThreats, &threatDistance); threat && threatDistance < tuning.bananaRange) {
+        bool left = threat->x < me.x;
+        if (left != facingLeft_)
+            Tap(left ? Key::A : Key::D);
+        else if (now - lastBanana_ >= tuning.bananaEvery) {
+            Tap(Key::Z);
+            lastBanana_ = now;
+        }
+        if (threatDistance < tuning.jumpRange) Tap(Key::C);
+    }
+}
+
+}  // namespace app
