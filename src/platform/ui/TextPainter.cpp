@@ -1,6 +1,7 @@
 #include "platform/ui/TextPainter.hpp"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include <SDL.h>
@@ -34,8 +35,9 @@ Rect TextPainter::Draw(const Component& owner, std::string_view text, const Text
     if (text.empty() || style.color.a <= 0.f) return {};
     const float scale = painter_.pixelScale();
     Color32 rgb = Color(style.color.r, style.color.g, style.color.b, 1.f).to32();
-    std::string key = fmt::format("{}|{}|{}|{}|{:02x}{:02x}{:02x}|{}|", style.fontSize, style.monospace,
-                                  static_cast<int>(style.align), style.colorTags, rgb.r, rgb.g, rgb.b, scale);
+    std::string key = fmt::format("{}|{}|{}|{}|{:02x}{:02x}{:02x}|{}|{}|", style.fontSize, style.monospace,
+                                  static_cast<int>(style.align), style.colorTags, rgb.r, rgb.g, rgb.b, scale,
+                                  style.wrapWidth);
     key += text;
     Entry& e = entries_[&owner];
     if (e.owner.lock().get() != &owner || e.key != key) {
@@ -53,31 +55,31 @@ Rect TextPainter::Draw(const Component& owner, std::string_view text, const Text
     return where;
 }
 
-// Every run is rasterised on its own and copied into one surface, lines stacked.
-void TextPainter::Render(Entry& e, std::string_view text, const TextStyle& style, float scale) {
-    SDL_DestroyTexture(e.texture);
-    e.texture = nullptr;
-    TTF_Font* font = fonts_.Get(style.monospace, static_cast<int>(std::lround(style.fontSize * scale)));
-    if (!font) return;
+namespace {
 
-    struct Piece {
-        std::string text;
-        SDL_Color color;
-        int width;
-    };
-    std::vector<std::vector<Piece>> lines(1);
-    const Color32 base = Color(style.color.r, style.color.g, style.color.b, 1.f).to32();
-    std::vector<ColoredRun> runs =
-        style.colorTags ? ColorTagParser::Parse(text) : std::vector<ColoredRun>{{std::string(text), std::nullopt}};
+struct Piece {
+    std::string text;
+    SDL_Color color;
+    int width;
+};
+using Line = std::vector<Piece>;
+
+int Measure(TTF_Font* font, const std::string& text) {
+    int w = 0, h = 0;
+    return text.empty() || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0 ? 0 : w;
+}
+
+// Runs cut at '\n' into lines of coloured pieces.
+std::vector<Line> SplitLines(TTF_Font* font, const std::vector<ColoredRun>& runs, Color32 base) {
+    std::vector<Line> lines(1);
     for (const ColoredRun& run : runs) {
         Color32 c = run.color.value_or(base);
         std::size_t start = 0;
-        while (start <= run.text.size()) {
+        while (true) {
             std::size_t end = run.text.find('\n', start);
             std::string part = run.text.substr(start, end == std::string::npos ? std::string::npos : end - start);
             if (!part.empty()) {
-                int w = 0, h = 0;
-                TTF_SizeUTF8(font, part.c_str(), &w, &h);
+                int w = Measure(font, part);
                 lines.back().push_back({std::move(part), {c.r, c.g, c.b, c.a}, w});
             }
             if (end == std::string::npos) break;
@@ -85,6 +87,71 @@ void TextPainter::Render(Entry& e, std::string_view text, const TextStyle& style
             start = end + 1;
         }
     }
+    return lines;
+}
+
+// Greedy word wrap: a line breaks before a word (after a space) that would pass
+// `maxWidth`; a word longer than the line stays whole.
+std::vector<Line> Wrap(TTF_Font* font, std::vector<Line> lines, int maxWidth) {
+    std::vector<Line> out;
+    // A broken line's last space would push it off centre.
+    auto finish = [&](Line& line) {
+        if (!line.empty() && !line.back().text.empty() && line.back().text.back() == ' ') {
+            line.back().text.pop_back();
+            line.back().width = Measure(font, line.back().text);
+        }
+        out.push_back(std::move(line));
+    };
+    for (Line& line : lines) {
+        int total = 0;
+        for (auto& p : line) total += p.width;
+        if (total <= maxWidth) {
+            out.push_back(std::move(line));
+            continue;
+        }
+        Line current;
+        int used = 0;
+        bool afterSpace = false;
+        for (const Piece& p : line)
+            for (std::size_t start = 0; start < p.text.size();) {
+                std::size_t space = p.text.find(' ', start);
+                std::size_t end = space == std::string::npos ? p.text.size() : space + 1;
+                std::string word = p.text.substr(start, end - start);
+                start = end;
+                std::string bare = word.back() == ' ' ? word.substr(0, word.size() - 1) : word;
+                if (afterSpace && !current.empty() && used + Measure(font, bare) > maxWidth) {
+                    finish(current);
+                    current.clear();
+                    used = 0;
+                }
+                afterSpace = word.back() == ' ';
+                if (!current.empty() && std::memcmp(&current.back().color, &p.color, sizeof(SDL_Color)) == 0)
+                    current.back().text += word;
+                else
+                    current.push_back({word, p.color, 0});
+                used -= current.back().width;
+                current.back().width = Measure(font, current.back().text);
+                used += current.back().width;
+            }
+        finish(current);
+    }
+    return out;
+}
+
+}  // namespace
+
+// Every run is rasterised on its own and copied into one surface, lines stacked.
+void TextPainter::Render(Entry& e, std::string_view text, const TextStyle& style, float scale) {
+    SDL_DestroyTexture(e.texture);
+    e.texture = nullptr;
+    TTF_Font* font = fonts_.Get(style.monospace, static_cast<int>(std::lround(style.fontSize * scale)));
+    if (!font) return;
+
+    const Color32 base = Color(style.color.r, style.color.g, style.color.b, 1.f).to32();
+    std::vector<ColoredRun> runs =
+        style.colorTags ? ColorTagParser::Parse(text) : std::vector<ColoredRun>{{std::string(text), std::nullopt}};
+    std::vector<Line> lines = SplitLines(font, runs, base);
+    if (style.wrapWidth > 0.f) lines = Wrap(font, std::move(lines), static_cast<int>(style.wrapWidth * scale));
     std::vector<int> widths;
     int width = 1;
     for (auto& line : lines) {

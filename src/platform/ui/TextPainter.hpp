@@ -22,12 +22,14 @@ struct TextStyle {
     TextAlign align = TextAlign::Center;
     Color color{1, 1, 1, 1};
     bool colorTags = true;   // read `<color=...>` tags; off for what the player types
+    float wrapWidth = 0.f;   // break lines between words to stay this wide (0: never)
 };
 
 // Draws texts with SDL_ttf. Each owner (a Text or a field) keeps one texture
 // that is remade only when its content or style changes; only the alpha of the
 // colour is applied at drawing time, so fading costs nothing. Lines break at
-// '\n'; the block sits in the middle of the rectangle's height.
+// '\n' and, when asked, between words; the block sits in the middle of the
+// rectangle's height.
 class TextPainter {
 public:
     TextPainter(Painter& painter, FontLibrary& fonts) : painter_(painter), fonts_(fonts) {}

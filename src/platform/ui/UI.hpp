@@ -40,6 +40,7 @@ public:
     int fontSize = 24;
     bool monospace = false;
     TextAlign align = TextAlign::Center;
+    bool wrap = true;            // break lines between words to fit the rectangle's width
 };
 
 enum class ImageFill { None, Horizontal, Radial };

@@ -47,7 +47,8 @@ void UIDrawer::DrawElement(const UIElement& e, double unscaledTime) {
         }
     }
     if (const Text* text = Shown<Text>(o)) {
-        TextStyle style{text->fontSize, text->monospace, text->align, text->color, true};
+        TextStyle style{text->fontSize, text->monospace, text->align, text->color, true,
+                        text->wrap ? e.rect.size().x : 0.f};
         text_.Draw(*text, text->text, style, e.toScreen, e.rect);
     }
     if (const Joystick* j = Shown<Joystick>(o)) {

@@ -79,6 +79,24 @@ TEST_F(UIDraw, TextAlignsLeftAndRightInItsRectangle) {
     EXPECT_EQ(Count({340, 270}, {880, 330}, kWhite), 0);
 }
 
+TEST_F(UIDraw, LongTextWrapsBetweenWordsToFitItsWidth) {
+    if (engine::FontLibrary::Locate("DejaVuSans.ttf").empty()) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    auto& text = Element({640, 360}, {200, 200}).AddComponent<engine::Text>();
+    text.fontSize = 30;
+    text.text = "WWW <color=#FF0000>WWW WWW</color> WWW";
+    Draw();
+    // Words of about 90 pixels: two to a line in 200 pixels, the red run broken across both.
+    EXPECT_EQ(Count({0, 0}, {538, 720}, kWhite) + Count({742, 0}, {1280, 720}, kWhite), 0);
+    EXPECT_GT(Count({540, 300}, {640, 360}, kWhite), 100);
+    EXPECT_GT(Count({640, 300}, {740, 360}, kRed), 100);
+    EXPECT_GT(Count({540, 360}, {640, 420}, kRed), 100);
+    EXPECT_GT(Count({640, 360}, {740, 420}, kWhite), 100);
+
+    text.wrap = false;   // one line, wider than the rectangle
+    Draw();
+    EXPECT_GT(Count({0, 0}, {538, 720}, kWhite), 50);
+}
+
 TEST_F(UIDraw, ImagesFillHorizontallyAndRadially) {
     auto& bar = Element({200, 100}, {200, 40}).AddComponent<engine::Image>();
     bar.color = engine::Color(kGreen);
