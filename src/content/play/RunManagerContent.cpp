@@ -98,7 +98,7 @@ const Color kTextoBoton = pal::kInk;
 constexpr int kFuenteBoton = 24;
 
 // The game-over panel, in the middle of the screen.
-const Place kPanelGameOver{{0.5f, 0.5f}, {0.f, 0.f}, {640.f, 500.f}};
+const Place kPanelGameOver{{0.5f, 0.5f}, {0.f, -30.f}, {640.f, 460.f}};  // clear of the clock and its banners
 const Color kFondoGameOver = Color32{14, 78, 148, 235};
 const Place kTituloGameOver{{0.5f, 1.f}, {0.f, -50.f}, {600.f, 70.f}};
 constexpr int kFuenteTitulo = 60;
@@ -108,8 +108,8 @@ const Place kTextoSavedGO{{0.5f, 1.f}, {0.f, -250.f}, {600.f, 46.f}};
 const Place kTextoMaxSavedGO{{0.5f, 1.f}, {0.f, -308.f}, {600.f, 70.f}};
 constexpr int kFuenteGameOver = 36;  // the game over sets 36 or 39 itself
 const Color kRecordGameOver = pal::kBananaLight;
-const Place kReintentar{{0.5f, 0.f}, {-140.f, 62.f}, {240.f, 72.f}};
-const Place kSalir{{0.5f, 0.f}, {140.f, 62.f}, {240.f, 72.f}};
+const Place kReintentar{{0.5f, 0.f}, {-140.f, 54.f}, {240.f, 68.f}};
+const Place kSalir{{0.5f, 0.f}, {140.f, 54.f}, {240.f, 68.f}};
 const Color kColorReintentar = Color32{64, 196, 120, 255};
 const Color kColorSalir = Color32{200, 200, 210, 255};
 constexpr int kFuenteBotonGO = 32;
