@@ -29,14 +29,16 @@ Renderer::Renderer(Engine& engine, std::unique_ptr<RenderBackend> backend)
 
 Renderer::~Renderer() = default;
 
-void Renderer::Track(VisualEffect& effect) {
-    std::weak_ptr<Component> weak = effect.weak_from_this();
-    for (auto& w : effects_)
-        if (!w.owner_before(weak) && !weak.owner_before(w)) return;
-    effects_.push_back(std::move(weak));
-}
+// Kept aside until the next update, so an effect played while effects are being
+// moved never changes the list being walked.
+void Renderer::Track(VisualEffect& effect) { newcomers_.push_back(effect.weak_from_this()); }
 
 void Renderer::Animation(float scaledDt, float) {
+    for (auto& n : newcomers_) {
+        auto same = [&](const std::weak_ptr<Component>& w) { return !w.owner_before(n) && !n.owner_before(w); };
+        if (std::none_of(effects_.begin(), effects_.end(), same)) effects_.push_back(std::move(n));
+    }
+    newcomers_.clear();
     // Switched-off effects hold still; finished or destroyed ones are let go.
     std::erase_if(effects_, [&](const std::weak_ptr<Component>& w) {
         auto c = w.lock();

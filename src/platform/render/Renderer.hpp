@@ -63,7 +63,7 @@ private:
     std::unique_ptr<Target> target_;
     WorldDrawList world_;
     UILayout ui_;
-    std::vector<std::weak_ptr<Component>> effects_;
+    std::vector<std::weak_ptr<Component>> effects_, newcomers_;
     int framesSincePrune_ = 0;
     static constexpr int kPruneEvery = 600;
 };
