@@ -165,7 +165,7 @@ TEST(NinoTest, RescueCountsOnceShowsPointsAndSwimsOffToBeRemoved) {
     EXPECT_FALSE(s.n->IsInvoking("CambiandoDePosicion"));
     for (int i = 0; i < 60 * 5 && s.vivo(); ++i) {
         s.e->Frame(1.f / 60);
-        if (s.vivo()) EXPECT_GT(s.nino->transform().position().y, -6.2f);
+        if (s.vivo()) { EXPECT_GT(s.nino->transform().position().y, -6.2f); }
     }
     EXPECT_FALSE(s.vivo()) << "removed once it reaches -6.1";
     EXPECT_EQ(s.gm->saved, 1);

@@ -165,8 +165,8 @@ TEST(ArrojarObjetosTest, OneTickSpawnsAnEnemyAndASwimmerOrBoatByTheSameDraw) {
         if (*c.enemigo) esperado.push_back(c.enemigo);
         if (*c.nadador) esperado.push_back(c.nadador);
         ASSERT_EQ(s.Plantillas(), esperado);
-        if (*c.enemigo) EXPECT_TRUE(EnAlguno(s.d->lugaresLanzamiento, s.log.front()));
-        if (*c.nadador) EXPECT_TRUE(EnAlguno(s.d->lugaresLanzamientoNino, s.log.back()));
+        if (*c.enemigo) { EXPECT_TRUE(EnAlguno(s.d->lugaresLanzamiento, s.log.front())); }
+        if (*c.nadador) { EXPECT_TRUE(EnAlguno(s.d->lugaresLanzamientoNino, s.log.back())); }
     }
 }
 
