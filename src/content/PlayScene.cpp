@@ -18,7 +18,10 @@ namespace content {
 
 namespace {
 
-constexpr float kVistaMedia = 5.f;  // half the view's height in world units
+// The view: half its height in world units, and where it looks. Raised a little
+// so the lifeguard at the top of the sand stays clear of the HUD along the top.
+constexpr float kVistaMedia = 5.55f;
+constexpr float kVistaY = 0.4f;
 
 // The run's music starts with the scene (no code starts it); the game-over
 // music and the click wait for their callers.
@@ -45,7 +48,9 @@ void RegisterPlayScene(engine::Engine& engine, bool smartphone) {
     play::AddSwimmerTemplates(engine);
     engine.scenes().Add(1, "Juego", [smartphone](engine::Engine& e) {
         if (auto* physics = e.GetSubsystem<engine::PhysicsWorld>()) physics->SetGravity(play::kGravedadMundo);
-        e.CreateObject("Main Camera").AddComponent<engine::Camera>().orthographicSize = kVistaMedia;
+        auto& camara = e.CreateObject("Main Camera");
+        camara.transform().SetPosition({0.f, kVistaY, 0.f});
+        camara.AddComponent<engine::Camera>().orthographicSize = kVistaMedia;
         play::AddBeachAndSea(e);
         AddMusic(e);
         play::AddRunManagerAndHud(e, smartphone);
