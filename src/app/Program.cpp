@@ -150,10 +150,8 @@ int Program::RunWindowed() {
     engine_->LoadSceneNow(options_.scene);
 
     SdlEvents events(*input_, screen);
-    engine::SdlInputState gamepads;  // closed before SDL_Quit
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         engine_->log().Info("No gamepads: {}", SDL_GetError());
-    events.onEvent = [&](const SDL_Event& e) { engine::TranslateGamepadEvent(e, *input_, gamepads); };
     FrameClock clock(60.0, screen.vsync());
     const double seconds = options_.seconds.value_or(std::numeric_limits<double>::infinity());
     double elapsed = 0;

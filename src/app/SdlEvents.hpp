@@ -1,8 +1,7 @@
 #pragma once
-#include <functional>
-#include <optional>
-
 #include <SDL.h>
+
+#include "platform/input/SdlInput.hpp"
 
 namespace engine {
 class Input;
@@ -11,27 +10,23 @@ class WindowBackend;
 
 namespace app {
 
-// Turns the window's SDL events into Input events, once a frame: keys of the
-// Key list, typed text, the mouse and touch as one pointer in logical pixels.
-// F11 switches full screen; closing the window ends the run.
+// Pumps the window's SDL events once a frame. The window's own events are
+// handled here (F11 switches full screen; closing the window ends the run);
+// keys, text, the pointer and gamepads go to the engine's SDL translation.
 class SdlEvents {
 public:
     SdlEvents(engine::Input& input, engine::WindowBackend& window);
     ~SdlEvents();
     // False once the window was closed.
     bool Pump();
-    // Sees every event too (gamepads, for one).
-    std::function<void(const SDL_Event&)> onEvent;
 
 private:
     void Handle(const SDL_Event& e);
-    void Pointer(int kind, float x, float y);
 
     engine::Input& input_;
     engine::WindowBackend& window_;
+    engine::SdlInputState state_;  // the gamepads; closed before SDL_Quit with this object
     bool open_ = true;
-    bool pointerDown_ = false;
-    std::optional<SDL_FingerID> finger_;
 };
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/Screen.hpp"
 #include "platform/ui/Utf8.hpp"
 
 namespace engine {
@@ -54,13 +55,9 @@ float Stick(Sint16 raw) {
     return std::copysign((size - kDeadZone) / (1.f - kDeadZone), v);
 }
 
-glm::vec2 TouchInWindow(const SDL_TouchFingerEvent& f) {
-    SDL_Window* w = SDL_GetWindowFromID(f.windowID);
-    if (!w) w = SDL_GetMouseFocus();
-    int width = 0, height = 0;
-    if (w) SDL_GetWindowSize(w, &width, &height);
-    return {f.x * width, f.y * height};
-}
+// With a logical size set, SDL's renderer gives touches as fractions of the
+// logical screen, letterbox already taken out.
+glm::vec2 TouchInLogical(const SDL_TouchFingerEvent& f) { return {f.x * kLogicalWidth, f.y * kLogicalHeight}; }
 
 }  // namespace
 
@@ -186,14 +183,14 @@ void TranslateSdlEvent(const SDL_Event& e, Input& input, const ToLogical& toLogi
         case SDL_FINGERDOWN:
             if (state.finger_ != -1) return;  // one pointer: the first finger
             state.finger_ = e.tfinger.fingerId;
-            input.Feed({.kind = InputEvent::PointerDown, .position = toLogical(TouchInWindow(e.tfinger))});
+            input.Feed({.kind = InputEvent::PointerDown, .position = TouchInLogical(e.tfinger)});
             return;
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
             if (e.tfinger.fingerId != state.finger_) return;
             if (e.type == SDL_FINGERUP) state.finger_ = -1;
             input.Feed({.kind = e.type == SDL_FINGERUP ? InputEvent::PointerUp : InputEvent::PointerMove,
-                        .position = toLogical(TouchInWindow(e.tfinger))});
+                        .position = TouchInLogical(e.tfinger)});
             return;
 
         default: return;

@@ -13,7 +13,8 @@ struct _SDL_GameController;
 
 namespace engine {
 
-// Window coordinates (as SDL gives the mouse) to logical screen pixels; the window
+// Mouse positions as SDL gives them to logical screen pixels (touches arrive as
+// fractions of the logical screen and need no mapping); the window
 // loop knows the letterboxing and passes it in.
 using ToLogical = std::function<glm::vec2(glm::vec2 window)>;
 
