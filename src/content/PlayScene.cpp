@@ -1,16 +1,13 @@
 #include "content/PlayScene.hpp"
 
-#include "content/RefTo.hpp"
-#include "content/audio/Sounds.hpp"
+#include "content/MusicContent.hpp"
 #include "content/play/BeachContent.hpp"
 #include "content/play/DirectorContent.hpp"
 #include "content/play/PlayerContent.hpp"
 #include "content/play/RunManagerContent.hpp"
 #include "content/play/SwimmerContent.hpp"
-#include "flow/MusicManager.hpp"
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
-#include "platform/audio/AudioSource.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/render/Camera.hpp"
 
@@ -23,24 +20,6 @@ namespace {
 constexpr float kVistaMedia = 5.55f;
 constexpr float kVistaY = 0.4f;
 
-// The run's music starts with the scene (no code starts it); the game-over
-// music and the click wait for their callers.
-void AddMusic(engine::Engine& e) {
-    auto& objeto = e.CreateObject("MusicManager");
-    auto& musica = objeto.AddComponent<MusicManager>();
-    auto fuente = [&](const char* nombre, const char* clip) -> engine::AudioSource& {
-        auto& s = e.CreateObject(nombre, &objeto.transform()).AddComponent<engine::AudioSource>();
-        s.clip = Sound(clip);
-        return s;
-    };
-    auto& run = fuente("MusicaJuego", "music_run");
-    run.loop = true;
-    run.playOnCreate = true;
-    musica.miAudio = RefTo(run);
-    musica.miAudio2 = RefTo(fuente("MusicaGameOver", "game_over"));
-    musica.miAudio3 = RefTo(fuente("SonidoBoton", "click"));
-}
-
 }  // namespace
 
 void RegisterPlayScene(engine::Engine& engine, bool smartphone) {
@@ -52,7 +31,7 @@ void RegisterPlayScene(engine::Engine& engine, bool smartphone) {
         camara.transform().SetPosition({0.f, kVistaY, 0.f});
         camara.AddComponent<engine::Camera>().orthographicSize = kVistaMedia;
         play::AddBeachAndSea(e);
-        AddMusic(e);
+        AddMusicManager(e, "MusicaJuego", "music_run");
         play::AddRunManagerAndHud(e, smartphone);
         play::AddPlayerSpawner(e, smartphone);
         play::AddDirector(e);

@@ -5,8 +5,7 @@
 #include "content/MenuWidgets.hpp"
 #include "content/art/Banana.hpp"
 #include "content/art/Scenery.hpp"
-#include "content/RefTo.hpp"
-#include "content/audio/Sounds.hpp"
+#include "content/MusicContent.hpp"
 #include "flow/LevelManager.hpp"
 #include "flow/MusicManager.hpp"
 #include "platform/Engine.hpp"
@@ -89,24 +88,6 @@ secuenciaTitulo& Luces(Engine& e, GameObject& canvas) {
     return secuencia;
 }
 
-// The three sources; the title music starts with the scene and loops.
-MusicManager& Musica(Engine& e) {
-    auto& objeto = e.CreateObject("MusicManager");
-    auto& musica = objeto.AddComponent<MusicManager>();
-    auto fuente = [&](const char* nombre, const char* clip) -> engine::AudioSource& {
-        auto& s = e.CreateObject(nombre, &objeto.transform()).AddComponent<engine::AudioSource>();
-        s.clip = Sound(clip);
-        return s;
-    };
-    auto& titulo = fuente("MusicaTitulo", "music_title");
-    titulo.loop = true;
-    titulo.playOnCreate = true;
-    musica.miAudio = RefTo(titulo);
-    musica.miAudio2 = RefTo(fuente("MusicaGameOver", "game_over"));
-    musica.miAudio3 = RefTo(fuente("SonidoBoton", "click"));
-    return musica;
-}
-
 void Construir(Engine& e) {
     using namespace titulo;
     e.CreateObject("Main Camera").AddComponent<engine::Camera>();
@@ -119,7 +100,7 @@ void Construir(Engine& e) {
     MakeText(e, canvas, "Lema", kSitioLema, kLema, kLetraLema);
     auto& secuencia = Luces(e, canvas);
 
-    auto& musica = Musica(e);
+    auto& musica = AddMusicManager(e, "MusicaTitulo", "music_title");
     auto& menu = e.CreateObject("LevelManager").AddComponent<LevelManager>();
     menu.titulo = secuencia.gameObject().ref();
 
