@@ -30,6 +30,21 @@ TEST(ProgramTest, HeadlessRunPrintsItsReportAndRepeatsWithTheSameSeed) {
     EXPECT_EQ(testing_support::RunReportWithoutWallTime(a), testing_support::RunReportWithoutWallTime(b));
 }
 
+TEST(ProgramTest, ABotRunRepeatsWithTheSameSeed) {
+    auto run = [](const std::string& dir) {
+        std::filesystem::remove_all(dir);
+        return RunLifeguard("--headless --scene 1 --autoplay --seconds 120 --seed 9 --data-dir " + dir);
+    };
+    auto a = run(DataDir() + "-bot");
+    auto b = run(DataDir() + "-bot");
+    ASSERT_EQ(a.exitCode, 0) << a.out;
+    auto ja = testing_support::RunReportWithoutWallTime(a);
+    for (const char* key : {"score", "saved", "vida", "salud", "tiempoQueQueda", "swimmers_spawned"})
+        EXPECT_TRUE(ja.contains(key)) << key;
+    EXPECT_GT(ja["saved"].get<int>(), 0);
+    EXPECT_EQ(ja, testing_support::RunReportWithoutWallTime(b));
+}
+
 TEST(ProgramTest, FpsSetsTheFrameCount) {
     auto r = RunLifeguard("--headless --seconds 2 --fps 30 --seed 5 --data-dir " + DataDir());
     ASSERT_EQ(r.exitCode, 0);
