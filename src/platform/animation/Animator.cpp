@@ -25,6 +25,8 @@ void Animator::OnDetached() {
 }
 
 void Animator::SetTrigger(std::string_view name) {
+    // Some behaviours set a trigger every frame: keep the history to its latest part.
+    if (history_.size() >= 2 * kHistoryKept) history_.erase(history_.begin(), history_.end() - kHistoryKept);
     history_.emplace_back(name);
     if (!IsTriggerSet(name)) triggers_.emplace_back(name);
 }

@@ -71,7 +71,8 @@ public:
 
     const std::string& currentState() const { return state_; }
     float stateTime() const { return stateTime_; }
-    // Every trigger ever set, in order (tests read it).
+    // The triggers set, in order, at least the latest kHistoryKept of them (tests read it).
+    static constexpr std::size_t kHistoryKept = 1024;
     const std::vector<std::string>& triggerHistory() const { return history_; }
 
     void Advance(float dt);      // the animation subsystem calls it once a frame

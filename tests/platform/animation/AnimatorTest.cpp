@@ -306,3 +306,12 @@ TEST(AnimatorControllerTest, DestroyedAnimatorsLeaveTheSystem) {
 }
 
 }  // namespace
+
+TEST(AnimatorTriggersTest, AFrameByFrameTriggerKeepsTheHistoryBounded) {
+    Scene s(Jumper());
+    for (int i = 0; i < 10000; ++i) s.animator.SetTrigger(i % 2 ? "Idle" : "Corre");
+    const auto& h = s.animator.triggerHistory();
+    EXPECT_GE(h.size(), engine::Animator::kHistoryKept);
+    EXPECT_LE(h.size(), 2 * engine::Animator::kHistoryKept);
+    EXPECT_EQ(h.back(), "Idle");  // the newest stays
+}
