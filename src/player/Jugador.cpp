@@ -183,6 +183,8 @@ void Jugador::AccionesTeclado() {
     if (input->GetKeyDown(Key::Z) || input->GetKeyDown(Key::Keypad1)) LanzarPlatano();
     if (input->GetKeyDown(Key::X) || input->GetKeyDown(Key::Keypad2)) LanzarSalvavidas();
     if (input->GetKeyDown(Key::C) || input->GetKeyDown(Key::Keypad3)) Salto();
+    // The on-screen pause button's key on a desktop (and a gamepad's Start).
+    if (input->GetKeyDown(Key::Escape)) Pausa();
 }
 
 void Jugador::PhysicsStep() {

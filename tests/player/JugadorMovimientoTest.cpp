@@ -263,6 +263,16 @@ TEST(JugadorMovimiento, PauseTwiceResumes) {
     EXPECT_EQ(s.anuncio().mostrados, 1);
 }
 
+// On a desktop, Escape works the pause button: once pauses, again resumes.
+TEST(JugadorMovimiento, EscapePausesAndResumesInKeyboardMode) {
+    EscenaJugador s;
+    s.Tecla(Key::Escape);
+    EXPECT_EQ(s.e->time().timeScale, 0.f);
+    s.Tecla(Key::Escape);
+    EXPECT_EQ(s.e->time().timeScale, 1.f);
+    EXPECT_EQ(s.Sonidos(engine::SoundEvent::PlayOneShot, "gm2"), 1);
+}
+
 // In phone mode the on-screen joystick walks and turns the player; the keys do not.
 TEST(JugadorMovimiento, PhoneModeUsesTheJoystick) {
     EscenaJugador s({.smartphone = true});
@@ -285,7 +295,7 @@ TEST(JugadorMovimiento, PhoneModeUsesTheJoystick) {
 TEST(JugadorMovimiento, NothingAfterDeath) {
     EscenaJugador s;
     s.j().Muerte();
-    for (Key k : {Key::Z, Key::X, Key::C, Key::Left}) s.Tecla(k);
+    for (Key k : {Key::Z, Key::X, Key::C, Key::Left, Key::Escape}) s.Tecla(k);
     s.j().LanzarPlatano();
     s.j().LanzarSalvavidas();
     s.j().Salto();
