@@ -386,14 +386,23 @@ TEST(GameManagerHudTest, ButtonsForwardToThePlayer) {
     }
 }
 
+// A newcomer gives way and does nothing else: in the frame before it is gone its
+// empty clock must not run out, cost the run a life or count a lost life.
 TEST(GameManagerHudTest, OnlyOneRunManagerLives) {
     EscenaPartida s;
     GameManager* primero = GameManager::Instance();
+    s.e->time().timeScale = 0;  // as a pause or the game over leaves it
+    s.sonido->ClearEvents();
     engine::GameObject& otro = s.e->CreateObject("OtroGameManager");
     otro.AddComponent<GameManager>();
     s.e->Frame(1.f / 60.f);
     EXPECT_EQ(GameManager::Instance(), primero);
     EXPECT_EQ(s.e->Find("OtroGameManager"), nullptr);
+    EXPECT_EQ(s.e->time().timeScale, 0.f);
+    EXPECT_TRUE(s.sonido->events().empty());
+    EXPECT_TRUE(Jugador::Instance()->PuedeJugar());
+    EXPECT_FALSE(s.e->settings().HasKey("tocaAnuncio_"));
+    EXPECT_EQ(s.escrituras.size(), 0u);
 }
 
 }  // namespace
