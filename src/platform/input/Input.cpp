@@ -1,6 +1,7 @@
 #include "platform/input/Input.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -13,7 +14,7 @@ void Input::BeginFrame() {
     }
     down_.fill(false);
     up_.fill(false);
-    pointerDown_ = pointerUp_ = false;
+    DropLiftedPointers();
     typed_.clear();
     frame_.swap(queued_);
     queued_.clear();
@@ -28,21 +29,61 @@ void Input::BeginFrame() {
                 held_[Index(e.key)] = false;
                 break;
             case InputEvent::PointerDown:
-                pointerDown_ = pointerHeld_ = true;
-                pointerPos_ = e.position;
-                break;
-            case InputEvent::PointerMove: pointerPos_ = e.position; break;
-            case InputEvent::PointerUp:
-                pointerUp_ = true;
-                pointerHeld_ = false;
-                pointerPos_ = e.position;
-                break;
+            case InputEvent::PointerMove:
+            case InputEvent::PointerUp: TakeInPointer(e); break;
             case InputEvent::AxisH: padH_ = std::clamp(e.value, -1.f, 1.f); break;
             case InputEvent::AxisV: padV_ = std::clamp(e.value, -1.f, 1.f); break;
             case InputEvent::Text: typed_.push_back(e.codepoint); break;
         }
     }
     for (InputListener* l : listeners_) l->TookIn(frame_);
+}
+
+const Pointer* Input::pointer(PointerId id) const {
+    for (const Pointer& p : pointers())
+        if (p.id == id) return &p;
+    return nullptr;
+}
+
+Pointer* Input::FindPointer(PointerId id) { return const_cast<Pointer*>(std::as_const(*this).pointer(id)); }
+
+// Those lifted last frame leave the list; the rest start the frame unchanged.
+void Input::DropLiftedPointers() {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < pointerCount_; ++i) {
+        Pointer p = pointers_[i];
+        if (!p.held) {
+            if (i == 0) lastPointerPos_ = p.position;
+            continue;
+        }
+        p.down = p.up = false;
+        pointers_[kept++] = p;
+    }
+    pointerCount_ = kept;
+}
+
+void Input::TakeInPointer(const InputEvent& e) {
+    if (e.pointer >= kMaxPointers) return;
+    Pointer* p = FindPointer(e.pointer);
+    switch (e.kind) {
+        case InputEvent::PointerDown:
+            // A pointer lifted and pressed again within one frame keeps its place.
+            if (!p) {
+                p = &pointers_[pointerCount_++];  // room for all: ids are below kMaxPointers
+                *p = Pointer{.id = e.pointer};
+            }
+            p->down = p->held = true;
+            break;
+        case InputEvent::PointerUp:
+            if (!p || !p->held) return;  // a release without its press
+            p->up = true;
+            p->held = false;
+            break;
+        default:
+            if (!p || !p->held) return;  // a move of a pointer that is not down
+            break;
+    }
+    p->position = e.position;
 }
 
 float Input::GetAxis(std::string_view name) const {

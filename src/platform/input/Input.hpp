@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +20,11 @@ enum class Key : std::uint8_t {
     Count
 };
 
+// Pointers are told apart by a small id: the mouse is 0, each finger on a touch
+// screen takes the lowest free id from 1 for as long as it is down.
+using PointerId = std::uint8_t;
+inline constexpr std::size_t kMaxPointers = 11;  // the mouse and ten fingers
+
 // One thing that happened at the device, as backends feed it and replays store it.
 struct InputEvent {
     enum Kind : std::uint8_t { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, AxisH, AxisV, Text } kind;
@@ -26,6 +32,16 @@ struct InputEvent {
     glm::vec2 position{0.f};  // pointer, in logical screen pixels (0,0 top left)
     float value = 0;          // gamepad axis value in [-1, 1]
     std::uint32_t codepoint = 0;  // typed text, one character
+    PointerId pointer = 0;    // which pointer, below kMaxPointers (others are dropped)
+};
+
+// A pointer that is down, or went up this frame.
+struct Pointer {
+    PointerId id = 0;
+    glm::vec2 position{0.f};
+    bool held = false;  // down at the end of the frame
+    bool down = false;  // went down this frame
+    bool up = false;    // went up this frame
 };
 
 class Input;
@@ -68,10 +84,16 @@ public:
     // "Horizontal" and "Vertical": keys (arrows, A/D, W/S) and a gamepad stick, in [-1, 1].
     float GetAxis(std::string_view name) const;
 
-    bool pointerDown() const { return pointerDown_; }    // went down this frame
-    bool pointerHeld() const { return pointerHeld_; }
-    bool pointerUp() const { return pointerUp_; }        // went up this frame
-    glm::vec2 pointerPosition() const { return pointerPos_; }
+    // Every pointer down this frame or lifted in it, the earliest pressed first.
+    std::span<const Pointer> pointers() const { return {pointers_.data(), pointerCount_}; }
+    const Pointer* pointer(PointerId id) const;  // null when that pointer is not in pointers()
+
+    // The first pointer of pointers(), for code that follows one pointer only.
+    bool pointerDown() const { return pointerCount_ > 0 && pointers_[0].down; }  // went down this frame
+    bool pointerHeld() const { return pointerCount_ > 0 && pointers_[0].held; }
+    bool pointerUp() const { return pointerCount_ > 0 && pointers_[0].up; }      // went up this frame
+    // Where the first pointer is, or where the last first pointer was lifted.
+    glm::vec2 pointerPosition() const { return pointerCount_ > 0 ? pointers_[0].position : lastPointerPos_; }
     const std::vector<std::uint32_t>& typed() const { return typed_; }
 
     void BeginFrame() override;
@@ -79,6 +101,9 @@ public:
 
 private:
     static std::size_t Index(Key k) { return static_cast<std::size_t>(k); }
+    Pointer* FindPointer(PointerId id);
+    void TakeInPointer(const InputEvent& e);
+    void DropLiftedPointers();
     static constexpr std::size_t kKeys = static_cast<std::size_t>(Key::Count);
     std::vector<InputEvent> queued_, frame_;
     std::vector<InputSource*> sources_;
@@ -86,8 +111,9 @@ private:
     InputSource* exclusive_ = nullptr;
     std::array<bool, kKeys> down_{}, held_{}, up_{};
     float padH_ = 0, padV_ = 0;
-    bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false;
-    glm::vec2 pointerPos_{0.f};
+    std::array<Pointer, kMaxPointers> pointers_{};  // the first pointerCount_ are in use, a fixed list
+    std::size_t pointerCount_ = 0;
+    glm::vec2 lastPointerPos_{0.f};
     std::vector<std::uint32_t> typed_;
 };
 

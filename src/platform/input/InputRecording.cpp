@@ -51,8 +51,8 @@ bool Number(std::string_view word, T& out) {
     return true;
 }
 
-// Reads one body line into `rec`; an empty string means it was good.
-std::string BodyLine(const std::vector<std::string_view>& w, InputRecording& rec, long& lastFrame) {
+// Reads one body line of a file in format `version` into `rec`; an empty string means it was good.
+std::string BodyLine(const std::vector<std::string_view>& w, int version, InputRecording& rec, long& lastFrame) {
     if (w[0] == "end") {
         long frames = 0;
         if (w.size() != 2 || !Number(w[1], frames) || frames < lastFrame) return "a bad end line";
@@ -87,9 +87,20 @@ std::string BodyLine(const std::vector<std::string_view>& w, InputRecording& rec
         }
         case InputEvent::PointerDown:
         case InputEvent::PointerMove:
-        case InputEvent::PointerUp:
-            if (args != 2 || !Number(w[2], e.position.x) || !Number(w[3], e.position.y)) return "a bad position";
+        case InputEvent::PointerUp: {
+            // Format 1 had the one pointer only: the mouse's, 0.
+            std::size_t at = 2;
+            if (version >= 2) {
+                unsigned id = 0;
+                if (args < 1 || !Number(w[at], id) || id >= kMaxPointers)
+                    return fmt::format("a bad pointer (0 to {})", kMaxPointers - 1);
+                e.pointer = static_cast<PointerId>(id);
+                ++at;
+            }
+            if (w.size() != at + 2 || !Number(w[at], e.position.x) || !Number(w[at + 1], e.position.y))
+                return "a bad position";
             break;
+        }
         case InputEvent::AxisH:
         case InputEvent::AxisV:
             if (args != 1 || !Number(w[2], e.value) || e.value < -1 || e.value > 1) return "a bad axis value";
@@ -110,6 +121,7 @@ std::optional<InputRecording> InputRecording::Read(std::istream& in, std::string
     long number = 0;
     long lastFrame = 0;
     int headerLines = 0;  // magic, seed, fps, scene
+    int version = 0;
     auto fail = [&](const std::string& why) {
         error = fmt::format("line {}: {}", number, why);
         return std::nullopt;
@@ -120,16 +132,15 @@ std::optional<InputRecording> InputRecording::Read(std::istream& in, std::string
         if (w.empty()) continue;
         if (rec.complete) return fail("text after the end line");
         switch (headerLines) {
-            case 0: {
-                int version = 0;
+            case 0:
                 if (w.size() != 2 || w[0] != kMagic || !Number(w[1], version)) {
                     error = "not a lifeguard input recording";
                     return std::nullopt;
                 }
-                if (version != kVersion)
-                    return fail(fmt::format("recording format {}, but this build reads format {}", version, kVersion));
+                if (version < kOldestVersion || version > kVersion)
+                    return fail(fmt::format("recording format {}, but this build reads formats {} to {}", version,
+                                            kOldestVersion, kVersion));
                 break;
-            }
             case 1:
                 if (w.size() != 2 || w[0] != "seed" || !Number(w[1], rec.seed)) return fail("expected 'seed N'");
                 break;
@@ -142,7 +153,7 @@ std::optional<InputRecording> InputRecording::Read(std::istream& in, std::string
                     return fail("expected 'scene N'");
                 break;
             default:
-                if (auto why = BodyLine(w, rec, lastFrame); !why.empty()) return fail(why);
+                if (auto why = BodyLine(w, version, rec, lastFrame); !why.empty()) return fail(why);
         }
         if (headerLines < 4) ++headerLines;
     }
@@ -180,7 +191,8 @@ std::string InputRecording::EventLine(long frame, const InputEvent& e) {
         case InputEvent::PointerDown:
         case InputEvent::PointerMove:
         case InputEvent::PointerUp:
-            return fmt::format("{} {} {} {}\n", frame, KindToName(e.kind), e.position.x, e.position.y);
+            return fmt::format("{} {} {} {} {}\n", frame, KindToName(e.kind), unsigned{e.pointer}, e.position.x,
+                               e.position.y);
         case InputEvent::AxisH:
         case InputEvent::AxisV: return fmt::format("{} {} {}\n", frame, KindToName(e.kind), e.value);
         case InputEvent::Text: return fmt::format("{} {} {}\n", frame, KindToName(e.kind), e.codepoint);

@@ -13,20 +13,23 @@ namespace engine {
 
 // A run's input as the recorder writes it and a replay reads it back. A text file:
 //
-//   lifeguard-input 1        the format and its version
+//   lifeguard-input 2        the format and its version
 //   seed 12345               what the run started from
 //   fps 60
 //   scene 0
 //   42 key-down Z            then, by frame (the first frame is 1), what Input took in
-//   42 pointer-down 640 360
+//   42 pointer-down 1 640 360    pointer 1 (a finger; 0 is the mouse) at x 640, y 360
 //   57 dt 0.02               a frame whose time was not 1/fps
 //   3600 ...
 //   end 3600                 how many frames the run lasted
 //
-// Reals are written in their shortest exact form, so a replay feeds the very same values.
+// Format 1, from before there were several pointers, is still read: its pointer
+// lines have no id (`42 pointer-down 640 360`) and are pointer 0. Reals are
+// written in their shortest exact form, so a replay feeds the very same values.
 struct InputRecording {
     static constexpr const char* kMagic = "lifeguard-input";
-    static constexpr int kVersion = 1;
+    static constexpr int kVersion = 2;
+    static constexpr int kOldestVersion = 1;  // the oldest format still read
 
     struct Entry {
         long frame;

@@ -28,16 +28,18 @@ ScriptedInput& ScriptedInput::Release(long frame, Key key) { return Add(frame, {
 ScriptedInput& ScriptedInput::Tap(long frame, Key key, long heldFrames) {
     return Press(frame, key).Release(frame + std::max(1L, heldFrames), key);
 }
-ScriptedInput& ScriptedInput::PointerDown(long frame, glm::vec2 p) {
-    return Add(frame, {.kind = InputEvent::PointerDown, .position = p});
+ScriptedInput& ScriptedInput::PointerDown(long frame, glm::vec2 p, PointerId pointer) {
+    return Add(frame, {.kind = InputEvent::PointerDown, .position = p, .pointer = pointer});
 }
-ScriptedInput& ScriptedInput::PointerMove(long frame, glm::vec2 p) {
-    return Add(frame, {.kind = InputEvent::PointerMove, .position = p});
+ScriptedInput& ScriptedInput::PointerMove(long frame, glm::vec2 p, PointerId pointer) {
+    return Add(frame, {.kind = InputEvent::PointerMove, .position = p, .pointer = pointer});
 }
-ScriptedInput& ScriptedInput::PointerUp(long frame, glm::vec2 p) {
-    return Add(frame, {.kind = InputEvent::PointerUp, .position = p});
+ScriptedInput& ScriptedInput::PointerUp(long frame, glm::vec2 p, PointerId pointer) {
+    return Add(frame, {.kind = InputEvent::PointerUp, .position = p, .pointer = pointer});
 }
-ScriptedInput& ScriptedInput::Click(long frame, glm::vec2 p) { return PointerDown(frame, p).PointerUp(frame + 1, p); }
+ScriptedInput& ScriptedInput::Click(long frame, glm::vec2 p, PointerId pointer) {
+    return PointerDown(frame, p, pointer).PointerUp(frame + 1, p, pointer);
+}
 ScriptedInput& ScriptedInput::Axis(long frame, float h, float v) {
     return Add(frame, {.kind = InputEvent::AxisH, .value = h}).Add(frame, {.kind = InputEvent::AxisV, .value = v});
 }

@@ -23,10 +23,10 @@ public:
     ScriptedInput& Press(long frame, Key key);
     ScriptedInput& Release(long frame, Key key);
     ScriptedInput& Tap(long frame, Key key, long heldFrames = 1);  // press, release `heldFrames` later
-    ScriptedInput& PointerDown(long frame, glm::vec2 position);
-    ScriptedInput& PointerMove(long frame, glm::vec2 position);
-    ScriptedInput& PointerUp(long frame, glm::vec2 position);
-    ScriptedInput& Click(long frame, glm::vec2 position);          // down, then up a frame later
+    ScriptedInput& PointerDown(long frame, glm::vec2 position, PointerId pointer = 0);
+    ScriptedInput& PointerMove(long frame, glm::vec2 position, PointerId pointer = 0);
+    ScriptedInput& PointerUp(long frame, glm::vec2 position, PointerId pointer = 0);
+    ScriptedInput& Click(long frame, glm::vec2 position, PointerId pointer = 0);  // down, then up a frame later
     ScriptedInput& Axis(long frame, float horizontal, float vertical);  // a gamepad stick
     ScriptedInput& Type(long frame, std::uint32_t codepoint);
     ScriptedInput& Add(long frame, const InputEvent& e);

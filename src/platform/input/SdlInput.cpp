@@ -72,6 +72,26 @@ SdlInputState::Pad* SdlInputState::Find(std::int32_t id) {
     return nullptr;
 }
 
+std::size_t SdlInputState::fingersDown() const {
+    return static_cast<std::size_t>(std::count_if(fingers_.begin(), fingers_.end(), [](auto& f) { return f.down; }));
+}
+
+PointerId SdlInputState::PointerOf(std::int64_t touch, std::int64_t finger) const {
+    for (std::size_t id = 1; id < fingers_.size(); ++id)
+        if (fingers_[id].down && fingers_[id].touch == touch && fingers_[id].finger == finger)
+            return static_cast<PointerId>(id);
+    return 0;
+}
+
+PointerId SdlInputState::TakePointer(std::int64_t touch, std::int64_t finger) {
+    for (std::size_t id = 1; id < fingers_.size(); ++id)
+        if (!fingers_[id].down) {
+            fingers_[id] = {.touch = touch, .finger = finger, .down = true};
+            return static_cast<PointerId>(id);
+        }
+    return 0;
+}
+
 void SdlInputState::Press(Input& input, Key key, bool down) {
     int& held = padHeld_[static_cast<std::size_t>(key)];
     if (down && held++ == 0) input.Feed({.kind = InputEvent::KeyDown, .key = key});
@@ -180,18 +200,27 @@ void TranslateSdlEvent(const SDL_Event& e, Input& input, const ToLogical& toLogi
                         .position = toLogical({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)})});
             return;
 
-        case SDL_FINGERDOWN:
-            if (state.finger_ != -1) return;  // one pointer: the first finger
-            state.finger_ = e.tfinger.fingerId;
-            input.Feed({.kind = InputEvent::PointerDown, .position = TouchInLogical(e.tfinger)});
+        case SDL_FINGERDOWN: {
+            const SDL_TouchFingerEvent& f = e.tfinger;
+            if (f.touchId == SDL_MOUSE_TOUCHID) return;  // the mouse's touch copy: it is pointer 0 already
+            // A finger already down (its lift was lost) keeps its pointer and presses anew.
+            PointerId id = state.PointerOf(f.touchId, f.fingerId);
+            if (id == 0) id = state.TakePointer(f.touchId, f.fingerId);
+            if (id == 0) return;  // more fingers than pointers
+            input.Feed({.kind = InputEvent::PointerDown, .position = TouchInLogical(f), .pointer = id});
             return;
+        }
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP:
-            if (e.tfinger.fingerId != state.finger_) return;
-            if (e.type == SDL_FINGERUP) state.finger_ = -1;
+        case SDL_FINGERUP: {
+            const SDL_TouchFingerEvent& f = e.tfinger;
+            const PointerId id = state.PointerOf(f.touchId, f.fingerId);
+            if (id == 0) return;  // a finger we took no pointer for
+            if (e.type == SDL_FINGERUP) state.fingers_[id].down = false;
             input.Feed({.kind = e.type == SDL_FINGERUP ? InputEvent::PointerUp : InputEvent::PointerMove,
-                        .position = TouchInLogical(e.tfinger)});
+                        .position = TouchInLogical(f),
+                        .pointer = id});
             return;
+        }
 
         default: return;
     }

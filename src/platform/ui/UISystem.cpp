@@ -20,10 +20,17 @@ static T* Enabled(const GameObject& o) {
 
 void UISystem::BeginFrame() {
     for (const InputEvent& e : input_.frameEvents()) {
+        const bool pointerKnown = e.pointer < captures_.size();
         switch (e.kind) {
-            case InputEvent::PointerDown: PointerDown(e.position); break;
-            case InputEvent::PointerMove: DragJoystick(e.position); break;
-            case InputEvent::PointerUp: PointerUp(e.position); break;
+            case InputEvent::PointerDown:
+                if (pointerKnown) PointerDown(captures_[e.pointer], e.position);
+                break;
+            case InputEvent::PointerMove:
+                if (pointerKnown) DragJoystick(captures_[e.pointer], e.position);
+                break;
+            case InputEvent::PointerUp:
+                if (pointerKnown) PointerUp(captures_[e.pointer], e.position);
+                break;
             case InputEvent::Text:
                 if (InputField* f = focusedField()) f->Type(e.codepoint);
                 break;
@@ -35,17 +42,13 @@ void UISystem::BeginFrame() {
         }
     }
     // A joystick switched off mid-drag lets go.
-    if (Joystick* j = joystick_.get(); j && !j->isActiveAndEnabled()) {
-        j->value = {0.f, 0.f};
-        j->held = false;
-        joystick_.reset();
-    }
+    for (Capture& c : captures_)
+        if (Joystick* j = c.joystick.get(); j && !j->isActiveAndEnabled()) LetGo(c);
 }
 
 void UISystem::SceneUnloaded() {
-    pressed_.reset();
+    captures_.fill({});
     focused_.reset();
-    joystick_.reset();
     pointerOverUI_ = false;
 }
 
@@ -71,41 +74,52 @@ UISystem::Hit UISystem::HitTest(glm::vec2 screen) {
     return {};
 }
 
-void UISystem::PointerDown(glm::vec2 screen) {
+void UISystem::PointerDown(Capture& c, glm::vec2 screen) {
+    LetGo(c);  // pressed again without a release between: start afresh
     Hit hit = HitTest(screen);
     pointerOverUI_ = hit.any;
     Focus(hit.field);
-    pressed_ = hit.button ? RefTo(*hit.button) : Ref<Button>();
-    if (hit.joystick) {
-        joystick_ = RefTo(*hit.joystick);
+    c.pressed = hit.button ? RefTo(*hit.button) : Ref<Button>();
+    if (hit.joystick && !HeldByAnother(*hit.joystick, c)) {
+        c.joystick = RefTo(*hit.joystick);
         // A press on a child still drags about the joystick's own centre.
         for (const UIElement& e : layout_.elements())
             if (e.object == &hit.joystick->gameObject()) {
-                joystickToScreen_ = e.toScreen;
-                joystickCentre_ = e.rect.center();
+                c.joystickToScreen = e.toScreen;
+                c.joystickCentre = e.rect.center();
             }
         hit.joystick->held = true;
-        DragJoystick(screen);
+        DragJoystick(c, screen);
     }
 }
 
-void UISystem::DragJoystick(glm::vec2 screen) {
-    Joystick* j = joystick_.get();
+bool UISystem::HeldByAnother(const Joystick& j, const Capture& c) const {
+    for (const Capture& other : captures_)
+        if (&other != &c && other.joystick.get() == &j) return true;
+    return false;
+}
+
+void UISystem::DragJoystick(Capture& c, glm::vec2 screen) {
+    Joystick* j = c.joystick.get();
     if (!j) return;
-    glm::vec2 offset = joystickToScreen_.Inverse()(screen) - joystickCentre_;
+    glm::vec2 offset = c.joystickToScreen.Inverse()(screen) - c.joystickCentre;
     glm::vec2 v = j->radius > 0.f ? offset / j->radius : glm::vec2(0.f);
     float length = glm::length(v);
     j->value = length > 1.f ? v / length : v;
 }
 
-void UISystem::PointerUp(glm::vec2 screen) {
-    if (Joystick* j = joystick_.get()) {
+void UISystem::LetGo(Capture& c) {
+    if (Joystick* j = c.joystick.get()) {
         j->value = {0.f, 0.f};
         j->held = false;
     }
-    joystick_.reset();
-    Button* pressed = pressed_.get();
-    pressed_.reset();
+    c.joystick.reset();
+    c.pressed.reset();
+}
+
+void UISystem::PointerUp(Capture& c, glm::vec2 screen) {
+    Button* pressed = c.pressed.get();
+    LetGo(c);
     if (pressed && HitTest(screen).button == pressed) pressed->Click();
 }
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,7 +23,8 @@ namespace {
 
 // A small game that uses every kind of input and the random generator: it walks
 // on the axes, jumps a random height on Z, goes back home on X, jumps to the
-// pointer and counts typed characters. Its trace has a line per frame.
+// first pointer and counts typed characters. Its trace has a line per frame,
+// with every pointer down.
 class Walker : public engine::Behaviour {
 public:
     std::vector<std::string>* trace = nullptr;
@@ -37,8 +39,12 @@ public:
         if (in.GetKeyDown(Key::X)) position = {0, 0};
         if (in.pointerDown() || (in.pointerHeld() && !in.pointerUp())) position = in.pointerPosition() / 100.f;
         typed += static_cast<int>(in.typed().size());
-        trace->push_back(fmt::format("{} {} {} {} {} {}", time().frameCount, position.x, position.y, jump, typed,
-                                     random().Range(0, 1000)));
+        std::string pointers;
+        for (const engine::Pointer& p : in.pointers())
+            pointers += fmt::format(" {}:{}{}{}@{},{}", unsigned{p.id}, p.down, p.held, p.up, p.position.x,
+                                    p.position.y);
+        trace->push_back(fmt::format("{} {} {} {} {} {}{}", time().frameCount, position.x, position.y, jump, typed,
+                                     random().Range(0, 1000), pointers));
     }
 };
 
@@ -81,7 +87,11 @@ TEST(InputReplayTest, ARecordedRunReplaysExactly) {
         script.Press(10, Key::Right).Release(70, Key::Right).Tap(80, Key::Z).Axis(90, 0.35f, -0.8f).Axis(150, 0, 0)
             .Tap(160, Key::Z, 3).PointerDown(170, {123.25f, 456.5f}).PointerMove(175, {333.3f, 111.1f})
             .PointerUp(180, {333.3f, 111.1f}).Type(190, 0xE1).Type(190, 'n').Press(210, Key::Up).Tap(230, Key::X)
-            .Press(240, Key::Z);
+            .Press(240, Key::Z)
+            // Two fingers at once: one held from 245 to 280, one tapping over it.
+            .PointerDown(245, {100.5f, 600}, 1).PointerMove(250, {140.25f, 580}, 1).PointerDown(252, {1100, 600}, 2)
+            .PointerUp(254, {1100, 600}, 2).PointerDown(260, {1180, 610}, 2).PointerMove(261, {150, 570}, 1)
+            .PointerUp(262, {1180, 610}, 2).PointerUp(280, {150, 570}, 1);
         std::string error;
         auto recorder = engine::InputRecorder::Open(path, *r.e, 99, 60, 0, error);
         ASSERT_TRUE(recorder) << error;
@@ -96,6 +106,9 @@ TEST(InputReplayTest, ARecordedRunReplaysExactly) {
     EXPECT_EQ(rec->seed, 99u);
     EXPECT_EQ(rec->frames, 300);
     EXPECT_EQ(rec->frameTimes.size(), 2u);
+    const auto second = std::count_if(rec->events.begin(), rec->events.end(),
+                                      [](const InputRecording::Entry& e) { return e.event.pointer == 2; });
+    EXPECT_EQ(second, 4);
 
     EXPECT_EQ(Replay(*rec, rec->seed), original);
     // The window's own input is shut out while a replay runs.
@@ -124,8 +137,8 @@ TEST(InputReplayTest, EveryEventKindSurvivesTheTextForm) {
     const InputEvent events[] = {
         {.kind = InputEvent::KeyDown, .key = Key::Keypad7}, {.kind = InputEvent::KeyUp, .key = Key::F11},
         {.kind = InputEvent::PointerDown, .position = {0.1f, 719.99f}},
-        {.kind = InputEvent::PointerMove, .position = {-3.3e-5f, 1e7f}},
-        {.kind = InputEvent::PointerUp, .position = {640, 360}}, {.kind = InputEvent::AxisH, .value = -0.123456789f},
+        {.kind = InputEvent::PointerMove, .position = {-3.3e-5f, 1e7f}, .pointer = 3},
+        {.kind = InputEvent::PointerUp, .position = {640, 360}, .pointer = engine::kMaxPointers - 1}, {.kind = InputEvent::AxisH, .value = -0.123456789f},
         {.kind = InputEvent::AxisV, .value = 1.f / 3}, {.kind = InputEvent::Text, .codepoint = 0x1F3D6},
     };
     std::string text = InputRecording::HeaderText(18446744073709551615ull, 144, 3);
@@ -147,6 +160,7 @@ TEST(InputReplayTest, EveryEventKindSurvivesTheTextForm) {
         EXPECT_EQ(got.position, events[i].position);  // bit for bit
         EXPECT_EQ(got.value, events[i].value);
         EXPECT_EQ(got.codepoint, events[i].codepoint);
+        EXPECT_EQ(got.pointer, events[i].pointer);
     }
     ASSERT_EQ(rec->frameTimes.size(), 1u);
     EXPECT_EQ(rec->frameTimes[0].second, 1.f / 7);
@@ -154,6 +168,7 @@ TEST(InputReplayTest, EveryEventKindSurvivesTheTextForm) {
 
 TEST(InputReplayTest, BadOrForeignFilesAreRejectedWithTheReason) {
     const std::string header = "lifeguard-input 1\nseed 5\nfps 60\nscene 0\n";
+    const std::string header2 = "lifeguard-input 2\nseed 5\nfps 60\nscene 0\n";
     struct Case {
         std::string text;
         std::string reason;
@@ -162,7 +177,8 @@ TEST(InputReplayTest, BadOrForeignFilesAreRejectedWithTheReason) {
         {"", "not a lifeguard input recording"},
         {"\x89PNG\r\n\x1a\n", "not a lifeguard input recording"},
         {"{\"scene\": 0}\n", "not a lifeguard input recording"},
-        {"lifeguard-input 2\nseed 5\nfps 60\nscene 0\n", "format 2"},
+        {"lifeguard-input 3\nseed 5\nfps 60\nscene 0\n", "line 1: recording format 3"},
+        {"lifeguard-input 0\nseed 5\nfps 60\nscene 0\n", "line 1: recording format 0"},
         {"lifeguard-input 1\nfps 60\n", "line 2: expected 'seed N'"},
         {"lifeguard-input 1\nseed 5\nfps 0\nscene 0\n", "line 3"},
         {"lifeguard-input 1\nseed 5\nfps 60\n", "header is incomplete"},
@@ -173,6 +189,16 @@ TEST(InputReplayTest, BadOrForeignFilesAreRejectedWithTheReason) {
         {header + "9 key-down Z\n3 key-up Z\n", "line 6: frames out of order"},
         {header + "3 pointer-down 10\n", "a bad position"},
         {header + "3 pointer-down 10 nan\n", "a bad position"},
+        {header + "3 pointer-down 1 10 20\n", "line 5: a bad position"},  // format 1 has no pointer ids
+        {header2 + "3 pointer-down 10 20\n", "line 5: a bad position"},    // format 2 has them
+        {header2 + "3 pointer-down 640 360\n", "line 5: a bad pointer"},
+        {header2 + "3 pointer-up 11 10 20\n", "a bad pointer"},
+        {header2 + "3 pointer-move -1 10 20\n", "a bad pointer"},
+        {header2 + "3 pointer-move x 10 20\n", "a bad pointer"},
+        {header2 + "3 pointer-move 1.5 10 20\n", "a bad pointer"},
+        {header2 + "3 pointer-move\n", "a bad pointer"},
+        {header2 + "3 pointer-down 1 10 20 30\n", "a bad position"},
+        {header2 + "3 pointer-down 1 10 inf\n", "a bad position"},
         {header + "3 axis-h 1.5\n", "a bad axis value"},
         {header + "3 text 1114112\n", "a bad character"},
         {header + "3 dt 0\n", "a bad frame time"},
@@ -185,6 +211,33 @@ TEST(InputReplayTest, BadOrForeignFilesAreRejectedWithTheReason) {
         EXPECT_FALSE(InputRecording::Read(in, error)) << c.text;
         EXPECT_NE(error.find(c.reason), std::string::npos) << "got: " << error << "\nfor: " << c.text;
     }
+}
+
+// A recording from before pointers had ids replays as the mouse, as it was recorded.
+TEST(InputReplayTest, AFormatOneRecordingStillReplays) {
+    const std::string body = "\nseed 3\nfps 60\nscene 0\n5 key-down Right\n20 key-up Right\n";
+    const std::string v1 = "lifeguard-input 1" + body +
+                           "30 pointer-down 123.5 400\n33 pointer-move 200 410.25\n40 pointer-up 200 410.25\nend 60\n";
+    const std::string v2 = "lifeguard-input 2" + body +
+                           "30 pointer-down 0 123.5 400\n33 pointer-move 0 200 410.25\n40 pointer-up 0 200 410.25\n"
+                           "end 60\n";
+    const std::string keysOnly = "lifeguard-input 2" + body + "end 60\n";
+    auto read = [](const std::string& text) {
+        std::istringstream in(text);
+        std::string error;
+        auto rec = InputRecording::Read(in, error);
+        EXPECT_TRUE(rec) << error;
+        return rec.value_or(InputRecording{});
+    };
+    const InputRecording old = read(v1);
+    ASSERT_EQ(old.events.size(), 5u);
+    EXPECT_EQ(old.events[2].event.kind, engine::InputEvent::PointerDown);
+    EXPECT_EQ(old.events[2].event.pointer, 0);
+    EXPECT_EQ(old.events[2].event.position, glm::vec2(123.5f, 400));
+    EXPECT_EQ(old.events[4].event.position, glm::vec2(200, 410.25f));
+    const auto trace = Replay(old, old.seed);
+    EXPECT_EQ(trace, Replay(read(v2), 3));
+    EXPECT_NE(trace, Replay(read(keysOnly), 3));  // the pointer did show in the run
 }
 
 // A run that crashed left no end line: what was written still replays.

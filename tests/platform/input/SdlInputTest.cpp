@@ -42,7 +42,18 @@ SDL_Event Motion(int x, int y, Uint32 state, Uint32 which = 0) {
     return e;
 }
 
-// Renders what an SDL event turned into, one word per input event.
+SDL_Event Finger(Uint32 type, SDL_TouchID touch, SDL_FingerID finger, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = touch;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+// Renders what an SDL event turned into, one word per input event; pointers
+// with their id after '#'.
 struct Translate {
     engine::Input input;
     engine::SdlInputState state;
@@ -57,14 +68,15 @@ struct Translate {
             switch (ie.kind) {
                 case InputEvent::KeyDown: out += "down:" + std::string(engine::KeyName(ie.key)); break;
                 case InputEvent::KeyUp: out += "up:" + std::string(engine::KeyName(ie.key)); break;
-                case InputEvent::PointerDown: out += "press@"; break;
-                case InputEvent::PointerMove: out += "drag@"; break;
-                case InputEvent::PointerUp: out += "release@"; break;
+                case InputEvent::PointerDown: out += "press#"; break;
+                case InputEvent::PointerMove: out += "drag#"; break;
+                case InputEvent::PointerUp: out += "release#"; break;
                 case InputEvent::Text: out += "text:" + std::to_string(ie.codepoint); break;
                 default: out += "axis"; break;
             }
             if (ie.kind >= InputEvent::PointerDown && ie.kind <= InputEvent::PointerUp)
-                out += std::to_string(int(ie.position.x)) + "," + std::to_string(int(ie.position.y));
+                out += std::to_string(int(ie.pointer)) + "@" + std::to_string(int(ie.position.x)) + "," +
+                       std::to_string(int(ie.position.y));
         }
         return out;
     }
@@ -90,15 +102,60 @@ TEST(InputSdlTest, KeyboardMouseAndTextBecomeInputEvents) {
         {"keypad enter is Return", KeyEvent(SDL_KEYDOWN, SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER), "down:Return"},
         {"an unmapped key", KeyEvent(SDL_KEYDOWN, SDLK_F5, SDL_SCANCODE_F5), ""},
         {"typed text, one event a character", text, "text:225 text:110"},
-        {"left press, in logical pixels", MouseButton(SDL_MOUSEBUTTONDOWN, 200, 100), "press@100,50"},
-        {"a drag", Motion(300, 120, SDL_BUTTON_LMASK), "drag@150,60"},
+        {"left press, in logical pixels", MouseButton(SDL_MOUSEBUTTONDOWN, 200, 100), "press#0@100,50"},
+        {"a drag", Motion(300, 120, SDL_BUTTON_LMASK), "drag#0@150,60"},
         {"a move without the button", Motion(300, 120, 0), ""},
         {"the right button", MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_RIGHT), ""},
         {"a touch's mouse copy", MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID), ""},
-        {"left release", MouseButton(SDL_MOUSEBUTTONUP, 40, 60), "release@20,30"},
+        {"left release", MouseButton(SDL_MOUSEBUTTONUP, 40, 60), "release#0@20,30"},
     };
     Translate t;
     for (const Case& c : cases) EXPECT_EQ(t(c.event), c.expected) << c.what;
+}
+
+// Fingers are told apart by device and finger; each is a pointer from 1 while it
+// is down, the lowest id free, in fractions of the logical screen (1280 x 720).
+TEST(InputSdlTest, EveryFingerIsAPointerOfItsOwn) {
+    struct Case {
+        const char* what;
+        SDL_Event event;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a first finger", Finger(SDL_FINGERDOWN, 7, 100, 0.5f, 0.25f), "press#1@640,180"},
+        {"a second while it is down", Finger(SDL_FINGERDOWN, 7, 200, 0.1f, 0.9f), "press#2@128,648"},
+        {"the first moves", Finger(SDL_FINGERMOTION, 7, 100, 0.25f, 0.5f), "drag#1@320,360"},
+        {"the second moves", Finger(SDL_FINGERMOTION, 7, 200, 0.2f, 0.9f), "drag#2@256,648"},
+        {"the mouse beside them", MouseButton(SDL_MOUSEBUTTONDOWN, 20, 20), "press#0@10,10"},
+        {"the same finger id on another device", Finger(SDL_FINGERDOWN, 8, 100, 1.f, 1.f), "press#3@1280,720"},
+        {"the first lifts", Finger(SDL_FINGERUP, 7, 100, 0.25f, 0.5f), "release#1@320,360"},
+        {"its lift is not repeated", Finger(SDL_FINGERUP, 7, 100, 0.25f, 0.5f), ""},
+        {"a finger never seen moves", Finger(SDL_FINGERMOTION, 7, 999, 0.5f, 0.5f), ""},
+        {"a new finger takes the lowest free id", Finger(SDL_FINGERDOWN, 7, 300, 0.f, 0.f), "press#1@0,0"},
+        {"a touch made from the mouse", Finger(SDL_FINGERDOWN, SDL_MOUSE_TOUCHID, 0, 0.5f, 0.5f), ""},
+        {"the second lifts", Finger(SDL_FINGERUP, 7, 200, 0.2f, 0.9f), "release#2@256,648"},
+        {"the mouse lets go", MouseButton(SDL_MOUSEBUTTONUP, 20, 20), "release#0@10,10"},
+    };
+    Translate t;
+    for (const Case& c : cases) EXPECT_EQ(t(c.event), c.expected) << c.what;
+    EXPECT_EQ(t.state.fingersDown(), 2u);
+    // The two fingers still down reach Input together.
+    t.input.BeginFrame();
+    EXPECT_EQ(t.input.pointers().size(), 2u);
+    EXPECT_TRUE(t.input.pointer(1) && t.input.pointer(3));
+}
+
+TEST(InputSdlTest, FingersPastTheLastPointerAreIgnoredUntilOneLifts) {
+    Translate t;
+    const int ids = static_cast<int>(engine::kMaxPointers) - 1;  // 0 is the mouse's
+    for (int f = 1; f <= ids; ++f)
+        EXPECT_EQ(t(Finger(SDL_FINGERDOWN, 1, f, 0.f, 0.f)), "press#" + std::to_string(f) + "@0,0");
+    EXPECT_EQ(t(Finger(SDL_FINGERDOWN, 1, 99, 0.f, 0.f)), "");
+    EXPECT_EQ(t(Finger(SDL_FINGERMOTION, 1, 99, 0.5f, 0.f)), "");
+    EXPECT_EQ(t(Finger(SDL_FINGERUP, 1, 99, 0.5f, 0.f)), "");
+    EXPECT_EQ(t(Finger(SDL_FINGERUP, 1, 4, 0.f, 0.f)), "release#4@0,0");
+    EXPECT_EQ(t(Finger(SDL_FINGERDOWN, 1, 99, 0.f, 0.f)), "press#4@0,0");
+    EXPECT_EQ(t.state.fingersDown(), std::size_t(ids));
 }
 
 // A virtual gamepad through SDL's real game controller path: plugged in, stick,

@@ -43,9 +43,10 @@ struct UIRouting : ::testing::Test {
     }
     // UI point to screen point.
     static glm::vec2 Screen(glm::vec2 ui) { return {ui.x, 720.f - ui.y}; }
-    void Send(InputEvent::Kind kind, glm::vec2 ui) {
+    void Send(InputEvent::Kind kind, glm::vec2 ui, engine::PointerId pointer = 0) {
         InputEvent e{kind};
         e.position = Screen(ui);
+        e.pointer = pointer;
         input.Feed(e);
     }
     void Frame() { engine->Frame(1.f / 60); }
@@ -203,6 +204,70 @@ TEST_F(UIRouting, JoystickFollowsTheDragWithinItsRadius) {
     Frame();
     EXPECT_EQ(stick.value, glm::vec2(0.f));
     EXPECT_FALSE(stick.held);
+}
+
+// One thumb on the joystick, the other on the buttons.
+TEST_F(UIRouting, EachPointerIsRoutedOnItsOwn) {
+    auto& stick = Element("Joystick", {200, 200}, {200, 200}).AddComponent<engine::Joystick>();
+    stick.radius = 50;
+    int jumps = 0, throws = 0;
+    MakeButton("Saltar", {1000, 100}, &jumps);
+    MakeButton("Platano", {1150, 100}, &throws);
+
+    struct Step {
+        const char* what;
+        engine::PointerId pointer;
+        InputEvent::Kind kind;
+        glm::vec2 at;  // UI pixels
+        glm::vec2 value;
+        bool held;
+        int jumps, throws;
+    } steps[] = {
+        {"a finger takes the joystick", 1, InputEvent::PointerDown, {225, 200}, {0.5f, 0.f}, true, 0, 0},
+        {"another presses a button", 2, InputEvent::PointerDown, {1000, 100}, {0.5f, 0.f}, true, 0, 0},
+        {"and lifts over it: a click", 2, InputEvent::PointerUp, {1000, 100}, {0.5f, 0.f}, true, 1, 0},
+        {"the joystick's finger still drives it", 1, InputEvent::PointerMove, {200, 240}, {0.f, 0.8f}, true, 1, 0},
+        {"a third finger on the held joystick does not take it", 3, InputEvent::PointerDown, {150, 200},
+         {0.f, 0.8f}, true, 1, 0},
+        {"nor do its moves", 3, InputEvent::PointerMove, {250, 200}, {0.f, 0.8f}, true, 1, 0},
+        {"nor its lift", 3, InputEvent::PointerUp, {250, 200}, {0.f, 0.8f}, true, 1, 0},
+        {"the mouse presses the other button", 0, InputEvent::PointerDown, {1150, 100}, {0.f, 0.8f}, true, 1, 0},
+        {"a finger lifting over it is not the mouse", 2, InputEvent::PointerUp, {1150, 100}, {0.f, 0.8f}, true, 1,
+         0},
+        {"the mouse lifting over it is", 0, InputEvent::PointerUp, {1150, 100}, {0.f, 0.8f}, true, 1, 1},
+        {"the joystick's finger lifts", 1, InputEvent::PointerUp, {200, 240}, {0.f, 0.f}, false, 1, 1},
+        {"another finger may take it now", 2, InputEvent::PointerDown, {175, 200}, {-0.5f, 0.f}, true, 1, 1},
+    };
+    for (const Step& s : steps) {
+        Send(s.kind, s.at, s.pointer);
+        Frame();
+        EXPECT_NEAR(stick.Horizontal(), s.value.x, 1e-5f) << s.what;
+        EXPECT_NEAR(stick.Vertical(), s.value.y, 1e-5f) << s.what;
+        EXPECT_EQ(stick.held, s.held) << s.what;
+        EXPECT_EQ(jumps, s.jumps) << s.what;
+        EXPECT_EQ(throws, s.throws) << s.what;
+    }
+}
+
+// A tap and a drag in the same frame, by two fingers, each keep their own.
+TEST_F(UIRouting, PointersInOneFrameKeepApart) {
+    auto& stick = Element("Joystick", {200, 200}, {200, 200}).AddComponent<engine::Joystick>();
+    stick.radius = 50;
+    int jumps = 0;
+    MakeButton("Saltar", {1000, 100}, &jumps);
+    Send(InputEvent::PointerDown, {200, 150}, 4);
+    Send(InputEvent::PointerDown, {1000, 100}, 7);
+    Send(InputEvent::PointerMove, {990, 110}, 7);
+    Send(InputEvent::PointerUp, {990, 110}, 7);
+    Frame();
+    EXPECT_EQ(jumps, 1);
+    EXPECT_TRUE(stick.held);
+    EXPECT_NEAR(stick.Vertical(), -1.f, 1e-5f);
+    // A pointer pressed again without its release starts afresh: off the joystick, it lets go.
+    Send(InputEvent::PointerDown, {600, 600}, 4);
+    Frame();
+    EXPECT_FALSE(stick.held);
+    EXPECT_EQ(stick.value, glm::vec2(0.f));
 }
 
 TEST_F(UIRouting, TypingGoesToTheFocusedField) {
