@@ -41,7 +41,8 @@ TEST(RecordReplayTest, AReplayedHeadlessRunEndsAsTheRecordedOne) {
     EXPECT_EQ(nlohmann::json::parse(replayed.lastLine)["frames"], 120);
 }
 
-// A hand-written recording with input in it plays the same way every time.
+// A hand-written recording with input in it plays the same way every time; this
+// one is in format 1, from before pointers had ids.
 TEST(RecordReplayTest, ARecordingWithInputReplaysTheSameEveryTime) {
     Files f;
     f.Write("keys.txt",
@@ -61,10 +62,12 @@ TEST(RecordReplayTest, BadFilesAndConflictingOptionsExitWithTwo) {
     f.Write("foreign.txt", "P6\n640 480\n255\n");
     f.Write("newer.txt", "lifeguard-input 9\nseed 1\nfps 60\nscene 0\nend 1\n");
     f.Write("good.txt", "lifeguard-input 1\nseed 1\nfps 60\nscene 0\nend 1\n");
+    f.Write("pointer.txt", "lifeguard-input 2\nseed 1\nfps 60\nscene 0\n5 pointer-down 42 10 10\nend 9\n");
     const std::string cases[] = {
         "--headless --replay " + f("foreign.txt"),
         "--headless --replay " + f("newer.txt"),
         "--headless --replay " + f("missing.txt"),
+        "--headless --touch --replay " + f("pointer.txt"),
         "--headless --replay " + f("good.txt") + " --seed 4",
         "--headless --replay " + f("good.txt") + " --record " + f("again.txt"),
         "--headless --record /nonexistent-dir/run.txt",

@@ -158,6 +158,44 @@ TEST(GameManagerContentTest, TappedButtonsReachThePlayer) {
     EXPECT_EQ(s.e->time().timeScale, 1.f);
 }
 
+// On a phone one thumb holds the joystick while the other taps the buttons.
+TEST(GameManagerContentTest, ButtonsTapWhileTheJoystickIsHeld) {
+    EscenaHud s(true);
+    Jugador& j = *Jugador::Instance();
+    int lanzados = 0;
+    s.e->templates().Add("Lanzado", [&lanzados](engine::GameObject&) { ++lanzados; });
+    j.plantillaPlatano = j.plantillaSalvavidas = "Lanzado";
+    for (int i = 0; i < 3; ++i) j.lanzadores.push_back(s.e->CreateObject("Lanzador").ref());
+    auto* joystick = s.e->Find("Canvas")->GetComponentInChildren<engine::Joystick>();
+    ASSERT_TRUE(joystick);
+
+    auto dedo = [&](engine::InputEvent::Kind kind, engine::PointerId id, glm::vec2 at) {
+        s.input->Feed({.kind = kind, .position = at, .pointer = id});
+        s.e->Frame(kDt);
+    };
+    auto centro = [&](const char* nombre) { return (s.Rect(nombre).min + s.Rect(nombre).max) * 0.5f; };
+    const glm::vec2 empuje = centro("Joystick") + glm::vec2(40.f, 0.f);  // right, in screen pixels
+    dedo(engine::InputEvent::PointerDown, 1, empuje);
+    ASSERT_TRUE(joystick->held);
+    const glm::vec2 valor = joystick->value;
+    ASSERT_GT(valor.x, 0.f);
+
+    for (const char* boton : {"BotonPlatano", "BotonSalvavidas"}) {
+        dedo(engine::InputEvent::PointerDown, 2, centro(boton));
+        dedo(engine::InputEvent::PointerUp, 2, centro(boton));
+        EXPECT_TRUE(joystick->held) << boton;
+        EXPECT_EQ(joystick->value, valor) << boton;
+    }
+    EXPECT_EQ(lanzados, 2);
+    dedo(engine::InputEvent::PointerDown, 2, centro("BotonSaltar"));
+    dedo(engine::InputEvent::PointerUp, 2, centro("BotonSaltar"));
+    EXPECT_FALSE(j.PuedeSaltar());
+    EXPECT_TRUE(joystick->held);
+    dedo(engine::InputEvent::PointerUp, 1, empuje);
+    EXPECT_FALSE(joystick->held);
+    EXPECT_EQ(joystick->value, glm::vec2(0.f));
+}
+
 // At game over the controls go, the panel comes up with its texts, and its
 // retry button starts a new run.
 TEST(GameManagerContentTest, GameOverPanelAndRetry) {
