@@ -84,12 +84,7 @@ GameManager::GameManager() {
 
 void GameManager::OnCreate() { ClaimInstance(*this); }
 
-// A newcomer that gave way still gets its first steps before its object goes at
-// the end of the frame; it must not touch the run (time scale, music, the clock).
-bool GameManager::CedioElPuesto() const { return Instance() != this; }
-
 void GameManager::OnStart() {
-    if (CedioElPuesto()) return;
     // A retry from the frozen game over must not start the new run frozen.
     if (time().timeScale == 0) time().timeScale = 1;
     if (MusicManager* m = MusicManager::Instance()) m->DesactivarMiAudio2();
@@ -108,7 +103,7 @@ void GameManager::OnStart() {
 
 // The clock.
 void GameManager::FrameStep() {
-    if (CedioElPuesto() || !tiempoActivado) return;
+    if (!tiempoActivado) return;
     if (tiempoQueQueda <= 0) {
         MostrarAviso(kAvisoTiempoAgotado, true);
         tiempoQueQueda = 0;

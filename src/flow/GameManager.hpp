@@ -131,7 +131,6 @@ public:
     static float RellenoSalud(int imagen, int salud);
 
 private:
-    bool CedioElPuesto() const;
     void OcultarAvisos();
     void CompararPuntuacion();
     void CompararVidasSalvadas();

@@ -58,12 +58,22 @@ void Scene::OnActivated(GameObject& object) {
     }
 }
 
+// An object on its way out (a singleton's newcomer that gave way, say), and its
+// children with it, takes no more steps and never starts; it is still there to
+// be found until the end of the frame, when its on-destroy comes.
+static bool Leaving(const Behaviour& b) {
+    if (b.destroyRequested()) return true;
+    for (const Transform* t = &b.transform(); t; t = t->parent())
+        if (t->gameObject().destroyRequested()) return true;
+    return false;
+}
+
 void Scene::RunPendingStarts() {
     // Index loop: on-starts may create objects whose on-starts run in this pass too.
     std::size_t kept = 0;
     for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
         Behaviour* b = pendingStart_[i];
-        if (b->started_ || b->destroyRequested()) continue;
+        if (b->started_ || Leaving(*b)) continue;
         if (!b->isActiveAndEnabled()) {
             pendingStart_[kept++] = b;
             continue;
@@ -77,14 +87,14 @@ void Scene::RunPendingStarts() {
 void Scene::RunPhysicsSteps() {
     for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b->started_ && b->isActiveAndEnabled()) b->PhysicsStep();
+        if (b->started_ && b->isActiveAndEnabled() && !Leaving(*b)) b->PhysicsStep();
     }
 }
 
 void Scene::RunFrameSteps() {
     for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b->started_ && b->isActiveAndEnabled()) b->FrameStep();
+        if (b->started_ && b->isActiveAndEnabled() && !Leaving(*b)) b->FrameStep();
     }
 }
 

@@ -106,9 +106,33 @@ TEST_F(LifecycleTest, DestructionWaitsForTheEndOfTheFrameAndTakesChildren) {
     e->Destroy(parent);
     EXPECT_NE(e->Find("parent"), nullptr);  // still there this frame
     e->Frame(0.005f);
-    EXPECT_EQ(journal, (std::vector<std::string>{"parent.frame", "child.frame", "child.destroy", "parent.destroy"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"child.destroy", "parent.destroy"}));  // no more steps meanwhile
     EXPECT_EQ(e->Find("parent"), nullptr);
     EXPECT_FALSE(childRef);
+}
+
+// Gives way at once, as a singleton's newcomer does.
+class LeavesAtOnce : public Recorder {
+public:
+    LeavesAtOnce() : Recorder("leaver") {}
+    void OnCreate() override {
+        Recorder::OnCreate();
+        engine().Destroy(gameObject());
+    }
+};
+
+TEST_F(LifecycleTest, AnObjectOnItsWayOutTakesNoMoreSteps) {
+    e->CreateObject("leaver").AddComponent<LeavesAtOnce>();
+    auto& stays = e->CreateObject("stays");
+    stays.AddComponent<Recorder>("stays");
+    e->Frame(0.02f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"leaver.create", "stays.create", "stays.start", "stays.physics",
+                                                 "stays.frame", "leaver.destroy"}));
+    journal.clear();
+    e->Frame(0.01f);
+    e->Destroy(stays);  // destroyed from outside between frames: no more steps either
+    e->Frame(0.02f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"stays.frame", "stays.destroy"}));
 }
 
 TEST_F(LifecycleTest, DestroyAfterADelayInGameTime) {
