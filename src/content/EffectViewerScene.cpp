@@ -39,7 +39,7 @@ const std::vector<Efecto> kEfectos{
      {{255, 218, 40, 255}, {255, 244, 150, 255}, {110, 72, 30, 255}}},
 };
 
-constexpr const char* kAyuda = "Flechas izquierda y derecha: cambiar de efecto";
+constexpr const char* kAyuda = "Left and right arrows: next effect";
 const engine::Color kFondo{0.05f, 0.12f, 0.22f};
 
 void Construir(engine::Engine& e) {
