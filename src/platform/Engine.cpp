@@ -104,8 +104,8 @@ void Engine::SwitchScene() {
 //  3. pending on-starts; 4. frame steps; 5. due delayed and repeating calls and
 //     timed destructions; 6. timed sequences whose waits ended; 7. navigation;
 //  8. animation and its events; 9. end-of-frame destruction, then a scene change;
-// 10. drawing. An object whose destruction was asked for is still found until
-// step 9 but takes no more on-starts or steps.
+// 10. drawing. An object whose destruction was asked for is still there until
+// step 9; if it had not started yet, it never will.
 void Engine::Frame(float dt) {
     time_.unscaledDeltaTime = dt;
     time_.deltaTime = dt * time_.timeScale;

@@ -58,9 +58,9 @@ void Scene::OnActivated(GameObject& object) {
     }
 }
 
-// An object on its way out (a singleton's newcomer that gave way, say), and its
-// children with it, takes no more steps and never starts; it is still there to
-// be found until the end of the frame, when its on-destroy comes.
+// A behaviour on its way out before it started (a singleton's newcomer that gave
+// way, say; children of a leaving object too) never starts, so it never steps.
+// One that has started keeps its steps until the end of the frame.
 static bool Leaving(const Behaviour& b) {
     if (b.destroyRequested()) return true;
     for (const Transform* t = &b.transform(); t; t = t->parent())
@@ -87,14 +87,14 @@ void Scene::RunPendingStarts() {
 void Scene::RunPhysicsSteps() {
     for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b->started_ && b->isActiveAndEnabled() && !Leaving(*b)) b->PhysicsStep();
+        if (b->started_ && b->isActiveAndEnabled()) b->PhysicsStep();
     }
 }
 
 void Scene::RunFrameSteps() {
     for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b->started_ && b->isActiveAndEnabled() && !Leaving(*b)) b->FrameStep();
+        if (b->started_ && b->isActiveAndEnabled()) b->FrameStep();
     }
 }
 
