@@ -304,7 +304,9 @@ void Controles(engine::Engine& e, engine::GameObject& canvas, GameManager& gm, b
         Boton(e, canvas, "BotonSalvavidas", kSalvavidas, kColorSalvavidas, "BUOY", gm, "LanzarSalvavidas", disco);
     engine::Image& base = MakeImage(e, canvas, "Joystick", kJoystick, kJoystickColor, disco);
     base.raycastTarget = true;
-    base.gameObject().AddComponent<engine::Joystick>().radius = kRecorridoJoystick;
+    auto& joystick = base.gameObject().AddComponent<engine::Joystick>();
+    joystick.radius = kRecorridoJoystick;
+    joystick.knob = disco;  // a round knob on the round base
     for (engine::GameObject* o :
          {&saltar.gameObject(), &platano.gameObject(), &salvavidas.gameObject(), &base.gameObject()}) {
         o->SetActive(smartphone);
