@@ -12,7 +12,7 @@ namespace app {
 
 // Pumps the window's SDL events once a frame. The window's own events are
 // handled here (F11 switches full screen; closing the window ends the run);
-// keys, text, the pointer and gamepads go to the engine's SDL translation.
+// keys, text, the mouse, every finger and gamepads go to the engine's SDL translation.
 class SdlEvents {
 public:
     SdlEvents(engine::Input& input, engine::WindowBackend& window);
