@@ -19,15 +19,18 @@ ParseResult ParseOptions(int argc, char** argv) {
     cli.add_option("--fps", o.fps, "Frame rate of a headless run (default 60)")->check(CLI::Range(1, 1000));
     cli.add_flag("--fullscreen", o.fullscreen, "Start in full screen (F11 switches)");
     auto* touch = cli.add_flag("--touch", o.touch, "Play with the on-screen joystick and buttons (the phone layout)");
-    cli.add_flag("--autoplay", o.autoplay, "A bot plays, through the keyboard as a player would")->excludes(touch);
+    auto* autoplay =
+        cli.add_flag("--autoplay", o.autoplay, "A bot plays, through the keyboard as a player would")->excludes(touch);
     cli.add_option("--screenshot", o.screenshot, "After the run, draw one frame to this PNG file (works headless)");
     auto* record = cli.add_option("--record", o.record, "Write the run's input, seed, scene and fps to this file");
-    cli.add_option("--replay", o.replay, "Play back a run written by --record (its seed, scene and fps with it)")
+    cli.add_option("--replay", o.replay, "Play back a run written by --record (its seed, scene, fps and layout with it)")
         ->check(CLI::ExistingFile)
         ->excludes(record)
         ->excludes(cli.get_option("--seed"))
         ->excludes(cli.get_option("--scene"))
-        ->excludes(cli.get_option("--fps"));
+        ->excludes(cli.get_option("--fps"))
+        ->excludes(touch)
+        ->excludes(autoplay);  // the bot would add its own keys to the recorded ones
     cli.add_option("--render-sound", o.renderSound, "Write one of the game's sounds (NAME FILE.wav) and exit")
         ->expected(2)
         ->type_name("NAME FILE");

@@ -16,6 +16,7 @@ bool RunCapture::Prepare(Options& options, std::string& error) {
     options.seed = recording_->seed;
     options.scene = recording_->scene;
     options.fps = recording_->fps;
+    options.touch = recording_->touch;
     if (options.headless && !options.seconds)
         options.seconds = static_cast<double>(recording_->frames) / recording_->fps;
     return true;
@@ -27,7 +28,8 @@ bool RunCapture::Start(engine::Engine& engine, std::uint64_t seed, const Options
         recording_.reset();
     }
     if (!options.record.empty()) {
-        recorder_ = engine::InputRecorder::Open(options.record, engine, seed, options.fps, options.scene, error);
+        recorder_ = engine::InputRecorder::Open(options.record, engine, seed, options.fps, options.scene, error,
+                                                options.touch);
         if (!recorder_) return false;
     }
     return true;

@@ -57,17 +57,35 @@ TEST(RecordReplayTest, ARecordingWithInputReplaysTheSameEveryTime) {
     EXPECT_EQ(nlohmann::json::parse(a.lastLine)["frames"], 180);
 }
 
+// A run in the phone layout says so, and its replay is in the phone layout too:
+// the last frame, joystick and buttons included, is the very same picture.
+TEST(RecordReplayTest, ThePhoneLayoutIsRecordedAndReplayed) {
+    Files f;
+    const std::string run = "--headless --scene 1 --seconds 1 --seed 5";
+    auto recorded = RunLifeguard(run + " --touch --record " + f("touch.txt") + " --screenshot " + f("a.png") + f.Args());
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.out;
+    EXPECT_NE(f.Read("touch.txt").find("\nlayout touch\n"), std::string::npos);
+    auto replayed = RunLifeguard("--headless --replay " + f("touch.txt") + " --screenshot " + f("b.png") + f.Args());
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.out;
+    auto keyboard = RunLifeguard(run + " --screenshot " + f("c.png") + f.Args());
+    ASSERT_EQ(keyboard.exitCode, 0) << keyboard.out;
+    EXPECT_EQ(f.Read("a.png"), f.Read("b.png"));
+    EXPECT_NE(f.Read("a.png"), f.Read("c.png"));  // the layout does show
+}
+
 TEST(RecordReplayTest, BadFilesAndConflictingOptionsExitWithTwo) {
     Files f;
     f.Write("foreign.txt", "P6\n640 480\n255\n");
     f.Write("newer.txt", "lifeguard-input 9\nseed 1\nfps 60\nscene 0\nend 1\n");
     f.Write("good.txt", "lifeguard-input 1\nseed 1\nfps 60\nscene 0\nend 1\n");
-    f.Write("pointer.txt", "lifeguard-input 2\nseed 1\nfps 60\nscene 0\n5 pointer-down 42 10 10\nend 9\n");
+    f.Write("pointer.txt", "lifeguard-input 2\nseed 1\nfps 60\nscene 0\nlayout touch\n5 pointer-down 42 10 10\nend 9\n");
     const std::string cases[] = {
         "--headless --replay " + f("foreign.txt"),
         "--headless --replay " + f("newer.txt"),
         "--headless --replay " + f("missing.txt"),
-        "--headless --touch --replay " + f("pointer.txt"),
+        "--headless --replay " + f("pointer.txt"),
+        "--headless --touch --replay " + f("good.txt"),     // the layout comes from the file
+        "--headless --autoplay --replay " + f("good.txt"),  // the bot would add its own keys
         "--headless --replay " + f("good.txt") + " --seed 4",
         "--headless --replay " + f("good.txt") + " --record " + f("again.txt"),
         "--headless --record /nonexistent-dir/run.txt",

@@ -6,14 +6,15 @@
 namespace engine {
 
 std::unique_ptr<InputRecorder> InputRecorder::Open(const std::filesystem::path& path, Engine& engine,
-                                                   std::uint64_t seed, int fps, int scene, std::string& error) {
+                                                   std::uint64_t seed, int fps, int scene, std::string& error,
+                                                   bool touch) {
     auto* input = engine.GetSubsystem<Input>();
     if (!input) {
         error = "there is no input to record";
         return nullptr;
     }
     std::ofstream out(path, std::ios::trunc);
-    out << InputRecording::HeaderText(seed, fps, scene);
+    out << InputRecording::HeaderText(seed, fps, scene, touch);
     if (!out) {
         error = "cannot write " + path.string();
         return nullptr;

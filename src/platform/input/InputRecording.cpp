@@ -120,8 +120,9 @@ std::optional<InputRecording> InputRecording::Read(std::istream& in, std::string
     std::string line;
     long number = 0;
     long lastFrame = 0;
-    int headerLines = 0;  // magic, seed, fps, scene
+    int headerLines = 0;  // magic, seed, fps, scene, and from format 2 the layout
     int version = 0;
+    auto headerSize = [&] { return version >= 2 ? 5 : 4; };
     auto fail = [&](const std::string& why) {
         error = fmt::format("line {}: {}", number, why);
         return std::nullopt;
@@ -152,10 +153,18 @@ std::optional<InputRecording> InputRecording::Read(std::istream& in, std::string
                 if (w.size() != 2 || w[0] != "scene" || !Number(w[1], rec.scene) || rec.scene < 0)
                     return fail("expected 'scene N'");
                 break;
+            case 4:
+                if (version >= 2) {
+                    if (w.size() != 2 || w[0] != "layout" || (w[1] != "keyboard" && w[1] != "touch"))
+                        return fail("expected 'layout keyboard' or 'layout touch'");
+                    rec.touch = w[1] == "touch";
+                    break;
+                }
+                [[fallthrough]];
             default:
                 if (auto why = BodyLine(w, version, rec, lastFrame); !why.empty()) return fail(why);
         }
-        if (headerLines < 4) ++headerLines;
+        if (headerLines < headerSize()) ++headerLines;
     }
     if (in.bad()) {
         error = "the file could not be read";
@@ -165,7 +174,7 @@ std::optional<InputRecording> InputRecording::Read(std::istream& in, std::string
         error = "not a lifeguard input recording (empty)";
         return std::nullopt;
     }
-    if (headerLines < 4) return fail("the header is incomplete");
+    if (headerLines < headerSize()) return fail("the header is incomplete");
     return rec;
 }
 
@@ -180,8 +189,9 @@ std::optional<InputRecording> InputRecording::Load(const std::filesystem::path& 
     return rec;
 }
 
-std::string InputRecording::HeaderText(std::uint64_t seed, int fps, int scene) {
-    return fmt::format("{} {}\nseed {}\nfps {}\nscene {}\n", kMagic, kVersion, seed, fps, scene);
+std::string InputRecording::HeaderText(std::uint64_t seed, int fps, int scene, bool touch) {
+    return fmt::format("{} {}\nseed {}\nfps {}\nscene {}\nlayout {}\n", kMagic, kVersion, seed, fps, scene,
+                       touch ? "touch" : "keyboard");
 }
 
 std::string InputRecording::EventLine(long frame, const InputEvent& e) {

@@ -141,7 +141,7 @@ TEST(InputReplayTest, EveryEventKindSurvivesTheTextForm) {
         {.kind = InputEvent::PointerUp, .position = {640, 360}, .pointer = engine::kMaxPointers - 1}, {.kind = InputEvent::AxisH, .value = -0.123456789f},
         {.kind = InputEvent::AxisV, .value = 1.f / 3}, {.kind = InputEvent::Text, .codepoint = 0x1F3D6},
     };
-    std::string text = InputRecording::HeaderText(18446744073709551615ull, 144, 3);
+    std::string text = InputRecording::HeaderText(18446744073709551615ull, 144, 3, true);
     for (const auto& e : events) text += InputRecording::EventLine(7, e);
     text += InputRecording::FrameTimeLine(9, 1.f / 7) + InputRecording::EndLine(9);
     std::istringstream in(text);
@@ -151,6 +151,7 @@ TEST(InputReplayTest, EveryEventKindSurvivesTheTextForm) {
     EXPECT_EQ(rec->seed, 18446744073709551615ull);
     EXPECT_EQ(rec->fps, 144);
     EXPECT_EQ(rec->scene, 3);
+    EXPECT_TRUE(rec->touch);
     ASSERT_EQ(rec->events.size(), std::size(events));
     for (std::size_t i = 0; i < std::size(events); ++i) {
         const auto& got = rec->events[i].event;
@@ -168,7 +169,7 @@ TEST(InputReplayTest, EveryEventKindSurvivesTheTextForm) {
 
 TEST(InputReplayTest, BadOrForeignFilesAreRejectedWithTheReason) {
     const std::string header = "lifeguard-input 1\nseed 5\nfps 60\nscene 0\n";
-    const std::string header2 = "lifeguard-input 2\nseed 5\nfps 60\nscene 0\n";
+    const std::string header2 = "lifeguard-input 2\nseed 5\nfps 60\nscene 0\nlayout touch\n";
     struct Case {
         std::string text;
         std::string reason;
@@ -190,8 +191,8 @@ TEST(InputReplayTest, BadOrForeignFilesAreRejectedWithTheReason) {
         {header + "3 pointer-down 10\n", "a bad position"},
         {header + "3 pointer-down 10 nan\n", "a bad position"},
         {header + "3 pointer-down 1 10 20\n", "line 5: a bad position"},  // format 1 has no pointer ids
-        {header2 + "3 pointer-down 10 20\n", "line 5: a bad position"},    // format 2 has them
-        {header2 + "3 pointer-down 640 360\n", "line 5: a bad pointer"},
+        {header2 + "3 pointer-down 10 20\n", "line 6: a bad position"},    // format 2 has them
+        {header2 + "3 pointer-down 640 360\n", "line 6: a bad pointer"},
         {header2 + "3 pointer-up 11 10 20\n", "a bad pointer"},
         {header2 + "3 pointer-move -1 10 20\n", "a bad pointer"},
         {header2 + "3 pointer-move x 10 20\n", "a bad pointer"},
@@ -199,6 +200,9 @@ TEST(InputReplayTest, BadOrForeignFilesAreRejectedWithTheReason) {
         {header2 + "3 pointer-move\n", "a bad pointer"},
         {header2 + "3 pointer-down 1 10 20 30\n", "a bad position"},
         {header2 + "3 pointer-down 1 10 inf\n", "a bad position"},
+        {"lifeguard-input 2\nseed 5\nfps 60\nscene 0\n3 key-down Z\n", "line 5: expected 'layout keyboard'"},
+        {"lifeguard-input 2\nseed 5\nfps 60\nscene 0\nlayout phone\n", "line 5: expected 'layout keyboard'"},
+        {"lifeguard-input 2\nseed 5\nfps 60\nscene 0\n", "header is incomplete"},
         {header + "3 axis-h 1.5\n", "a bad axis value"},
         {header + "3 text 1114112\n", "a bad character"},
         {header + "3 dt 0\n", "a bad frame time"},
@@ -215,13 +219,14 @@ TEST(InputReplayTest, BadOrForeignFilesAreRejectedWithTheReason) {
 
 // A recording from before pointers had ids replays as the mouse, as it was recorded.
 TEST(InputReplayTest, AFormatOneRecordingStillReplays) {
-    const std::string body = "\nseed 3\nfps 60\nscene 0\n5 key-down Right\n20 key-up Right\n";
-    const std::string v1 = "lifeguard-input 1" + body +
+    const std::string header = "\nseed 3\nfps 60\nscene 0\n";
+    const std::string body = "5 key-down Right\n20 key-up Right\n";
+    const std::string v1 = "lifeguard-input 1" + header + body +
                            "30 pointer-down 123.5 400\n33 pointer-move 200 410.25\n40 pointer-up 200 410.25\nend 60\n";
-    const std::string v2 = "lifeguard-input 2" + body +
+    const std::string v2 = "lifeguard-input 2" + header + "layout keyboard\n" + body +
                            "30 pointer-down 0 123.5 400\n33 pointer-move 0 200 410.25\n40 pointer-up 0 200 410.25\n"
                            "end 60\n";
-    const std::string keysOnly = "lifeguard-input 2" + body + "end 60\n";
+    const std::string keysOnly = "lifeguard-input 2" + header + "layout keyboard\n" + body + "end 60\n";
     auto read = [](const std::string& text) {
         std::istringstream in(text);
         std::string error;
@@ -230,6 +235,7 @@ TEST(InputReplayTest, AFormatOneRecordingStillReplays) {
         return rec.value_or(InputRecording{});
     };
     const InputRecording old = read(v1);
+    EXPECT_FALSE(old.touch);  // format 1 knew only the keyboard layout
     ASSERT_EQ(old.events.size(), 5u);
     EXPECT_EQ(old.events[2].event.kind, engine::InputEvent::PointerDown);
     EXPECT_EQ(old.events[2].event.pointer, 0);
