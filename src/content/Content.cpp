@@ -1,14 +1,14 @@
 #include "content/Content.hpp"
 
+#include <cmath>
+
+#include "allies/NinoEstadisticas.hpp"
 #include "content/EffectViewerScene.hpp"
 #include "content/PlayScene.hpp"
 #include "content/RunWatch.hpp"
-#include "allies/NinoEstadisticas.hpp"
-#include "flow/GameManager.hpp"
 #include "content/TitleScene.hpp"
+#include "flow/GameManager.hpp"
 #include "platform/Engine.hpp"
-
-#include <cmath>
 
 namespace content {
 
@@ -16,7 +16,6 @@ void RegisterContent(engine::Engine& engine, bool smartphone) {
     RegisterTitleScene(engine);
     RegisterPlayScene(engine, smartphone);
     RegisterEffectViewerScene(engine);
-    if (!NinoEstadisticas::De(engine)) NinoEstadisticas::Registrar(engine);
     if (!engine.GetSubsystem<RunWatch>()) engine.AddSubsystem<RunWatch>();
 }
 
