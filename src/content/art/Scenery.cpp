@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/art/Palette.hpp"
+#include "content/art/PixelTools.hpp"
 
 namespace content {
 
@@ -12,29 +13,9 @@ namespace {
 
 using engine::Color32;
 
-Color32 Mix(Color32 a, Color32 b, float t) {
-    auto lerp = [t](std::uint8_t x, std::uint8_t y) {
-        return static_cast<std::uint8_t>(std::lround(x + (y - x) * t));
-    };
-    return {lerp(a.r, b.r), lerp(a.g, b.g), lerp(a.b, b.b), lerp(a.a, b.a)};
-}
-
-// A fixed scatter of bits, so the art looks hand-placed yet is the same every run.
-std::uint32_t Scatter(int x, int y) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return h ^ (h >> 16);
-}
-
-std::shared_ptr<engine::Sprite> Blank(std::string name, int w, int h) {
-    auto s = std::make_shared<engine::Sprite>();
-    s->name = std::move(name);
-    s->width = w;
-    s->height = h;
-    s->pixelsPerUnit = 16.f;
-    s->pixels.assign(static_cast<std::size_t>(w * h), palette::kClear);
-    return s;
-}
+using art::Blank;
+using art::Mix;
+using art::Scatter;
 
 engine::SpriteRef MakeSea() {
     using namespace palette;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "content/art/Palette.hpp"
+#include "content/art/PixelTools.hpp"
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/navigation/NavMeshSurface.hpp"
@@ -29,28 +30,9 @@ const engine::Color32 kMarLejos = palette::kSeaDeep;
 const engine::Color32 kOla = palette::kSeaCrest;
 const engine::Color32 kEspuma = palette::kFoam;
 
-// A fixed hash: the same grains and waves on every run.
-std::uint32_t Ruido(int x, int y) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return h ^ (h >> 16);
-}
-
-engine::Color32 Mezcla(engine::Color32 a, engine::Color32 b, float t) {
-    auto m = [t](std::uint8_t u, std::uint8_t v) {
-        return static_cast<std::uint8_t>(std::lround(u + (v - u) * std::clamp(t, 0.f, 1.f)));
-    };
-    return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
-}
-
 std::shared_ptr<engine::Sprite> Lienzo(const char* nombre, const Rectangulo& r) {
-    auto s = std::make_shared<engine::Sprite>();
-    s->name = nombre;
-    s->pixelsPerUnit = kPixelesPorUnidad;
-    s->width = static_cast<int>(std::lround((r.xMax - r.xMin) * kPixelesPorUnidad));
-    s->height = static_cast<int>(std::lround((r.yMax - r.yMin) * kPixelesPorUnidad));
-    s->pixels.assign(static_cast<std::size_t>(s->width * s->height), engine::Color32{});
-    return s;
+    return art::Blank(nombre, static_cast<int>(std::lround((r.xMax - r.xMin) * kPixelesPorUnidad)),
+                      static_cast<int>(std::lround((r.yMax - r.yMin) * kPixelesPorUnidad)), kPixelesPorUnidad);
 }
 
 // Sand with grains, a wet band at the water and a boardwalk at the top.
@@ -61,12 +43,12 @@ engine::SpriteRef DibujarArena(const Rectangulo& r) {
     const int mojada = 6;  // rows of wet sand at the bottom
     for (int y = 0; y < alto; ++y)
         for (int x = 0; x < s->width; ++x) {
-            const std::uint32_t n = Ruido(x, y);
+            const std::uint32_t n = art::Scatter(x, y);
             engine::Color32 c = kArena;
             if (n % 11 == 0) c = kArenaOscura;
             else if (n % 13 == 0) c = kArenaClara;
-            if (y >= alto - mojada) c = Mezcla(c, kArenaMojada, 0.7f);
-            if (y < paseo) c = (x % 12 == 0 || y == paseo - 1) ? kPaseoJunta : Mezcla(kPaseo, kPaseoJunta, (n % 5) / 10.f);
+            if (y >= alto - mojada) c = art::Mix(c, kArenaMojada, 0.7f);
+            if (y < paseo) c = (x % 12 == 0 || y == paseo - 1) ? kPaseoJunta : art::Mix(kPaseo, kPaseoJunta, (n % 5) / 10.f);
             s->pixels[static_cast<std::size_t>(y * s->width + x)] = c;
         }
     return s;
@@ -79,10 +61,10 @@ engine::SpriteRef DibujarMar(const Rectangulo& r) {
     for (int y = 0; y < alto; ++y) {
         const float profundidad = static_cast<float>(y) / static_cast<float>(alto - 1);
         for (int x = 0; x < s->width; ++x) {
-            engine::Color32 c = Mezcla(kMarCerca, kMarLejos, profundidad * 1.3f);
+            engine::Color32 c = art::Mix(kMarCerca, kMarLejos, profundidad * 1.3f);
             // Crests: short dashes on every sixth row, shifted row by row.
-            if (y % 6 == 3 && ((x + y * 5) / 7) % 3 == 0 && Ruido(x / 7, y) % 4 != 0)
-                c = Mezcla(c, kOla, 0.6f - 0.4f * profundidad);
+            if (y % 6 == 3 && ((x + y * 5) / 7) % 3 == 0 && art::Scatter(x / 7, y) % 4 != 0)
+                c = art::Mix(c, kOla, 0.6f - 0.4f * profundidad);
             // Foam where the water meets the sand.
             const int espuma = 2 + static_cast<int>(std::lround(1.5 + 1.5 * std::sin(x * 0.35)));
             if (y < espuma) c = kEspuma;
