@@ -2,17 +2,14 @@
 
 #include <array>
 
+#include "content/art/PixelTools.hpp"
+
 namespace content::play::pixel {
 
 std::shared_ptr<engine::Sprite> Lienzo(std::string nombre, int ancho, int alto, float pixelesPorUnidad,
                                        glm::vec2 pivote) {
-    auto s = std::make_shared<engine::Sprite>();
-    s->name = std::move(nombre);
-    s->width = ancho;
-    s->height = alto;
-    s->pixelsPerUnit = pixelesPorUnidad;
+    auto s = art::Blank(std::move(nombre), ancho, alto, pixelesPorUnidad);
     s->pivot = pivote;
-    s->pixels.assign(static_cast<std::size_t>(ancho * alto), engine::Color32{0, 0, 0, 0});
     return s;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/MenuWidgets.hpp"
+#include "content/art/PixelTools.hpp"
 #include "content/RefTo.hpp"
 #include "content/art/Palette.hpp"
 #include "content/art/PixelMap.hpp"
@@ -175,10 +176,7 @@ void Pulsante(engine::GameObject& o, engine::AnimatorControllerRef controlador) 
 
 // A filled disc, white with a grey rim, for round buttons and the joystick (tinted by the Image).
 engine::SpriteRef Disco(std::string nombre, int diametro) {
-    auto s = std::make_shared<engine::Sprite>();
-    s->name = std::move(nombre);
-    s->width = s->height = diametro;
-    s->pixels.assign(static_cast<std::size_t>(diametro * diametro), pal::kClear);
+    auto s = art::Blank(std::move(nombre), diametro, diametro);
     const float r = diametro / 2.f;
     for (int y = 0; y < diametro; ++y)
         for (int x = 0; x < diametro; ++x) {
