@@ -8,11 +8,13 @@
 #include "content/RunWatch.hpp"
 #include "content/TitleScene.hpp"
 #include "flow/GameManager.hpp"
+#include "flow/RunTally.hpp"
 #include "platform/Engine.hpp"
 
 namespace content {
 
 void RegisterContent(engine::Engine& engine, bool smartphone) {
+    RunTally::Registrar(engine);  // first: content declares its counts as it registers
     RegisterTitleScene(engine);
     RegisterPlayScene(engine, smartphone);
     RegisterEffectViewerScene(engine);
@@ -39,6 +41,7 @@ void ReportRun(engine::Engine& engine, nlohmann::ordered_json& line) {
         line["swimmers_drowned"] = stats->ahogados;
         line["swimmers_taken"] = stats->llevados;
     }
+    if (auto* tally = RunTally::De(engine)) tally->Report(line);
 }
 
 }  // namespace content
