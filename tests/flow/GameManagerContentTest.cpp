@@ -174,17 +174,24 @@ TEST(GameManagerContentTest, ButtonsTapWhileTheJoystickIsHeld) {
         s.e->Frame(kDt);
     };
     auto centro = [&](const char* nombre) { return (s.Rect(nombre).min + s.Rect(nombre).max) * 0.5f; };
-    const glm::vec2 empuje = centro("Joystick") + glm::vec2(40.f, 0.f);  // right, in screen pixels
-    dedo(engine::InputEvent::PointerDown, 1, empuje);
+    // The joystick floats: it centres where the finger lands, and the drag steers.
+    const glm::vec2 toque = centro("Joystick");
+    const glm::vec2 empuje = toque + glm::vec2(40.f, 0.f);  // right, in screen pixels
+    dedo(engine::InputEvent::PointerDown, 1, toque);
     ASSERT_TRUE(joystick->held);
+    EXPECT_EQ(joystick->value, glm::vec2(0.f));
+    dedo(engine::InputEvent::PointerMove, 1, empuje);
     const glm::vec2 valor = joystick->value;
     ASSERT_GT(valor.x, 0.f);
+    const glm::vec2 pomo = centro("JoystickPomo");
+    EXPECT_NEAR(pomo.x, empuje.x, 0.5f);  // the knob the player sees is under the finger
 
     for (const char* boton : {"BotonPlatano", "BotonSalvavidas"}) {
         dedo(engine::InputEvent::PointerDown, 2, centro(boton));
         dedo(engine::InputEvent::PointerUp, 2, centro(boton));
         EXPECT_TRUE(joystick->held) << boton;
         EXPECT_EQ(joystick->value, valor) << boton;
+        EXPECT_EQ(centro("JoystickPomo"), pomo) << boton;
     }
     EXPECT_EQ(lanzados, 2);
     dedo(engine::InputEvent::PointerDown, 2, centro("BotonSaltar"));

@@ -8,6 +8,7 @@
 #include "content/MenuWidgets.hpp"
 #include "content/art/PixelTools.hpp"
 #include "content/RefTo.hpp"
+#include "content/play/JoystickContent.hpp"
 #include "content/art/Palette.hpp"
 #include "content/art/PixelMap.hpp"
 #include "content/audio/Sounds.hpp"
@@ -83,11 +84,8 @@ const glm::vec2 kPrimerCorazon{-84.f, -24.f};
 const Color kCorazonVacio = Color32{255, 255, 255, 255};
 const Place kPausa{{1.f, 1.f}, {-48.f, -48.f}, {64.f, 64.f}};
 
-// Phone layout: the joystick bottom left, the throws and the jump bottom right,
-// away from the counters at the top.
-const Place kJoystick{{0.f, 0.f}, {150.f, 150.f}, {220.f, 220.f}};
-constexpr float kRecorridoJoystick = 70.f;
-const Color kJoystickColor = Color32{255, 255, 255, 90};
+// Phone layout: the joystick bottom left (JoystickContent), the throws and the
+// jump bottom right, away from the counters at the top.
 const Place kSaltar{{1.f, 0.f}, {-112.f, 112.f}, {150.f, 150.f}};
 const Place kPlatano{{1.f, 0.f}, {-292.f, 86.f}, {118.f, 118.f}};
 const Place kSalvavidas{{1.f, 0.f}, {-146.f, 282.f}, {118.f, 118.f}};
@@ -300,13 +298,8 @@ void Controles(engine::Engine& e, engine::GameObject& canvas, GameManager& gm, b
     engine::Button& platano = Boton(e, canvas, "BotonPlatano", kPlatano, kColorPlatano, "BANANA", gm, "LanzarPlatano", disco);
     engine::Button& salvavidas =
         Boton(e, canvas, "BotonSalvavidas", kSalvavidas, kColorSalvavidas, "BUOY", gm, "LanzarSalvavidas", disco);
-    engine::Image& base = MakeImage(e, canvas, "Joystick", kJoystick, kJoystickColor, disco);
-    base.raycastTarget = true;
-    auto& joystick = base.gameObject().AddComponent<engine::Joystick>();
-    joystick.radius = kRecorridoJoystick;
-    joystick.knob = disco;  // a round knob on the round base
-    for (engine::GameObject* o :
-         {&saltar.gameObject(), &platano.gameObject(), &salvavidas.gameObject(), &base.gameObject()}) {
+    engine::GameObject& joystick = AddJoystickTactil(e, canvas, disco);
+    for (engine::GameObject* o : {&saltar.gameObject(), &platano.gameObject(), &salvavidas.gameObject(), &joystick}) {
         o->SetActive(smartphone);
         gm.boton_gb.push_back(o->ref());
     }

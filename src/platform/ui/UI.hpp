@@ -106,11 +106,14 @@ public:
 };
 
 // The on-screen joystick: values in [-1, 1], 0 when untouched. A press on its
-// rectangle grabs it; the knob follows the pointer from the rectangle's centre
-// until release. Its background is an Image on the same object, if any.
+// rectangle grabs it; the value follows the pointer from the rectangle's centre
+// (or, floating, from where the press landed) until release. Its background is
+// an Image on the same object, if any.
 class Joystick : public Component {
 public:
     float radius = 60.f;         // pixels the knob can travel
+    bool floating = false;       // centred where the press lands instead of on the rectangle
+    bool showKnob = true;        // drawn about the rectangle's centre; off when other objects draw it
     SpriteRef knob;              // none: a plain square
     Color knobColor{1, 1, 1, 0.8f};
     float knobSize = 60.f;
@@ -118,6 +121,26 @@ public:
     float Vertical() const { return value.y; }
     glm::vec2 value{0.f};
     bool held = false;
+};
+
+// A pointer as an element's handlers see it: which pointer, and where it is in
+// UI pixels of the whole screen (y up from the bottom left).
+struct PointerEventData {
+    std::uint8_t pointer = 0;
+    glm::vec2 position{0.f};
+};
+
+// Pointer handlers of an element, as a scene binds them: a press on the element,
+// the moves of that pointer while it stays down, and its release (wherever it
+// happens, or when the element is switched off while held).
+class PointerEvents : public Component {
+public:
+    using Handler = std::function<void(const PointerEventData&)>;
+    std::vector<Handler> onPointerDown, onDrag, onPointerUp;
+    bool held = false;
+    static void Call(const std::vector<Handler>& handlers, const PointerEventData& e) {
+        for (const Handler& h : handlers) h(e);
+    }
 };
 
 }  // namespace engine

@@ -51,7 +51,7 @@ void UIDrawer::DrawElement(const UIElement& e, double unscaledTime) {
                         text->wrap ? e.rect.size().x : 0.f};
         text_.Draw(*text, text->text, style, e.toScreen, e.rect);
     }
-    if (const Joystick* j = Shown<Joystick>(o)) {
+    if (const Joystick* j = Shown<Joystick>(o); j && j->showKnob) {
         glm::vec2 centre = e.rect.center() + j->value * j->radius;
         glm::vec2 half(j->knobSize * 0.5f);
         painter_.DrawSprite(j->knob, e.toScreen, {centre - half, centre + half}, j->knobColor);
