@@ -73,7 +73,9 @@ void Painter::Blits(SDL_Texture* texture, const Affine2& m, const float* xs, con
     int flip = (m.x.x < 0.f ? SDL_FLIP_HORIZONTAL : 0) | (m.y.y > 0.f ? SDL_FLIP_VERTICAL : 0);
     for (int j = 0; j + 1 < ny; ++j)
         for (int i = 0; i + 1 < nx; ++i) {
-            glm::vec2 a = m({xs[i], ys[j]}), b = m({xs[i + 1], ys[j + 1]});
+            // Edges on whole pixels, each rounded once, so the slices of a sliced
+            // sprite meet without a seam between them.
+            glm::vec2 a = glm::round(m({xs[i], ys[j]})), b = glm::round(m({xs[i + 1], ys[j + 1]}));
             SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
             if (dst.w <= 0.f || dst.h <= 0.f) continue;
             float u0 = std::min(us[i], us[i + 1]) * tw, u1 = std::max(us[i], us[i + 1]) * tw;
