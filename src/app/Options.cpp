@@ -9,7 +9,7 @@ namespace app {
 ParseResult ParseOptions(int argc, char** argv) {
     Options o;
     CLI::App cli{"Lifeguard: save the swimmers, throw bananas at what threatens them.", "lifeguard"};
-    cli.add_option("--scene", o.scene, "Scene to start in, by build index (0 title, 1 play)")
+    cli.add_option("--scene", o.scene, "Scene to start in, by build index (0 title, 1 play, 2 effect viewer, 3 wall-bounce prototype)")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--seed", o.seed, "Seed of the random generator (default: from the clock)");
     cli.add_option("--data-dir", o.dataDir, "Folder for settings and the log (default: $XDG_DATA_HOME/lifeguard)");

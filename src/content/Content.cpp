@@ -7,6 +7,7 @@
 #include "content/PlayScene.hpp"
 #include "content/RunWatch.hpp"
 #include "content/TitleScene.hpp"
+#include "content/side_scenes/PrototipoScene.hpp"
 #include "flow/GameManager.hpp"
 #include "flow/RunTally.hpp"
 #include "platform/Engine.hpp"
@@ -18,6 +19,7 @@ void RegisterContent(engine::Engine& engine, bool smartphone) {
     RegisterTitleScene(engine);
     RegisterPlayScene(engine, smartphone);
     RegisterEffectViewerScene(engine);
+    RegisterPrototipoScene(engine);
     if (!engine.GetSubsystem<RunWatch>()) engine.AddSubsystem<RunWatch>();
 }
 
