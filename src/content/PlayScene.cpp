@@ -2,6 +2,7 @@
 
 #include "content/MusicContent.hpp"
 #include "content/enemies/ClearingZoneContent.hpp"
+#include "content/enemies/SeaCreatureContent.hpp"
 #include "content/play/BeachContent.hpp"
 #include "content/play/DirectorContent.hpp"
 #include "content/play/PlayerContent.hpp"
@@ -27,6 +28,7 @@ void RegisterPlayScene(engine::Engine& engine, bool smartphone) {
     play::RegisterPlayerTemplates(engine);
     play::AddSwimmerTemplates(engine);
     enemies::RegisterClearingZoneTemplates(engine);
+    enemies::RegisterSeaCreatureTemplates(engine);
     engine.scenes().Add(1, "Juego", [smartphone](engine::Engine& e) {
         if (auto* physics = e.GetSubsystem<engine::PhysicsWorld>()) physics->SetGravity(play::kGravedadMundo);
         auto& camara = e.CreateObject("Main Camera");

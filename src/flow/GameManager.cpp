@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "flow/MusicManager.hpp"
+#include "flow/RunTally.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
 #include "platform/SettingsStore.hpp"
@@ -187,6 +188,7 @@ void GameManager::RedibujarVidasSalvadasParaMal(int cantidad) {
 
 void GameManager::RestarSalud() {
     --salud;
+    RunTally::Contar(engine(), "damage_taken");
     if (salud >= 1 && salud <= 9) PintarSalud();
     if (salud <= 0) {
         salud = 0;
