@@ -8,6 +8,7 @@
 #include "content/play/PlayerContent.hpp"
 #include "content/play/RunManagerContent.hpp"
 #include "content/play/SwimmerContent.hpp"
+#include "content/services/RankingContent.hpp"
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
@@ -37,6 +38,7 @@ void RegisterPlayScene(engine::Engine& engine, bool smartphone) {
         play::AddBeachAndSea(e);
         AddMusicManager(e, "MusicaJuego", "music_run");
         play::AddRunManagerAndHud(e, smartphone);
+        services::AddLocalRanking(e);
         play::AddPlayerSpawner(e, smartphone);
         play::AddDirector(e);
     });
