@@ -44,6 +44,7 @@ Program::Program(Options options) : options_(std::move(options)), seed_(options_
     engine_->AddSubsystem<engine::AnimationSystem>();
     engine::AddSoundBackend(*engine_, options_.headless || !options_.renderSound.empty());
     engine_->log().OpenFile(dataDir / "lifeguard.log");
+    engine_->settings().ReportTo(engine_->log());
     content::RegisterContent(*engine_, options_.touch);
 }
 

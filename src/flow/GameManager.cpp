@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -361,7 +362,9 @@ void GameManager::CompararVidasSalvadas() {
 // Counted across runs and launches: the fourth life lost shows an interstitial,
 // the fifth loads the next one and starts the count again.
 void GameManager::GestionTocaAnuncio() {
-    ++tocaAnuncio;
+    // A stored count beyond the cadence (written by something else) stops at the
+    // top instead of overflowing; it then loads the next advert like any 5 or more.
+    if (tocaAnuncio < std::numeric_limits<std::int32_t>::max()) ++tocaAnuncio;
     if (tocaAnuncio == kVidasParaMostrarAnuncio) {
         engine::Behaviour* anuncio = nullptr;
         if (auto* o = AdManager.get())

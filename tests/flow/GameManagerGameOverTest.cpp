@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include "flow/GameManagerEscena.hpp"
@@ -205,6 +207,43 @@ TEST(GameManagerGameOverTest, RecordsAndCounterSurviveALaunch) {
         EXPECT_EQ(s.e->settings().GetInt("tocaAnuncio_"), 1);
     }
     std::filesystem::remove_all(dir);
+}
+
+// A record stored beyond 32 bits by something else is read clamped, not
+// wrapped, so a lower run does not overwrite it.
+TEST(GameManagerGameOverTest, AWideStoredRecordDoesNotGoDown) {
+    const auto dir = std::filesystem::temp_directory_path() / ("lifeguard-gm-wide-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    const auto archivo = dir / "settings.db";
+    engine::SqliteSettings{archivo};
+    sqlite3* db = nullptr;
+    sqlite3_open(archivo.c_str(), &db);
+    sqlite3_exec(db, "INSERT INTO settings (key, int_value) VALUES ('maxScore_', 4294967396)", nullptr, nullptr,
+                 nullptr);  // 2^32 + 100: wrapped it would read 100
+    sqlite3_close(db);
+    {
+        EscenaPartida s({.store = std::make_unique<engine::SqliteSettings>(archivo)});
+        s.gm().RedibujarScore(500);
+        s.PerderVidas(3);
+        EXPECT_EQ(s.gm().maxScore, std::numeric_limits<int>::max());
+    }
+    sqlite3_open(archivo.c_str(), &db);
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(db, "SELECT int_value FROM settings WHERE key = 'maxScore_'", -1, &q, nullptr);
+    ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int64(q, 0), 4294967396LL);
+    sqlite3_finalize(q);
+    sqlite3_close(db);
+    std::filesystem::remove_all(dir);
+}
+
+// The cadence counter stored at the top of its range saturates instead of
+// overflowing, and counts as 5 or more: the next advert is loaded, the count restarts.
+TEST(GameManagerGameOverTest, CadenceCounterAtTheTopDoesNotOverflow) {
+    EscenaPartida s({.guardado = {{"tocaAnuncio_", std::numeric_limits<int>::max()}}});
+    s.PerderVidas(1);
+    EXPECT_EQ(s.e->settings().GetInt("tocaAnuncio_", -1), 0);
+    EXPECT_EQ(s.cargador().llamadas, std::vector<std::string>{"LoadAd"});
 }
 
 // Retry sets the time scale back to 1 at once and starts a fresh run.
