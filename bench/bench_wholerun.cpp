@@ -1,50 +1,45 @@
 // A whole headless run of the play scene with the bot, as fast as the machine
-// allows: game seconds simulated per wall second.
+// allows, up to game over: game seconds simulated per wall second. The scene
+// load (program, content and first frame) is timed apart, and the frames after
+// game over are not counted.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
 
-#include "app/Program.hpp"
-#include "platform/Engine.hpp"
+#include "BenchProgram.hpp"
 
 namespace {
 
+constexpr float kFrame = 1.f / 60.f;
+constexpr long kMostFrames = 900 * 60;  // a run that never ends stops here
+
 void BM_WholeBotRun(benchmark::State& state) {
-    auto dir = std::filesystem::temp_directory_path() / ("lifeguard-bench-" + std::to_string(::getpid()));
-    const double gameSeconds = static_cast<double>(state.range(0));
-    double wall = 0;
+    auto dir = bench_support::ScratchDir("wholerun");
+    double game = 0, wall = 0, load = 0;
+    long unfinished = 0;
     std::uint64_t seed = 1;
     for (auto _ : state) {
-        app::Options o;
-        o.scene = 1;
-        o.seed = seed++;
-        o.headless = true;
-        o.autoplay = true;
-        o.seconds = gameSeconds;
-        o.dataDir = dir.string();
-        // The run's JSON line would drown the table.
-        std::fflush(stdout);
-        int saved = ::dup(1), null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 1);
-        auto start = std::chrono::steady_clock::now();
-        {
-            app::Program program(o);
-            benchmark::DoNotOptimize(program.Run());
+        bench_support::PlayScene run(seed++, true, dir);
+        load += run.loadSeconds;
+        long frames = 1;  // the load's own frame
+        const auto start = std::chrono::steady_clock::now();
+        while (!run.ended() && frames < kMostFrames) {
+            run.engine().Frame(kFrame);
+            ++frames;
         }
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::fflush(stdout);
-        ::dup2(saved, 1);
-        ::close(saved);
-        ::close(null);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        wall += seconds;
+        game += (frames - 1) * static_cast<double>(kFrame);
+        unfinished += run.ended() ? 0 : 1;
     }
-    state.counters["game_s_per_wall_s"] = gameSeconds * static_cast<double>(state.iterations()) / wall;
+    const double n = static_cast<double>(state.iterations());
+    state.counters["game_s_per_wall_s"] = game / wall;
+    state.counters["game_s"] = game / n;
+    state.counters["load_ms"] = 1000.0 * load / n;
+    state.counters["unfinished"] = static_cast<double>(unfinished);
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_WholeBotRun)->Arg(600)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WholeBotRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "app/Program.hpp"
 
+#include <time.h>
+
 #include <chrono>
 #include <cmath>
 #include <iostream>
@@ -27,6 +29,14 @@
 #include "platform/physics/PhysicsWorld.hpp"
 
 namespace app {
+
+// The start-up benchmark reads this line: the monotonic clock is shared by all processes.
+static void LogFirstFrame(engine::Engine& e) {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    e.log().Info("First frame done at {} ns (monotonic clock)",
+                 static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+}
 
 static std::uint64_t ClockSeed() {
     return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) % 1000000007ull;
@@ -108,7 +118,7 @@ int Program::RunHeadless() {
     long done = 0;
     while (done < frames && !engine_->quitRequested()) {
         engine_->Frame(capture_.FrameTime(dt));
-        ++done;
+        if (++done == 1) LogFirstFrame(*engine_);
     }
     if (!FinishCapture()) return 1;
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -163,7 +173,7 @@ int Program::RunWindowed() {
         if (!events.Pump()) break;   // the window was closed
         engine_->Frame(dt);
         elapsed += dt;
-        ++frames;
+        if (++frames == 1) LogFirstFrame(*engine_);
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     engine_->log().Info("Window: {} frames in {:.1f} s ({:.0f} per second{})", frames, wall,
