@@ -73,13 +73,13 @@ float Hz(std::string_view note) {
     return 440.f * std::pow(2.f, fromA4 / 12.f);
 }
 
-Track::Track(float seconds, int sampleRate)
-    : sampleRate_(sampleRate), samples_(static_cast<std::size_t>(std::max(0.f, seconds) * sampleRate)) {}
+namespace {
 
-void Track::Add(const Tone& tone, float at, bool wrap) {
-    if (samples_.empty()) return;
-    const double sr = sampleRate_;
-    const long size = static_cast<long>(samples_.size());
+// Renders one tone into `samples` (the mixing of old, one tone at a time, in the
+// order they were added: the sums, and so the sound, stay bit for bit the same).
+void Mix(std::vector<float>& samples, int sampleRate, const Tone& tone, float at, bool wrap, std::uint32_t& noise) {
+    const double sr = sampleRate;
+    const long size = static_cast<long>(samples.size());
     const long start = std::lround(at * sr);
     const long count = std::lround(tone.length() * sr);
     const double glide = std::log(tone.to / tone.from);
@@ -96,7 +96,7 @@ void Track::Add(const Tone& tone, float at, bool wrap) {
         if (tone.vibratoSemitones > 0)
             hz *= std::exp2(tone.vibratoSemitones / 12.0 * std::sin(kTau * tone.vibratoHz * t));
         const double dt = hz / sr;
-        double x = Oscillator(tone.wave, phase, dt, tone.duty, noise_);
+        double x = Oscillator(tone.wave, phase, dt, tone.duty, noise);
         phase += dt;
         phase -= std::floor(phase);
         if (filtered) {
@@ -108,20 +108,36 @@ void Track::Add(const Tone& tone, float at, bool wrap) {
             highLow += highA * (x - highLow);
             x -= highLow;
         }
-        samples_[at] += static_cast<float>(x * tone.envelope.At(static_cast<float>(t), tone.held) * tone.volume);
+        samples[at] += static_cast<float>(x * tone.envelope.At(static_cast<float>(t), tone.held) * tone.volume);
     }
 }
 
+}  // namespace
+
+Track::Track(float seconds, int sampleRate)
+    : sampleRate_(sampleRate), size_(static_cast<std::size_t>(std::max(0.f, seconds) * sampleRate)) {}
+
+void Track::Add(const Tone& tone, float at, bool wrap) {
+    if (size_ == 0) return;
+    score_.push_back({tone, at, wrap});
+}
+
 engine::AudioClipRef Track::Finish(std::string name, float peak) {
-    float loudest = 0;
-    for (float s : samples_) loudest = std::max(loudest, std::abs(s));
-    if (loudest > 0)
-        for (float& s : samples_) s *= peak / loudest;
     auto clip = std::make_shared<engine::AudioClip>();
     clip->name = std::move(name);
     clip->sampleRate = sampleRate_;
-    clip->samples = std::move(samples_);
-    samples_.clear();
+    clip->samples.Defer(size_, [score = std::move(score_), rate = sampleRate_, size = size_, peak] {
+        std::vector<float> samples(size);
+        std::uint32_t noise = 0x9e3779b9u;  // one fixed seed: a clip sounds the same every time
+        for (const Placed& p : score) Mix(samples, rate, p.tone, p.at, p.wrap, noise);
+        float loudest = 0;
+        for (float s : samples) loudest = std::max(loudest, std::abs(s));
+        if (loudest > 0)
+            for (float& s : samples) s *= peak / loudest;
+        return samples;
+    });
+    score_.clear();
+    size_ = 0;
     return clip;
 }
 

@@ -38,7 +38,9 @@ struct Tone {
 // Frequency of a note name such as "A4", "C#5" or "Bb3".
 float Hz(std::string_view note);
 
-// A mono mixing buffer of a fixed length.
+// A mono mixing buffer of a fixed length. Tones added are kept as a score; the
+// clip that Finish gives renders them when first played (or ahead, on a worker),
+// so making a clip costs next to nothing.
 class Track {
 public:
     explicit Track(float seconds, int sampleRate = 44100);
@@ -47,12 +49,17 @@ public:
     void Add(const Tone& tone, float at, bool wrap = false);
     // Scales the loudest sample to `peak` and hands the track over as a clip.
     engine::AudioClipRef Finish(std::string name, float peak);
-    float seconds() const { return static_cast<float>(samples_.size()) / sampleRate_; }
+    float seconds() const { return static_cast<float>(size_) / sampleRate_; }
 
 private:
+    struct Placed {
+        Tone tone;
+        float at;
+        bool wrap;
+    };
     int sampleRate_;
-    std::vector<float> samples_;
-    std::uint32_t noise_ = 0x9e3779b9u;  // one fixed seed: a clip sounds the same every time
+    std::size_t size_;
+    std::vector<Placed> score_;
 };
 
 // Notes on a beat grid, for music: each plays `instrument` (tuned to A4, 440 Hz,

@@ -102,6 +102,19 @@ void OpenAlAudioSystem::Release(OneShot& v) {
 
 void OpenAlAudioSystem::Play(AudioSource& s) {
     if (!s.clip) return;
+    std::erase_if(held_, [&](const Held& h) { return h.own && h.source == &s; });
+    if (!s.clip->samples.ready()) {
+        if (s.backendHandle) alSourceStop(s.backendHandle);
+        s.clip->samples.RenderAhead();
+        held_.push_back({&s, s.clip, 1.f, true});
+        s.playing = true;
+        s.paused = false;
+        return;
+    }
+    StartOwn(s);
+}
+
+void OpenAlAudioSystem::StartOwn(AudioSource& s) {
     ALuint buffer = BufferFor(s.clip);
     ALuint source = OwnSource(s);
     if (!buffer || !source) return;
@@ -116,6 +129,7 @@ void OpenAlAudioSystem::Play(AudioSource& s) {
 }
 
 void OpenAlAudioSystem::Stop(AudioSource& s) {
+    std::erase_if(held_, [&](const Held& h) { return h.source == &s; });
     if (s.backendHandle) alSourceStop(s.backendHandle);
     for (OneShot& v : voices_)
         if (v.owner == &s) Release(v);
@@ -123,6 +137,8 @@ void OpenAlAudioSystem::Stop(AudioSource& s) {
 }
 
 void OpenAlAudioSystem::Pause(AudioSource& s) {
+    for (Held& h : held_)
+        if (h.source == &s) h.paused = s.paused = true;
     if (State(s.backendHandle) == AL_PLAYING) {
         alSourcePause(s.backendHandle);
         s.paused = true;
@@ -135,6 +151,8 @@ void OpenAlAudioSystem::Pause(AudioSource& s) {
 }
 
 void OpenAlAudioSystem::UnPause(AudioSource& s) {
+    for (Held& h : held_)
+        if (h.source == &s) h.paused = false;
     if (State(s.backendHandle) == AL_PAUSED) alSourcePlay(s.backendHandle);
     for (OneShot& v : voices_)
         if (v.owner == &s && State(v.source) == AL_PAUSED) alSourcePlay(v.source);
@@ -142,6 +160,16 @@ void OpenAlAudioSystem::UnPause(AudioSource& s) {
 }
 
 void OpenAlAudioSystem::PlayOneShot(AudioSource& s, const AudioClipRef& clip, float volumeScale) {
+    if (!clip) return;
+    if (!clip->samples.ready()) {
+        clip->samples.RenderAhead();
+        held_.push_back({&s, clip, volumeScale, false});
+        return;
+    }
+    StartOneShot(s, clip, volumeScale);
+}
+
+void OpenAlAudioSystem::StartOneShot(AudioSource& s, const AudioClipRef& clip, float volumeScale) {
     ALuint buffer = BufferFor(clip);
     if (!buffer || voices_.empty()) return;
     OneShot& v = TakeVoice();
@@ -178,10 +206,14 @@ int OpenAlAudioSystem::voicesInUse() const {
     return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const OneShot& v) { return v.owner; }));
 }
 
-bool OpenAlAudioSystem::IsPlaying(const AudioSource& s) const { return Sounding(s) > 0; }
+bool OpenAlAudioSystem::IsPlaying(const AudioSource& s) const {
+    return Sounding(s) > 0 ||
+           std::any_of(held_.begin(), held_.end(), [&](const Held& h) { return h.source == &s && !h.paused; });
+}
 
 void OpenAlAudioSystem::Unregister(AudioSource& s) {
     AudioSystem::Unregister(s);
+    std::erase_if(held_, [&](const Held& h) { return h.source == &s; });
     for (OneShot& v : voices_)
         if (v.owner == &s) Release(v);
     if (s.backendHandle) {
@@ -196,11 +228,31 @@ void OpenAlAudioSystem::Unregister(AudioSource& s) {
 
 // Finished one-shots go back to the pool; an own clip that played to its end is
 // no longer `playing`.
+void OpenAlAudioSystem::StartReadyHeld() {
+    if (held_.empty()) return;
+    std::vector<Held> now;
+    std::erase_if(held_, [&](const Held& h) {
+        if (h.paused || !h.clip->samples.ready()) return false;
+        now.push_back(h);
+        return true;
+    });
+    for (const Held& h : now) {
+        if (!h.own)
+            StartOneShot(*h.source, h.clip, h.volumeScale);
+        else if (h.source->clip == h.clip && h.source->playing)
+            StartOwn(*h.source);
+    }
+}
+
 void OpenAlAudioSystem::BeginFrame() {
+    StartReadyHeld();
     for (OneShot& v : voices_)
         if (v.owner && State(v.source) == AL_STOPPED) v.owner = nullptr;
+    auto held = [&](const AudioSource* s) {
+        return std::any_of(held_.begin(), held_.end(), [&](const Held& h) { return h.own && h.source == s; });
+    };
     for (AudioSource* s : owners_)
-        if (s->playing && State(s->backendHandle) == AL_STOPPED) s->playing = false;
+        if (s->playing && State(s->backendHandle) == AL_STOPPED && !held(s)) s->playing = false;
     AudioSystem::BeginFrame();
 }
 

@@ -15,6 +15,8 @@ class Engine;
 // each other (when all are busy the oldest one-shot gives way). A clip is turned
 // into an OpenAL buffer once and kept. Sound is flat (2D): every source sits at
 // the listener. It does not record events; the silent backend does that.
+// A clip still being rendered (see ClipSamples) is not waited for: its play is
+// held and starts, from the beginning, at the first frame after it is ready.
 class OpenAlAudioSystem : public AudioSystem {
 public:
     static constexpr int kOneShotVoices = 16;
@@ -48,7 +50,17 @@ private:
         float volumeScale = 1;
         long serial = 0;               // the oldest gives way when all are busy
     };
+    struct Held {               // a play waiting for its clip's samples
+        AudioSource* source;
+        AudioClipRef clip;
+        float volumeScale;
+        bool own;               // the source's own clip, else a one-shot
+        bool paused = false;
+    };
     unsigned BufferFor(const AudioClipRef& clip);
+    void StartOwn(AudioSource& s);
+    void StartOneShot(AudioSource& s, const AudioClipRef& clip, float volumeScale);
+    void StartReadyHeld();
     unsigned OwnSource(AudioSource& s);
     OneShot& TakeVoice();
     void Release(OneShot& v);
@@ -57,6 +69,7 @@ private:
     std::unique_ptr<OpenAlDevice> device_;
     std::unordered_map<const AudioClip*, Buffer> buffers_;
     std::vector<OneShot> voices_;
+    std::vector<Held> held_;
     std::vector<AudioSource*> owners_;  // sources with an OpenAL source of their own
     long serial_ = 0;
     bool warnedNoSource_ = false;

@@ -9,7 +9,11 @@ namespace engine {
 AudioSystem& AddSoundBackend(Engine& engine, bool silent) {
     if (!silent) {
         std::string why;
-        if (auto device = OpenAlDevice::Open(why)) return engine.AddSubsystem<OpenAlAudioSystem>(engine, std::move(device));
+        if (auto device = OpenAlDevice::Open(why)) {
+            // Clips are heard now: render them on workers as they are made, off the frame.
+            ClipSamples::SetRenderAheadOnDefer(true);
+            return engine.AddSubsystem<OpenAlAudioSystem>(engine, std::move(device));
+        }
         if (why.empty())
             engine.log().Write("No sound device: running silent");
         else

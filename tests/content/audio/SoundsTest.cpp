@@ -78,3 +78,32 @@ TEST(AudioSynthTest, ATonePlaysAtItsPitchAndStaysInsideTheTrack) {
 }
 
 }  // namespace
+
+namespace {
+
+// Making a clip renders nothing: its length is known at once, its samples are
+// made when first read, once, the same whether a worker or the reader makes them.
+TEST(AudioSynthTest, AClipIsRenderedWhenFirstReadOnceAndTheSameAheadOrOnDemand) {
+    using namespace content::synth;
+    auto make = [] {
+        Track t(0.25f, 8000);
+        t.Add({.wave = Wave::Noise, .held = 0.1f}, 0.02f);
+        t.Add({.wave = Wave::Square, .from = 300, .to = 500, .held = 0.2f, .vibratoHz = 5, .vibratoSemitones = 0.3f,
+               .lowpassFrom = 2000, .lowpassTo = 800}, 0.2f, true);
+        return t.Finish("t", 0.5f);
+    };
+    auto onDemand = make();
+    auto ahead = make();
+    EXPECT_FALSE(onDemand->samples.ready());
+    EXPECT_FLOAT_EQ(onDemand->length(), 0.25f);
+    ahead->samples.RenderAhead();
+    const std::vector<float>& a = ahead->samples.get();  // waits for the worker, or renders here
+    const std::vector<float>& b = onDemand->samples.get();
+    EXPECT_TRUE(onDemand->samples.ready());
+    ASSERT_EQ(b.size(), 2000u);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(&onDemand->samples.get(), &b);  // rendered once
+    EXPECT_GT(*std::max_element(b.begin(), b.end()), 0.4f);
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <future>
 
 #include <AL/al.h>
 
@@ -121,6 +122,41 @@ TEST_F(AudioOpenAlTest, ShortClipsEndAndLetGoOfTheirVoices) {
     EXPECT_FALSE(s.isPlaying());
     EXPECT_FALSE(s.playing);
     EXPECT_EQ(audio->voicesInUse(), 0);
+}
+
+// A clip whose samples are still being rendered is not waited for: its play is
+// held (the source counts as playing) and starts at the first frame after the
+// render; a one-shot too. A stop in between leaves nothing to start.
+TEST_F(AudioOpenAlTest, APlayOfAClipStillRenderingStartsAtTheFirstFrameAfterIt) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    auto late = std::make_shared<AudioClip>();
+    late->name = "late";
+    late->sampleRate = 22050;
+    late->samples.Defer(22050, [released] {
+        released.wait();
+        return std::vector<float>(22050, 0.1f);
+    });
+    auto& music = Source("Musica");
+    auto& stopped = Source("Parada");
+    music.clip = late;
+    music.loop = true;
+    music.Play();
+    music.PlayOneShot(late);
+    stopped.clip = late;
+    stopped.Play();
+    stopped.Stop();
+    e->Frame(1.f / 60);
+    EXPECT_TRUE(music.isPlaying());
+    EXPECT_EQ(audio->Sounding(music), 0);
+    EXPECT_FALSE(stopped.isPlaying());
+
+    release.set_value();
+    for (int i = 0; i < 500 && !late->samples.ready(); ++i) ::usleep(1000);
+    ASSERT_TRUE(late->samples.ready());
+    e->Frame(1.f / 60);
+    EXPECT_EQ(audio->Sounding(music), 2);  // its own clip and the one-shot
+    EXPECT_EQ(audio->Sounding(stopped), 0);
 }
 
 // With no device the game says so once and records instead. Run in a fresh process:
