@@ -87,8 +87,8 @@ TEST(AudioSynthTest, AClipIsRenderedWhenFirstReadOnceAndTheSameAheadOrOnDemand) 
     using namespace content::synth;
     auto make = [] {
         Track t(0.25f, 8000);
-        t.Add({.wave = Wave::Noise, .held = 0.1f}, 0.02f);
-        t.Add({.wave = Wave::Square, .from = 300, .to = 500, .held = 0.2f, .vibratoHz = 5, .vibratoSemitones = 0.3f,
+        t.Add({.wave = Wave::Noise, .held = 0.1f, .envelope = {}}, 0.02f);
+        t.Add({.wave = Wave::Square, .from = 300, .to = 500, .held = 0.2f, .envelope = {}, .vibratoHz = 5, .vibratoSemitones = 0.3f,
                .lowpassFrom = 2000, .lowpassTo = 800}, 0.2f, true);
         return t.Finish("t", 0.5f);
     };
