@@ -142,8 +142,8 @@ void Jugador::GiroPersonaje() {
         }
     if (PC)
         if (auto* input = engine().GetSubsystem<engine::Input>()) {
-            if (input->GetKeyDown(engine::Key::Right) || input->GetKeyDown(engine::Key::D)) sp->flipX = false;
-            if (input->GetKeyDown(engine::Key::Left) || input->GetKeyDown(engine::Key::A)) sp->flipX = true;
+            if (input->GetActionDown("right")) sp->flipX = false;
+            if (input->GetActionDown("left")) sp->flipX = true;
         }
 }
 
@@ -180,11 +180,11 @@ void Jugador::AccionesTeclado() {
     auto* input = engine().GetSubsystem<engine::Input>();
     if (!input) return;
     using engine::Key;
-    if (input->GetKeyDown(Key::Z) || input->GetKeyDown(Key::Keypad1)) LanzarPlatano();
-    if (input->GetKeyDown(Key::X) || input->GetKeyDown(Key::Keypad2)) LanzarSalvavidas();
-    if (input->GetKeyDown(Key::C) || input->GetKeyDown(Key::Keypad3)) Salto();
-    // The on-screen pause button's key on a desktop (and a gamepad's Start).
-    if (input->GetKeyDown(Key::Escape)) Pausa();
+    if (input->GetActionDown("banana")) LanzarPlatano();
+    if (input->GetActionDown("lifebuoy")) LanzarSalvavidas();
+    if (input->GetActionDown("jump")) Salto();
+    // The on-screen pause button's keys on a desktop (and a gamepad's Start).
+    if (input->GetKeyDown(Key::Escape) || input->GetActionDown("pause")) Pausa();
 }
 
 void Jugador::PhysicsStep() {

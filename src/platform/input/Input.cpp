@@ -89,10 +89,10 @@ void Input::TakeInPointer(const InputEvent& e) {
 float Input::GetAxis(std::string_view name) const {
     float keys = 0, pad = 0;
     if (name == "Horizontal") {
-        keys = (GetKey(Key::Right) || GetKey(Key::D) ? 1.f : 0.f) - (GetKey(Key::Left) || GetKey(Key::A) ? 1.f : 0.f);
+        keys = (GetAction("right") ? 1.f : 0.f) - (GetAction("left") ? 1.f : 0.f);
         pad = padH_;
     } else if (name == "Vertical") {
-        keys = (GetKey(Key::Up) || GetKey(Key::W) ? 1.f : 0.f) - (GetKey(Key::Down) || GetKey(Key::S) ? 1.f : 0.f);
+        keys = (GetAction("up") ? 1.f : 0.f) - (GetAction("down") ? 1.f : 0.f);
         pad = padV_;
     }
     return keys != 0 ? keys : pad;

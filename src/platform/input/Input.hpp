@@ -8,17 +8,10 @@
 #include <glm/glm.hpp>
 
 #include "platform/Subsystem.hpp"
+#include "platform/input/InputBindings.hpp"
+#include "platform/input/Key.hpp"
 
 namespace engine {
-
-enum class Key : std::uint8_t {
-    None,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Left, Right, Up, Down,
-    Keypad0, Keypad1, Keypad2, Keypad3, Keypad4, Keypad5, Keypad6, Keypad7, Keypad8, Keypad9,
-    Space, Return, Escape, Backspace, F11,
-    Count
-};
 
 // Pointers are told apart by a small id: the mouse is 0, each finger on a touch
 // screen takes the lowest free id from 1 for as long as it is down.
@@ -81,8 +74,15 @@ public:
     bool GetKeyDown(Key k) const { return down_[Index(k)]; }
     bool GetKey(Key k) const { return held_[Index(k)]; }
     bool GetKeyUp(Key k) const { return up_[Index(k)]; }
-    // "Horizontal" and "Vertical": keys (arrows, A/D, W/S) and a gamepad stick, in [-1, 1].
+    // "Horizontal" and "Vertical": the keys of the actions "left" and "right",
+    // "down" and "up" (arrows, A/D, W/S by default), else a gamepad's stick and d-pad; in [-1, 1].
     float GetAxis(std::string_view name) const;
+
+    // The game's actions and their keys (DefaultBindings until a player rebinds).
+    const InputBindings& bindings() const { return bindings_; }
+    void SetBindings(InputBindings b) { bindings_ = std::move(b); }
+    bool GetActionDown(std::string_view action) const { return bindings_.Down(*this, action); }
+    bool GetAction(std::string_view action) const { return bindings_.Held(*this, action); }
 
     // Every pointer down this frame or lifted in it, the earliest pressed first.
     std::span<const Pointer> pointers() const { return {pointers_.data(), pointerCount_}; }
@@ -115,6 +115,7 @@ private:
     std::size_t pointerCount_ = 0;
     glm::vec2 lastPointerPos_{0.f};
     std::vector<std::uint32_t> typed_;
+    InputBindings bindings_ = DefaultBindings();
 };
 
 }  // namespace engine

@@ -13,6 +13,8 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> kNa
     "Left", "Right", "Up", "Down",
     "Keypad0", "Keypad1", "Keypad2", "Keypad3", "Keypad4", "Keypad5", "Keypad6", "Keypad7", "Keypad8", "Keypad9",
     "Space", "Return", "Escape", "Backspace", "F11",
+    "F12", "Tab",
+    "PadA", "PadB", "PadX", "PadY", "PadStart", "PadUp", "PadDown", "PadLeft", "PadRight",
 };
 
 }  // namespace

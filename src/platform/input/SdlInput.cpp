@@ -25,18 +25,22 @@ constexpr ScancodeKey kScancodes[] = {
     {SDL_SCANCODE_KP_5, Key::Keypad5},   {SDL_SCANCODE_KP_6, Key::Keypad6},      {SDL_SCANCODE_KP_7, Key::Keypad7},
     {SDL_SCANCODE_KP_8, Key::Keypad8},   {SDL_SCANCODE_KP_9, Key::Keypad9},      {SDL_SCANCODE_SPACE, Key::Space},
     {SDL_SCANCODE_RETURN, Key::Return},  {SDL_SCANCODE_KP_ENTER, Key::Return},   {SDL_SCANCODE_ESCAPE, Key::Escape},
-    {SDL_SCANCODE_BACKSPACE, Key::Backspace}, {SDL_SCANCODE_F11, Key::F11},
+    {SDL_SCANCODE_BACKSPACE, Key::Backspace}, {SDL_SCANCODE_F11, Key::F11}, {SDL_SCANCODE_F12, Key::F12},
+    {SDL_SCANCODE_TAB, Key::Tab},
 };
 
 struct ButtonKey {
     SDL_GameControllerButton button;
     Key key;
 };
+// What each does in play is a binding (jump, banana, lifebuoy, pause by default);
+// the d-pad's keys work the menus, and the d-pad walks through the axes.
 constexpr ButtonKey kButtons[] = {
-    {SDL_CONTROLLER_BUTTON_A, Key::C},  // jump
-    {SDL_CONTROLLER_BUTTON_X, Key::Z},  // banana
-    {SDL_CONTROLLER_BUTTON_B, Key::X},  // lifebuoy
-    {SDL_CONTROLLER_BUTTON_START, Key::Escape},  // pause
+    {SDL_CONTROLLER_BUTTON_A, Key::PadA},         {SDL_CONTROLLER_BUTTON_B, Key::PadB},
+    {SDL_CONTROLLER_BUTTON_X, Key::PadX},         {SDL_CONTROLLER_BUTTON_Y, Key::PadY},
+    {SDL_CONTROLLER_BUTTON_START, Key::PadStart}, {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::PadUp},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::PadDown}, {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::PadLeft},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::PadRight},
 };
 
 // Letters follow the keyboard's layout (the Z key is where "Z" is printed); the
@@ -151,20 +155,19 @@ bool TranslateGamepadEvent(const SDL_Event& e, Input& input, SdlInputState& stat
             Pad* p = state.Find(e.cbutton.which);
             if (!p) return true;
             const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+            for (const auto& b : kButtons) {
+                if (b.button != e.cbutton.button) continue;
+                const std::uint32_t bit = 1u << b.button;
+                if (down == bool(p->buttons & bit)) return true;  // no change
+                p->buttons ^= bit;
+                state.Press(input, b.key, down);
+            }
             switch (e.cbutton.button) {
                 case SDL_CONTROLLER_BUTTON_DPAD_LEFT: p->left = down; break;
                 case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: p->right = down; break;
                 case SDL_CONTROLLER_BUTTON_DPAD_UP: p->up = down; break;
                 case SDL_CONTROLLER_BUTTON_DPAD_DOWN: p->down = down; break;
-                default:
-                    for (const auto& b : kButtons) {
-                        if (b.button != e.cbutton.button) continue;
-                        const std::uint32_t bit = 1u << b.button;
-                        if (down == bool(p->buttons & bit)) return true;  // no change
-                        p->buttons ^= bit;
-                        state.Press(input, b.key, down);
-                    }
-                    return true;
+                default: return true;
             }
             state.Feed(input);
             return true;

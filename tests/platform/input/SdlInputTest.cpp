@@ -212,11 +212,12 @@ TEST_F(InputGamepadTest, TheStickAndTheDpadDriveTheAxes) {
     EXPECT_FLOAT_EQ(V(), 0.f);
 }
 
-TEST_F(InputGamepadTest, ButtonsAreTheActionKeysAndLetGoWhenUnplugged) {
-    const std::pair<SDL_GameControllerButton, Key> map[] = {{SDL_CONTROLLER_BUTTON_A, Key::C},
-                                                             {SDL_CONTROLLER_BUTTON_X, Key::Z},
-                                                             {SDL_CONTROLLER_BUTTON_B, Key::X},
-                                                             {SDL_CONTROLLER_BUTTON_START, Key::Escape}};
+TEST_F(InputGamepadTest, ButtonsAreKeysOfTheirOwnAndLetGoWhenUnplugged) {
+    const std::pair<SDL_GameControllerButton, Key> map[] = {
+        {SDL_CONTROLLER_BUTTON_A, Key::PadA},         {SDL_CONTROLLER_BUTTON_X, Key::PadX},
+        {SDL_CONTROLLER_BUTTON_B, Key::PadB},         {SDL_CONTROLLER_BUTTON_Y, Key::PadY},
+        {SDL_CONTROLLER_BUTTON_START, Key::PadStart}, {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::PadUp},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::PadLeft}};
     for (auto [button, key] : map) {
         Button(button, true);
         Pump();
@@ -228,11 +229,11 @@ TEST_F(InputGamepadTest, ButtonsAreTheActionKeysAndLetGoWhenUnplugged) {
     Button(SDL_CONTROLLER_BUTTON_A, true);
     Axis(SDL_CONTROLLER_AXIS_LEFTX, -32768);
     Pump();
-    ASSERT_TRUE(input.GetKey(Key::C));
+    ASSERT_TRUE(input.GetKey(Key::PadA));
     SDL_JoystickDetachVirtual(0);
     Pump();
     EXPECT_EQ(state.gamepads(), 0u);
-    EXPECT_FALSE(input.GetKey(Key::C));  // nothing stays held by a gamepad that is gone
+    EXPECT_FALSE(input.GetKey(Key::PadA));  // nothing stays held by a gamepad that is gone
     EXPECT_FLOAT_EQ(H(), 0.f);
 }
 
