@@ -14,7 +14,7 @@ std::unique_ptr<InputRecorder> InputRecorder::Open(const std::filesystem::path& 
         return nullptr;
     }
     std::ofstream out(path, std::ios::trunc);
-    out << InputRecording::HeaderText(seed, fps, scene, touch);
+    out << InputRecording::HeaderText(seed, fps, scene, touch, input->bindings().ToText());
     if (!out) {
         error = "cannot write " + path.string();
         return nullptr;

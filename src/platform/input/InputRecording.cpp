@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/input/InputBindings.hpp"
 #include "platform/input/KeyNames.hpp"
 
 namespace engine {
@@ -120,9 +121,9 @@ std::optional<InputRecording> InputRecording::Read(std::istream& in, std::string
     std::string line;
     long number = 0;
     long lastFrame = 0;
-    int headerLines = 0;  // magic, seed, fps, scene, and from format 2 the layout
+    int headerLines = 0;  // magic, seed, fps, scene, from format 2 the layout, from 3 the bindings
     int version = 0;
-    auto headerSize = [&] { return version >= 2 ? 5 : 4; };
+    auto headerSize = [&] { return version >= 3 ? 6 : version >= 2 ? 5 : 4; };
     auto fail = [&](const std::string& why) {
         error = fmt::format("line {}: {}", number, why);
         return std::nullopt;
@@ -161,6 +162,14 @@ std::optional<InputRecording> InputRecording::Read(std::istream& in, std::string
                     break;
                 }
                 [[fallthrough]];
+            case 5:
+                if (version >= 3 && headerLines == 5) {
+                    if (w.size() != 2 || w[0] != "bindings" || !DefaultBindings().WithText(w[1]))
+                        return fail("expected 'bindings' and the keys of the game's actions");
+                    rec.bindings = std::string(w[1]);
+                    break;
+                }
+                [[fallthrough]];
             default:
                 if (auto why = BodyLine(w, version, rec, lastFrame); !why.empty()) return fail(why);
         }
@@ -189,9 +198,10 @@ std::optional<InputRecording> InputRecording::Load(const std::filesystem::path& 
     return rec;
 }
 
-std::string InputRecording::HeaderText(std::uint64_t seed, int fps, int scene, bool touch) {
-    return fmt::format("{} {}\nseed {}\nfps {}\nscene {}\nlayout {}\n", kMagic, kVersion, seed, fps, scene,
-                       touch ? "touch" : "keyboard");
+std::string InputRecording::HeaderText(std::uint64_t seed, int fps, int scene, bool touch,
+                                       const std::string& bindings) {
+    return fmt::format("{} {}\nseed {}\nfps {}\nscene {}\nlayout {}\nbindings {}\n", kMagic, kVersion, seed, fps,
+                       scene, touch ? "touch" : "keyboard", bindings.empty() ? DefaultBindings().ToText() : bindings);
 }
 
 std::string InputRecording::EventLine(long frame, const InputEvent& e) {

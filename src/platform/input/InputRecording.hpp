@@ -18,19 +18,21 @@ namespace engine {
 //   fps 60
 //   scene 0
 //   layout keyboard          or `layout touch`: the phone layout's joystick and buttons
+//   bindings left=Left,A;... the keys of the game's actions (InputBindings' text)
 //   42 key-down Z            then, by frame (the first frame is 1), what Input took in
 //   42 pointer-down 1 640 360    pointer 1 (a finger; 0 is the mouse) at x 640, y 360
 //   57 dt 0.02               a frame whose time was not 1/fps
 //   3600 ...
 //   end 3600                 how many frames the run lasted
 //
-// Format 1, from before there were several pointers, is still read: it has no
-// layout line (keyboard), and its pointer lines have no id
-// (`42 pointer-down 640 360`) and are pointer 0. Reals are
-// written in their shortest exact form, so a replay feeds the very same values.
+// Older formats are still read. Format 2 has no bindings line: its runs were
+// played with the default keys. Format 1, from before there were several
+// pointers, has no layout line either (keyboard), and its pointer lines have no
+// id (`42 pointer-down 640 360`) and are pointer 0. Reals are written in their
+// shortest exact form, so a replay feeds the very same values.
 struct InputRecording {
     static constexpr const char* kMagic = "lifeguard-input";
-    static constexpr int kVersion = 2;
+    static constexpr int kVersion = 3;
     static constexpr int kOldestVersion = 1;  // the oldest format still read
 
     struct Entry {
@@ -42,6 +44,7 @@ struct InputRecording {
     int fps = 60;
     int scene = 0;
     bool touch = false;     // played in the phone layout
+    std::string bindings;   // the action keys played with, as InputBindings' text; empty: the defaults
     std::vector<Entry> events;                       // in frame order
     std::vector<std::pair<long, float>> frameTimes;  // frames whose time was not 1/fps
     long frames = 0;        // length of the run; the last frame seen when the end line is missing
@@ -53,7 +56,8 @@ struct InputRecording {
     static std::optional<InputRecording> Load(const std::filesystem::path& path, std::string& error);
 
     // The lines the recorder writes.
-    static std::string HeaderText(std::uint64_t seed, int fps, int scene, bool touch = false);
+    static std::string HeaderText(std::uint64_t seed, int fps, int scene, bool touch = false,
+                                  const std::string& bindings = {});
     static std::string EventLine(long frame, const InputEvent& e);
     static std::string FrameTimeLine(long frame, float dt);
     static std::string EndLine(long frames);

@@ -19,6 +19,9 @@ InputReplay::InputReplay(Engine& engine, InputRecording recording)
     : input_(InputOf(engine)), recording_(std::move(recording)) {
     input_.AddSource(*this);
     input_.TakeOnlyFrom(this);
+    // The keys the run was played with, whatever this player has bound.
+    auto played = DefaultBindings().WithText(recording_.bindings);
+    input_.SetBindings(played ? *played : DefaultBindings());
 }
 
 InputReplay::~InputReplay() { input_.RemoveSource(*this); }

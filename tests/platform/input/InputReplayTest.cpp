@@ -178,7 +178,10 @@ TEST(InputReplayTest, BadOrForeignFilesAreRejectedWithTheReason) {
         {"", "not a lifeguard input recording"},
         {"\x89PNG\r\n\x1a\n", "not a lifeguard input recording"},
         {"{\"scene\": 0}\n", "not a lifeguard input recording"},
-        {"lifeguard-input 3\nseed 5\nfps 60\nscene 0\n", "line 1: recording format 3"},
+        {"lifeguard-input 4\nseed 5\nfps 60\nscene 0\n", "line 1: recording format 4"},
+        {"lifeguard-input 3\nseed 5\nfps 60\nscene 0\nlayout keyboard\n3 key-down Z\n", "line 6: expected 'bindings'"},
+        {"lifeguard-input 3\nseed 5\nfps 60\nscene 0\nlayout keyboard\nbindings banana=Escape\n", "line 6: expected 'bindings'"},
+        {"lifeguard-input 3\nseed 5\nfps 60\nscene 0\nlayout keyboard\nbindings dance=Z\n", "line 6: expected 'bindings'"},
         {"lifeguard-input 0\nseed 5\nfps 60\nscene 0\n", "line 1: recording format 0"},
         {"lifeguard-input 1\nfps 60\n", "line 2: expected 'seed N'"},
         {"lifeguard-input 1\nseed 5\nfps 0\nscene 0\n", "line 3"},
@@ -266,3 +269,39 @@ TEST(InputReplayTest, ARecorderThatCannotWriteSaysSo) {
 }
 
 }  // namespace
+
+// The keys a run was played with go with it: a replay walks with them whatever
+// this player has bound, and a recording from before bindings plays with the defaults.
+TEST(InputReplayTest, AReplayPlaysWithTheKeysOfTheRun) {
+    engine::InputBindings rebound = engine::DefaultBindings();
+    ASSERT_EQ(rebound.Bind("right", 0, Key::L), "");
+    const std::string body = "5 key-down L\n35 key-up L\n40 key-down Right\n50 key-up Right\nend 60\n";
+    auto read = [](const std::string& text) {
+        std::istringstream in(text);
+        std::string error;
+        auto rec = InputRecording::Read(in, error);
+        EXPECT_TRUE(rec) << error;
+        return rec.value_or(InputRecording{});
+    };
+    const std::string header = "\nseed 3\nfps 60\nscene 0\nlayout keyboard\n";
+    const InputRecording withL = read("lifeguard-input 3" + header + "bindings " + rebound.ToText() + "\n" + body);
+    const InputRecording old = read("lifeguard-input 2" + header + body);
+    EXPECT_EQ(withL.bindings, rebound.ToText());
+
+    Game g(3);
+    engine::InputBindings mine = engine::DefaultBindings();
+    ASSERT_EQ(mine.Bind("right", 0, Key::K), "");  // this player's own keys play no part
+    g.input->SetBindings(mine);
+    engine::InputReplay replay(*g.e, withL);
+    for (long f = 1; f <= replay.frames(); ++f) g.e->Frame(replay.NextFrameTime());
+    auto walked = [](const std::vector<std::string>& trace) {
+        std::istringstream last(trace.back());
+        long frame = 0;
+        float x = 0;
+        last >> frame >> x;
+        return x;
+    };
+    EXPECT_EQ(walked(g.trace), walked(Replay(withL, 3)));
+    EXPECT_NEAR(walked(g.trace), 1.5f, 1e-4f);  // 30 frames on L; Right is no longer a walking key
+    EXPECT_NEAR(walked(Replay(old, 3)), 0.5f, 1e-4f);  // 10 frames on Right, the default
+}
