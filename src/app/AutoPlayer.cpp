@@ -37,15 +37,16 @@ std::optional<glm::vec2> AutoPlayer::NearestWithTags(glm::vec2 from, const std::
                                                      float* distance) const {
     std::optional<glm::vec2> best;
     float bestD = std::numeric_limits<float>::max();
+    // Straight through the scene's index by tag: nothing gathered, nothing copied.
     for (const char* tag : tags)
-        for (engine::GameObject* o : engine_.FindAllWithTag(tag)) {
-            glm::vec2 p(o->transform().position());
+        engine_.scene().ForEachWithTag(tag, [&](engine::GameObject& o) {
+            glm::vec2 p(o.transform().position());
             float d = glm::distance(p, from);
             if (d < bestD) {
                 bestD = d;
                 best = p;
             }
-        }
+        });
     if (distance) *distance = bestD;
     return best;
 }

@@ -5,7 +5,7 @@
 namespace engine {
 
 GameObject::GameObject(Engine& engine, std::string n)
-    : name(std::move(n)), engine_(&engine), transform_(*this), id_(engine.scene().NextId()) {}
+    : name(this, ObjectLabel::Name, std::move(n)), engine_(&engine), transform_(*this), id_(engine.scene().NextId()) {}
 
 bool GameObject::activeInHierarchy() const {
     for (const Transform* t = &transform_; t; t = t->parent())
@@ -24,6 +24,18 @@ void GameObject::Attach(std::shared_ptr<Component> c) {
     components_.push_back(c);
     c->OnAttached();
     engine_->scene().OnComponentAdded(*c);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+ObjectLabel& ObjectLabel::Set(std::string v) {
+    if (v == str()) return *this;
+    std::string was = std::move(static_cast<std::string&>(*this));
+    static_cast<std::string&>(*this) = std::move(v);
+    if (owner_ && owner_->indexed_) owner_->engine().scene().Relabel(*owner_, kind_, was, str());
+    return *this;
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Component.hpp"
+#include "platform/ObjectLabel.hpp"
 #include "platform/Ref.hpp"
 #include "platform/Transform.hpp"
 
@@ -21,8 +22,8 @@ public:
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
 
-    std::string name;
-    std::string tag = "Untagged";
+    ObjectLabel name;
+    ObjectLabel tag{this, ObjectLabel::Tag, "Untagged"};
     bool CompareTag(std::string_view t) const { return tag == t; }
 
     Transform& transform() { return transform_; }
@@ -83,6 +84,8 @@ public:
 
 private:
     friend class Scene;
+    friend class SceneIndex;
+    friend class ObjectLabel;
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) {
         if (!includeInactive && !activeInHierarchy()) return;
@@ -98,6 +101,7 @@ private:
     bool active_ = true;
     bool destroyRequested_ = false;
     bool destroyed_ = false;
+    bool indexed_ = false;  // in the scene's lookups by name and tag
     long id_ = 0;
 };
 

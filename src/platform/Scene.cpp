@@ -14,6 +14,8 @@ Scene::~Scene() { DestroyAll(); }
 GameObject& Scene::CreateObject(std::string name, Transform* parent) {
     auto obj = std::make_shared<GameObject>(engine_, std::move(name));
     objects_.push_back(obj);
+    index_.Add(*obj);
+    obj->indexed_ = true;
     if (parent) obj->transform().SetParent(parent, false);
     return *obj;
 }
@@ -161,6 +163,9 @@ void Scene::FlushDestroyed() {
     awaitingCreate_.erase(std::remove_if(awaitingCreate_.begin(), awaitingCreate_.end(), isGone),
                           awaitingCreate_.end());
     // Components removed alone were dropped from their objects above; objects go last.
+    for (auto& o : objects_)
+        if (o->destroyed_) index_.Drop(*o);
+    index_.FinishDrops();
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyed_; }),
                    objects_.end());
 }
@@ -171,24 +176,24 @@ void Scene::DestroyAll() {
     FlushDestroyed();
     // Anything left (a parent loop cannot happen, but be thorough) goes too.
     objects_.clear();
+    index_.Clear();
 }
 
-GameObject* Scene::Find(std::string_view name) const {
-    for (auto& o : objects_)
-        if (!o->destroyed_ && o->name == name && o->activeInHierarchy()) return o.get();
+bool Scene::Findable(const GameObject& o) { return !o.destroyed_ && o.activeInHierarchy(); }
+
+GameObject* Scene::FirstFindable(ObjectLabel::Kind kind, std::string_view label) const {
+    for (GameObject* o : index_.With(kind, label))
+        if (Findable(*o)) return o;
     return nullptr;
 }
 
-GameObject* Scene::FindWithTag(std::string_view tag) const {
-    for (auto& o : objects_)
-        if (!o->destroyed_ && o->tag == tag && o->activeInHierarchy()) return o.get();
-    return nullptr;
-}
+GameObject* Scene::Find(std::string_view name) const { return FirstFindable(ObjectLabel::Name, name); }
+
+GameObject* Scene::FindWithTag(std::string_view tag) const { return FirstFindable(ObjectLabel::Tag, tag); }
 
 std::vector<GameObject*> Scene::FindAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    for (auto& o : objects_)
-        if (!o->destroyed_ && o->tag == tag && o->activeInHierarchy()) out.push_back(o.get());
+    ForEachWithTag(tag, [&](GameObject& o) { out.push_back(&o); });
     return out;
 }
 

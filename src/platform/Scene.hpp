@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/SceneIndex.hpp"
+
 namespace engine {
 
 class Behaviour;
@@ -35,9 +37,15 @@ public:
     void RunPhysicsSteps();
     void RunFrameSteps();
 
+    // Lookups, through the index by name and tag: the first active object made, or all of them.
     GameObject* Find(std::string_view name) const;  // active objects only
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+    template <class F>
+    void ForEachWithTag(std::string_view tag, F&& f) const {
+        for (GameObject* o : index_.With(ObjectLabel::Tag, tag))
+            if (Findable(*o)) f(*o);
+    }
     const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
     std::size_t behaviourCount() const { return behaviours_.size(); }
 
@@ -45,13 +53,19 @@ public:
     void OnComponentAdded(Component& c);
     void OnActivated(GameObject& object);
     long NextId() { return ++lastId_; }
+    void Relabel(GameObject& o, ObjectLabel::Kind kind, const std::string& from, const std::string& to) {
+        index_.Relabel(o, kind, from, to);
+    }
 
 private:
+    static bool Findable(const GameObject& o);
+    GameObject* FirstFindable(ObjectLabel::Kind kind, std::string_view label) const;
     void TryCreate(Behaviour& b);
     void DestroyNow(GameObject& object, std::vector<Behaviour*>& gone);
 
     Engine& engine_;
     std::vector<std::shared_ptr<GameObject>> objects_;
+    SceneIndex index_;
     std::vector<Behaviour*> behaviours_;      // creation order; the frame runs them in it
     std::vector<Behaviour*> awaitingCreate_;
     std::vector<Behaviour*> pendingStart_;

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/Behaviour.hpp"
+#include "platform/GameObject.hpp"
+#include "support/TestEngine.hpp"
+
+using namespace engine;
+
+namespace {
+
+const std::vector<std::string> kLabels{"a", "b", "c", "Untagged", "Nino"};
+
+// On its way out it takes another name and tag, as an on-destroy may.
+class RenamesOnDestroy : public Behaviour {
+public:
+    void OnDestroy() override {
+        gameObject().name = "renamed-on-destroy";
+        gameObject().tag = "b";
+    }
+};
+
+// What the lookups must say: a walk over every object in creation order.
+GameObject* FirstBy(Engine& e, bool byTag, const std::string& label) {
+    for (auto& o : e.scene().objects())
+        if ((byTag ? o->tag : o->name) == label && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> AllByTag(Engine& e, const std::string& tag) {
+    std::vector<GameObject*> out;
+    for (auto& o : e.scene().objects())
+        if (o->tag == tag && o->activeInHierarchy()) out.push_back(o.get());
+    return out;
+}
+
+// Objects made (some as children), renamed, re-tagged, switched off and on and
+// destroyed (some renaming themselves on the way out), in a random order: after
+// every change the indexed lookups give what a walk over the scene gives.
+TEST(SceneIndexTest, LookupsByNameAndTagFollowEveryChange) {
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+        SCOPED_TRACE(seed);
+        auto e = testing_support::MakeEngine(seed);
+        std::mt19937 rng(seed);
+        auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
+        auto label = [&] { return kLabels[pick(kLabels.size())]; };
+        for (int step = 0; step < 600; ++step) {
+            const auto& objects = e->scene().objects();
+            GameObject* some = objects.empty() ? nullptr : objects[pick(objects.size())].get();
+            switch (pick(7)) {
+                case 0:
+                case 1: {
+                    Transform* parent = some && pick(3) == 0 ? &some->transform() : nullptr;
+                    GameObject& o = e->CreateObject(label(), parent);
+                    o.tag = label();
+                    if (pick(4) == 0) o.AddComponent<RenamesOnDestroy>();
+                    break;
+                }
+                case 2: if (some) some->name = label(); break;
+                case 3: if (some) some->tag = label(); break;
+                case 4: if (some) some->SetActive(!some->activeSelf()); break;
+                case 5: if (some) e->Destroy(*some); break;
+                case 6: e->Frame(1.f / 60.f); break;
+            }
+            for (const std::string& l : kLabels) {
+                ASSERT_EQ(e->Find(l), FirstBy(*e, false, l)) << "step " << step << " name " << l;
+                ASSERT_EQ(e->FindWithTag(l), FirstBy(*e, true, l)) << "step " << step << " tag " << l;
+                ASSERT_EQ(e->FindAllWithTag(l), AllByTag(*e, l)) << "step " << step << " tag " << l;
+            }
+        }
+        EXPECT_EQ(e->Find("renamed-on-destroy"), nullptr);
+    }
+}
+
+}  // namespace
