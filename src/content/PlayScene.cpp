@@ -1,7 +1,7 @@
 #include "content/PlayScene.hpp"
 
 #include "content/MusicContent.hpp"
-#include "content/enemies/ClearingZoneContent.hpp"
+#include "content/enemies/BoatContent.hpp"
 #include "content/enemies/SeaCreatureContent.hpp"
 #include "content/play/BeachContent.hpp"
 #include "content/play/DirectorContent.hpp"
@@ -28,8 +28,8 @@ constexpr float kVistaY = 0.4f;
 void RegisterPlayScene(engine::Engine& engine, bool smartphone) {
     play::RegisterPlayerTemplates(engine);
     play::AddSwimmerTemplates(engine);
-    enemies::RegisterClearingZoneTemplates(engine);
     enemies::RegisterSeaCreatureTemplates(engine);
+    enemies::RegisterBoatTemplates(engine);
     engine.scenes().Add(1, "Juego", [smartphone](engine::Engine& e) {
         if (auto* physics = e.GetSubsystem<engine::PhysicsWorld>()) physics->SetGravity(play::kGravedadMundo);
         auto& camara = e.CreateObject("Main Camera");
