@@ -38,7 +38,10 @@ using engine::GameObject;
 namespace lancha {
 constexpr int kMonos = 4;
 constexpr int kContadorInicial = 0;
-constexpr float kAceleracion = 3.f;  // m/s²: a boat gathers way and slows down slowly
+// m/s². A boat held down on its line is put back every frame step, and the
+// navigation then takes it up afresh from rest: it only slides along the line if
+// it has its speed (up to 5 m/s) back within one frame of 1/60 s.
+constexpr float kAceleracion = 400.f;
 constexpr float kRadioAgente = 1.f;  // the largest an agent may be
 constexpr int kOrden = 4;            // in front of the swimmers further out
 // Hull stripes: red, navy, emerald, sunflower, white, sky.
