@@ -1,0 +1,115 @@
+#include "leaderboard/HttpServer.hpp"
+
+#include <sys/socket.h>
+
+#include <chrono>
+
+#include <fmt/format.h>
+#include <httplib.h>
+
+namespace leaderboard {
+
+namespace {
+
+constexpr int kBacklog = 1024;     // the library listens with a backlog of 5
+constexpr int kReadTimeoutS = 5;   // a client that stops sending mid-request
+constexpr int kKeepAliveS = 5;
+constexpr std::size_t kKeepAliveRequests = 100;
+
+// What the library itself refuses, before the service sees the request.
+std::pair<const char*, const char*> Reason(int status) {
+    switch (status) {
+        case 413: return {"payload_too_large", "The request body is larger than 4 KiB."};
+        case 414: return {"uri_too_long", "The request line is too long."};
+        case 416: return {"bad_range", "That range cannot be served."};
+        default: return {"bad_request", "The request could not be read."};
+    }
+}
+
+void WriteJson(httplib::Response& res, int status, const nlohmann::json& body) {
+    res.status = status;
+    res.set_content(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "application/json");
+}
+
+}  // namespace
+
+// The library's server, with the accept backlog raised once it has bound.
+class HttpServer::Listener : public httplib::Server {
+public:
+    void RaiseBacklog() { ::listen(svr_sock_, kBacklog); }
+};
+
+HttpServer::HttpServer(LeaderboardService& service, HttpOptions options)
+    : service_(service), options_(std::move(options)), limiter_(options_.ratePerSecond, options_.rateBurst) {}
+
+HttpServer::~HttpServer() { Stop(); }
+
+std::string HttpServer::url() const { return fmt::format("http://{}:{}", options_.host, port_); }
+
+bool HttpServer::Start(std::string& error) {
+    server_ = std::make_unique<Listener>();
+    Listener& s = *server_;
+    const int threads = std::max(1, options_.threads);
+    s.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+    s.set_payload_max_length(service_.options().maxBodyBytes);
+    s.set_read_timeout(kReadTimeoutS);
+    s.set_keep_alive_timeout(kKeepAliveS);
+    s.set_keep_alive_max_count(kKeepAliveRequests);
+
+    auto handler = [this](const httplib::Request& req, httplib::Response& res) {
+        const auto started = std::chrono::steady_clock::now();
+        if (const int wait = limiter_.Admit(req.remote_addr + " " + req.path)) {
+            res.set_header("Retry-After", std::to_string(wait));
+            WriteJson(res, 429, LeaderboardService::Error(429, "too_many_requests",
+                                                          "Too many requests; wait a moment and try again.").body);
+        } else {
+            ServiceRequest r{req.method, req.path, req.get_header_value("Authorization"), req.body, {}};
+            for (auto& [k, v] : req.params) r.query.emplace(k, v);
+            ServiceReply reply = service_.Handle(r);
+            if (reply.status == 401) res.set_header("WWW-Authenticate", "Bearer");
+            WriteJson(res, reply.status, reply.body);
+        }
+        if (options_.log) {
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+            options_.log(fmt::format("{} {} {} {:.1f} ms", req.method, req.path, res.status, ms));
+        }
+    };
+    // Every path goes to the service, which knows the operations and their methods.
+    s.Get(".*", handler);
+    s.Post(".*", handler);
+    s.Put(".*", handler);
+    s.Delete(".*", handler);
+    s.Patch(".*", handler);
+    s.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
+        if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+        const int status = res.status >= 400 ? res.status : 400;
+        auto [code, message] = Reason(status);
+        WriteJson(res, status, LeaderboardService::Error(status, code, message).body);
+        return httplib::Server::HandlerResponse::Handled;
+    }));
+    s.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+        WriteJson(res, 500, LeaderboardService::Error(500, "internal", "The leaderboard failed on that request.").body);
+    });
+
+    port_ = options_.port == 0 ? s.bind_to_any_port(options_.host) : (s.bind_to_port(options_.host, options_.port) ? options_.port : -1);
+    if (port_ <= 0) {
+        error = fmt::format("cannot listen on {}:{} (in use, or not an address of this machine)", options_.host,
+                            options_.port);
+        server_.reset();
+        return false;
+    }
+    s.RaiseBacklog();
+    thread_ = std::thread([&s] { s.listen_after_bind(); });
+    // Stop only works on a running server, so be sure it runs before going on.
+    for (int i = 0; i < 2000 && !s.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return true;
+}
+
+void HttpServer::Stop() {
+    if (!server_) return;
+    server_->stop();
+    if (thread_.joinable()) thread_.join();
+    server_.reset();
+}
+
+}  // namespace leaderboard

@@ -1,0 +1,54 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "leaderboard/RateLimiter.hpp"
+#include "leaderboard/Service.hpp"
+
+namespace httplib {
+class Server;
+}
+
+namespace leaderboard {
+
+struct HttpOptions {
+    std::string host = "127.0.0.1";
+    int port = 0;             // 0: any free port
+    int threads = 32;         // connections served at once (each holds a thread while it is open)
+    double ratePerSecond = 20;  // per client address and operation; 0: no limit
+    double rateBurst = 40;
+    std::function<void(std::string_view)> log;  // one line per request (no bodies, no tokens)
+};
+
+// The service over HTTP with cpp-httplib, on a thread of its own. Every answer,
+// errors included, is a JSON object with the fitting status; bodies over the
+// service's cap are refused before they are read whole.
+class HttpServer {
+public:
+    HttpServer(LeaderboardService& service, HttpOptions options);
+    ~HttpServer();  // stops
+    HttpServer(const HttpServer&) = delete;
+    HttpServer& operator=(const HttpServer&) = delete;
+
+    // Binds and starts serving; false with a reason when it cannot.
+    bool Start(std::string& error);
+    void Stop();
+    int port() const { return port_; }
+    std::string url() const;
+
+private:
+    class Listener;
+    void Route(const std::string& method);
+
+    LeaderboardService& service_;
+    HttpOptions options_;
+    RateLimiter limiter_;
+    std::unique_ptr<Listener> server_;
+    std::thread thread_;
+    int port_ = 0;
+};
+
+}  // namespace leaderboard

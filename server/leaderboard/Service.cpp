@@ -1,0 +1,184 @@
+#include "leaderboard/Service.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <limits>
+#include <optional>
+
+#include "leaderboard/Crypto.hpp"
+#include "leaderboard/Validation.hpp"
+
+namespace leaderboard {
+
+using nlohmann::json;
+
+namespace {
+
+std::int64_t SystemNow() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+ServiceReply Ok(json body) { return {200, std::move(body)}; }
+
+ServiceReply Unauthorized() {
+    return LeaderboardService::Error(401, "unauthorized",
+                                     "The session token is missing, malformed, forged or expired; log in again.");
+}
+
+// A JSON object, or the reason it is not one.
+std::optional<json> ParseObject(const std::string& body, std::size_t max, ServiceReply& refusal) {
+    if (body.size() > max) {
+        refusal = LeaderboardService::Error(413, "payload_too_large", "The request body is larger than 4 KiB.");
+        return std::nullopt;
+    }
+    json j = json::parse(body, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        refusal = LeaderboardService::Error(400, "bad_request", "The request body must be a JSON object.");
+        return std::nullopt;
+    }
+    return j;
+}
+
+bool IsInt32(const json& v) {
+    if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
+    if (!v.is_number_integer()) return false;
+    const auto n = v.get<std::int64_t>();
+    return n >= std::numeric_limits<std::int32_t>::min() && n <= std::numeric_limits<std::int32_t>::max();
+}
+
+std::optional<std::int64_t> QueryInt(const ServiceRequest& r, const char* key, std::int64_t fallback, std::int64_t min,
+                                     std::int64_t max) {
+    auto it = r.query.find(key);
+    if (it == r.query.end()) return fallback;
+    std::int64_t v = 0;
+    const std::string& s = it->second;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size() || v < min || v > max) return std::nullopt;
+    return v;
+}
+
+json PlayerJson(const Player& p) { return {{"playerId", p.playerId}, {"displayName", p.displayName}}; }
+
+}  // namespace
+
+LeaderboardService::LeaderboardService(LeaderboardStore& store, TokenSigner signer, ServiceOptions options, Clock clock)
+    : store_(store), signer_(std::move(signer)), options_(std::move(options)), clock_(clock ? std::move(clock) : SystemNow) {}
+
+ServiceReply LeaderboardService::Error(int status, std::string code, std::string message) {
+    return {status, json{{"error", std::move(code)}, {"message", std::move(message)}}};
+}
+
+bool LeaderboardService::KnownStatistic(const std::string& name) const {
+    return std::find(options_.statistics.begin(), options_.statistics.end(), name) != options_.statistics.end();
+}
+
+ServiceReply LeaderboardService::Handle(const ServiceRequest& r) {
+    try {
+        const bool post = r.method == "POST", get = r.method == "GET";
+        if (r.path == "/v1/health") {
+            if (!get) return Error(405, "method_not_allowed", "Use GET for /v1/health.");
+            return Ok({{"status", "ok"}});
+        }
+        const bool known = r.path == "/v1/login" || r.path == "/v1/display-name" || r.path == "/v1/statistics" ||
+                           r.path == "/v1/leaderboard";
+        if (!known) return Error(404, "not_found", "There is no such operation.");
+        if ((r.path == "/v1/leaderboard" && !get) || (r.path != "/v1/leaderboard" && !post))
+            return Error(405, "method_not_allowed", std::string("Use ") + (post ? "GET" : "POST") + " for " + r.path + ".");
+
+        ServiceReply refusal;
+        if (r.path == "/v1/login") {
+            auto body = ParseObject(r.body, options_.maxBodyBytes, refusal);
+            return body ? LogIn(*body) : refusal;
+        }
+        // Everything else speaks for the token's player.
+        constexpr std::string_view kBearer = "Bearer ";
+        if (r.authorization.compare(0, kBearer.size(), kBearer) != 0) return Unauthorized();
+        auto player = signer_.Verify(std::string_view(r.authorization).substr(kBearer.size()), clock_());
+        if (!player) return Unauthorized();
+        if (r.path == "/v1/leaderboard") return Leaderboard(r);
+        auto body = ParseObject(r.body, options_.maxBodyBytes, refusal);
+        if (!body) return refusal;
+        return r.path == "/v1/display-name" ? DisplayName(*player, *body) : Statistics(*player, *body);
+    } catch (const StoreError&) {
+        return Error(500, "store_failed", "The leaderboard could not store or read that; try again later.");
+    } catch (const std::exception&) {
+        return Error(500, "internal", "The leaderboard failed on that request; try again later.");
+    }
+}
+
+ServiceReply LeaderboardService::LogIn(const json& body) {
+    const auto id = body.find("customId");
+    if (id == body.end() || !id->is_string() || !IsCustomId(id->get_ref<const std::string&>()))
+        return Error(400, "bad_request", "customId must be a text of 16 to 100 letters, digits, '-' or '_'.");
+    bool create = false, profile = false;
+    for (auto [key, out] : {std::pair{"createAccount", &create}, std::pair{"getPlayerProfile", &profile}}) {
+        auto it = body.find(key);
+        if (it == body.end()) continue;
+        if (!it->is_boolean()) return Error(400, "bad_request", std::string(key) + " must be true or false.");
+        *out = it->get<bool>();
+    }
+    auto player = store_.LogIn(crypto::Sha256Hex(id->get_ref<const std::string&>()), create);
+    if (!player) return Error(404, "account_not_found", "No account has this identifier; log in with createAccount.");
+    const std::int64_t expires = clock_() + options_.tokenLifetimeSeconds;
+    json out{{"sessionToken", signer_.Issue(player->playerId, expires)},
+             {"expiresAt", expires},
+             {"playerId", player->playerId},
+             {"newlyCreated", player->newlyCreated}};
+    if (profile) out["profile"] = PlayerJson(*player);
+    return Ok(std::move(out));
+}
+
+ServiceReply LeaderboardService::DisplayName(const std::string& player, const json& body) {
+    const auto name = body.find("displayName");
+    if (name == body.end() || !name->is_string()) return Error(400, "bad_request", "displayName must be a text.");
+    std::string reason;
+    auto clean = CleanDisplayName(name->get_ref<const std::string&>(), reason);
+    if (!clean) return Error(400, "invalid_display_name", reason);
+    if (!store_.SetDisplayName(player, *clean)) return Unauthorized();
+    return Ok({{"displayName", *clean}});
+}
+
+ServiceReply LeaderboardService::Statistics(const std::string& player, const json& body) {
+    const auto list = body.find("statistics");
+    if (list == body.end() || !list->is_array() || list->empty() || list->size() > options_.statistics.size())
+        return Error(400, "bad_request", "statistics must be a list of 1 to " +
+                                             std::to_string(options_.statistics.size()) + " {name, value} objects.");
+    std::vector<std::pair<std::string, std::int32_t>> updates;
+    for (const json& s : *list) {
+        if (!s.is_object()) return Error(400, "bad_request", "Each statistic must be a {name, value} object.");
+        auto name = s.find("name");
+        auto value = s.find("value");
+        if (name == s.end() || !name->is_string() || !KnownStatistic(name->get<std::string>()))
+            return Error(400, "unknown_statistic", "There is no statistic by that name.");
+        if (value == s.end() || !IsInt32(*value))
+            return Error(400, "bad_request", "A statistic's value must be a whole number of 32 bits.");
+        for (auto& u : updates)
+            if (u.first == name->get<std::string>()) return Error(400, "bad_request", "A statistic is named twice.");
+        updates.emplace_back(name->get<std::string>(), static_cast<std::int32_t>(value->get<std::int64_t>()));
+    }
+    json stored = json::array();
+    for (auto& [name, value] : updates) {
+        if (!store_.SetStatistic(player, name, value)) return Unauthorized();
+        stored.push_back({{"name", name}, {"value", value}});
+    }
+    return Ok({{"statistics", std::move(stored)}});
+}
+
+ServiceReply LeaderboardService::Leaderboard(const ServiceRequest& r) {
+    auto stat = r.query.find("statistic");
+    if (stat == r.query.end() || !KnownStatistic(stat->second))
+        return Error(400, "unknown_statistic", "There is no statistic by that name.");
+    auto start = QueryInt(r, "start", 0, 0, std::numeric_limits<std::int32_t>::max());
+    auto max = QueryInt(r, "max", 10, 1, options_.maxResults);
+    if (!start || !max)
+        return Error(400, "bad_request",
+                     "start must be a whole number from 0, and max one from 1 to " + std::to_string(options_.maxResults) + ".");
+    json entries = json::array();
+    for (const RankedEntry& e : store_.Top(stat->second, *start, static_cast<int>(*max)))
+        entries.push_back(
+            {{"position", e.position}, {"displayName", e.displayName}, {"value", e.value}, {"playerId", e.playerId}});
+    return Ok({{"statistic", stat->second}, {"entries", std::move(entries)}});
+}
+
+}  // namespace leaderboard

@@ -1,0 +1,75 @@
+#include "leaderboard/SqliteMigrations.hpp"
+
+#include <string>
+
+#include <sqlite3.h>
+
+#include "leaderboard/Store.hpp"
+
+namespace leaderboard {
+
+const std::vector<Migration>& SqliteMigrations() {
+    static const std::vector<Migration> steps = {
+        {1, R"sql(
+CREATE TABLE players (
+    player_id      TEXT PRIMARY KEY,
+    credential     TEXT NOT NULL UNIQUE,   -- SHA-256 of the custom identifier, never the identifier
+    display_name   TEXT,
+    created_at     INTEGER NOT NULL
+);
+CREATE TABLE statistics (
+    player_id  TEXT NOT NULL REFERENCES players(player_id),
+    name       TEXT NOT NULL,
+    value      INTEGER NOT NULL,
+    reached    INTEGER NOT NULL,           -- order in which values were reached, for ties
+    PRIMARY KEY (player_id, name)
+);
+CREATE INDEX statistics_rank ON statistics(name, value DESC, reached ASC);
+CREATE INDEX statistics_reached ON statistics(reached);
+)sql"},
+    };
+    return steps;
+}
+
+namespace {
+void Exec(sqlite3* db, const char* sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string message = error ? error : sqlite3_errmsg(db);
+        sqlite3_free(error);
+        throw StoreError("database: " + message);
+    }
+}
+}  // namespace
+
+int Migrate(sqlite3* db, const std::vector<Migration>& steps) {
+    Exec(db, "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied_at INTEGER NOT NULL)");
+    int current = 0;
+    for (const Migration& m : steps) {
+        Exec(db, "BEGIN IMMEDIATE");
+        try {
+            sqlite3_stmt* q = nullptr;
+            sqlite3_prepare_v2(db, "SELECT 1 FROM schema_migrations WHERE version = ?1", -1, &q, nullptr);
+            sqlite3_bind_int(q, 1, m.version);
+            const bool applied = sqlite3_step(q) == SQLITE_ROW;
+            sqlite3_finalize(q);
+            if (!applied) {
+                Exec(db, m.sql);
+                sqlite3_prepare_v2(db, "INSERT INTO schema_migrations(version, applied_at) VALUES(?1, strftime('%s','now'))",
+                                   -1, &q, nullptr);
+                sqlite3_bind_int(q, 1, m.version);
+                const int rc = sqlite3_step(q);
+                sqlite3_finalize(q);
+                if (rc != SQLITE_DONE) throw StoreError("database: cannot record migration " + std::to_string(m.version));
+            }
+            Exec(db, "COMMIT");
+        } catch (...) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+        current = m.version;
+    }
+    return current;
+}
+
+}  // namespace leaderboard

@@ -1,0 +1,179 @@
+#include "leaderboard/SqliteStore.hpp"
+
+#include <chrono>
+#include <string>
+
+#include <sqlite3.h>
+
+#include "leaderboard/Crypto.hpp"
+#include "leaderboard/SqliteMigrations.hpp"
+
+namespace leaderboard {
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;  // another process holding the write lock
+
+std::int64_t Now() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+// One prepared statement, finalised on every path.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) : db_(db) {
+        if (sqlite3_prepare_v2(db, sql, -1, &s_, nullptr) != SQLITE_OK) Fail();
+    }
+    ~Statement() { sqlite3_finalize(s_); }
+    Statement& Bind(int i, std::string_view text) {
+        if (sqlite3_bind_text(s_, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT) != SQLITE_OK) Fail();
+        return *this;
+    }
+    Statement& Bind(int i, std::int64_t v) {
+        if (sqlite3_bind_int64(s_, i, v) != SQLITE_OK) Fail();
+        return *this;
+    }
+    bool Row() {  // true while there is a row; false when done
+        const int rc = sqlite3_step(s_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        Fail();
+        return false;
+    }
+    std::string Text(int col) const {
+        const auto* p = sqlite3_column_text(s_, col);
+        return p ? std::string(reinterpret_cast<const char*>(p), static_cast<std::size_t>(sqlite3_column_bytes(s_, col)))
+                 : std::string();
+    }
+    std::int64_t Int(int col) const { return sqlite3_column_int64(s_, col); }
+    [[noreturn]] void Fail() const { throw StoreError(std::string("database: ") + sqlite3_errmsg(db_)); }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* s_ = nullptr;
+};
+
+void Exec(sqlite3* db, const char* sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string message = error ? error : sqlite3_errmsg(db);
+        sqlite3_free(error);
+        throw StoreError("database: " + message);
+    }
+}
+
+// A write transaction: committed by Commit, rolled back if left before.
+class Transaction {
+public:
+    explicit Transaction(sqlite3* db) : db_(db) { Exec(db_, "BEGIN IMMEDIATE"); }
+    ~Transaction() {
+        if (!done_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    void Commit() {
+        Exec(db_, "COMMIT");
+        done_ = true;
+    }
+
+private:
+    sqlite3* db_;
+    bool done_ = false;
+};
+
+}  // namespace
+
+SqliteStore::SqliteStore(const std::filesystem::path& file) {
+    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
+        std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw StoreError("cannot open the database " + file.string() + ": " + message);
+    }
+    try {
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        Exec(db_, "PRAGMA journal_mode=WAL");
+        Exec(db_, "PRAGMA synchronous=FULL");
+        Exec(db_, "PRAGMA foreign_keys=ON");
+        schemaVersion_ = Migrate(db_, SqliteMigrations());
+    } catch (...) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw;
+    }
+}
+
+SqliteStore::~SqliteStore() { sqlite3_close(db_); }
+
+std::optional<Player> SqliteStore::LogIn(std::string_view credentialHash, bool create) {
+    std::lock_guard lock(mutex_);
+    Transaction t(db_);
+    {
+        Statement q(db_, "SELECT player_id, COALESCE(display_name, '') FROM players WHERE credential = ?1");
+        q.Bind(1, credentialHash);
+        if (q.Row()) {
+            Player p{q.Text(0), q.Text(1), false};
+            return p;  // nothing written; the rollback is harmless
+        }
+    }
+    if (!create) return std::nullopt;
+    Player p{crypto::RandomHex(8), "", true};
+    Statement insert(db_, "INSERT INTO players(player_id, credential, created_at) VALUES(?1, ?2, ?3)");
+    insert.Bind(1, p.playerId).Bind(2, credentialHash).Bind(3, Now());
+    insert.Row();
+    t.Commit();
+    return p;
+}
+
+std::optional<Player> SqliteStore::FindPlayer(std::string_view playerId) {
+    std::lock_guard lock(mutex_);
+    Statement q(db_, "SELECT player_id, COALESCE(display_name, '') FROM players WHERE player_id = ?1");
+    q.Bind(1, playerId);
+    if (!q.Row()) return std::nullopt;
+    return Player{q.Text(0), q.Text(1), false};
+}
+
+bool SqliteStore::SetDisplayName(std::string_view playerId, std::string_view displayName) {
+    std::lock_guard lock(mutex_);
+    Transaction t(db_);
+    Statement q(db_, "UPDATE players SET display_name = ?2 WHERE player_id = ?1");
+    q.Bind(1, playerId).Bind(2, displayName);
+    q.Row();
+    const bool found = sqlite3_changes(db_) == 1;
+    t.Commit();
+    return found;
+}
+
+bool SqliteStore::SetStatistic(std::string_view playerId, std::string_view name, std::int32_t value) {
+    std::lock_guard lock(mutex_);
+    Transaction t(db_);
+    {
+        Statement exists(db_, "SELECT 1 FROM players WHERE player_id = ?1");
+        exists.Bind(1, playerId);
+        if (!exists.Row()) return false;
+    }
+    Statement q(db_,
+                "INSERT INTO statistics(player_id, name, value, reached) "
+                "VALUES(?1, ?2, ?3, (SELECT COALESCE(MAX(reached), 0) + 1 FROM statistics)) "
+                "ON CONFLICT(player_id, name) DO UPDATE SET value = excluded.value, reached = excluded.reached "
+                "WHERE statistics.value <> excluded.value");
+    q.Bind(1, playerId).Bind(2, name).Bind(3, static_cast<std::int64_t>(value));
+    q.Row();
+    t.Commit();
+    return true;
+}
+
+std::vector<RankedEntry> SqliteStore::Top(std::string_view name, std::int64_t start, int max) {
+    std::lock_guard lock(mutex_);
+    Statement q(db_,
+                "SELECT s.player_id, COALESCE(p.display_name, ''), s.value FROM statistics s "
+                "JOIN players p ON p.player_id = s.player_id WHERE s.name = ?1 "
+                "ORDER BY s.value DESC, s.reached ASC LIMIT ?2 OFFSET ?3");
+    q.Bind(1, name).Bind(2, static_cast<std::int64_t>(max)).Bind(3, start);
+    std::vector<RankedEntry> out;
+    while (q.Row())
+        out.push_back({start + static_cast<std::int64_t>(out.size()), q.Text(1), static_cast<std::int32_t>(q.Int(2)),
+                       q.Text(0)});
+    return out;
+}
+
+}  // namespace leaderboard

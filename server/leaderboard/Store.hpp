@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace leaderboard {
+
+struct Player {
+    std::string playerId;
+    std::string displayName;  // empty until the player sets one
+    bool newlyCreated = false;
+};
+
+struct RankedEntry {
+    std::int64_t position = 0;  // 0-based
+    std::string displayName;
+    std::int32_t value = 0;
+    std::string playerId;
+};
+
+// The store failed (disk, database); the request gets a 500 and nothing is acknowledged.
+struct StoreError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Where players and their statistics live. Every method is one transaction,
+// durable when it returns, and safe to call from many threads at once.
+class LeaderboardStore {
+public:
+    virtual ~LeaderboardStore() = default;
+
+    // The player with this credential (a hash of the custom identifier); made
+    // when missing and `create` is set, else none. Two first log-ins with one
+    // credential, even at the same moment, make one player.
+    virtual std::optional<Player> LogIn(std::string_view credentialHash, bool create) = 0;
+    virtual std::optional<Player> FindPlayer(std::string_view playerId) = 0;
+    // False when there is no such player.
+    virtual bool SetDisplayName(std::string_view playerId, std::string_view displayName) = 0;
+    // Stores the value as sent. An unchanged value keeps the moment it was first
+    // reached, which settles ties. False when there is no such player.
+    virtual bool SetStatistic(std::string_view playerId, std::string_view name, std::int32_t value) = 0;
+    // Highest value first; on ties, whoever reached the value first.
+    virtual std::vector<RankedEntry> Top(std::string_view name, std::int64_t start, int max) = 0;
+};
+
+}  // namespace leaderboard

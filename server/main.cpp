@@ -1,0 +1,106 @@
+// lifeguard-leaderboard: the game's online leaderboard as a program of its own.
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+
+#include "leaderboard/HttpServer.hpp"
+#include "leaderboard/Secret.hpp"
+#include "leaderboard/Service.hpp"
+#include "leaderboard/SqliteStore.hpp"
+
+namespace {
+
+volatile std::sig_atomic_t gStop = 0;
+void OnSignal(int) { gStop = 1; }
+
+// "ADDR:PORT" (an IPv6 address in brackets); false when it is not one.
+bool SplitListen(const std::string& listen, std::string& host, int& port) {
+    const auto colon = listen.rfind(':');
+    if (colon == std::string::npos || colon + 1 == listen.size()) return false;
+    host = listen.substr(0, colon);
+    if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    if (host.empty()) return false;
+    try {
+        std::size_t used = 0;
+        port = std::stoi(listen.substr(colon + 1), &used);
+        return used == listen.size() - colon - 1 && port >= 0 && port <= 65535;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string listen = "127.0.0.1:8080", db = "leaderboard.db", secretFile;
+    leaderboard::ServiceOptions service;
+    leaderboard::HttpOptions http;
+    bool quiet = false;
+
+    CLI::App cli{"The lifeguard game's online leaderboard: JSON over HTTP, stored in SQLite.\n"
+                 "The token secret (at least 32 bytes) comes from --secret-file or the environment variable " +
+                     std::string(leaderboard::kSecretVariable) + ", never from the command line.",
+                 "lifeguard-leaderboard"};
+    cli.add_option("--listen", listen, "Address and port to serve on, ADDR:PORT (port 0: any free one)")
+        ->capture_default_str();
+    cli.add_option("--db", db, "SQLite database file (created when missing)")->capture_default_str();
+    cli.add_option("--secret-file", secretFile, "File holding the token secret");
+    int tokenHours = 24;
+    cli.add_option("--token-hours", tokenHours, "Hours a session token stays valid")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 24 * 365));
+    cli.add_option("--threads", http.threads, "Connections served at once")->capture_default_str()->check(CLI::Range(1, 4096));
+    cli.add_option("--rate", http.ratePerSecond, "Requests a second each client address may make to one operation (0: no limit)")
+        ->capture_default_str()
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--burst", http.rateBurst, "Requests a client may make at once before --rate applies")
+        ->capture_default_str()
+        ->check(CLI::PositiveNumber);
+    cli.add_flag("--quiet", quiet, "No line per request");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+
+    service.tokenLifetimeSeconds = static_cast<std::int64_t>(tokenHours) * 3600;
+    if (!SplitListen(listen, http.host, http.port)) {
+        std::cerr << "lifeguard-leaderboard: --listen wants ADDR:PORT, as 127.0.0.1:8080, not '" << listen << "'\n";
+        return 2;
+    }
+    std::string error;
+    auto secret = leaderboard::LoadSecret(secretFile, error);
+    if (!secret) {
+        std::cerr << "lifeguard-leaderboard: " << error << "\n";
+        return 2;
+    }
+    std::unique_ptr<leaderboard::SqliteStore> store;
+    try {
+        store = std::make_unique<leaderboard::SqliteStore>(db);
+    } catch (const std::exception& e) {
+        std::cerr << "lifeguard-leaderboard: " << e.what() << "\n";
+        return 1;
+    }
+    leaderboard::LeaderboardService svc(*store, leaderboard::TokenSigner(*secret), service);
+    secret->assign(secret->size(), '\0');
+    if (!quiet) http.log = [](std::string_view line) { std::cerr << line << '\n'; };
+    leaderboard::HttpServer server(svc, http);
+    if (!server.Start(error)) {
+        std::cerr << "lifeguard-leaderboard: " << error << "\n";
+        return 1;
+    }
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    std::cout << "lifeguard-leaderboard: serving on " << server.url() << " (database " << db << ", schema version "
+              << store->schemaVersion() << ")" << std::endl;
+    while (!gStop) pause();
+    std::cout << "lifeguard-leaderboard: stopping" << std::endl;
+    server.Stop();
+    return 0;
+}
