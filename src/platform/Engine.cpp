@@ -1,6 +1,7 @@
 #include "platform/Engine.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Behaviour.hpp"
 #include "platform/GameObject.hpp"
@@ -50,14 +51,16 @@ void Engine::Destroy(GameObject& object, float delay) {
 
 void Engine::Destroy(Component& component) { scene_->RequestDestroy(component); }
 
+// An object whose destruction was asked for is still there until the end of
+// the frame, and gets its entries until then (see PhysicsWorld.hpp).
 void Engine::DispatchTriggerEnter(GameObject& target, Collider& other) {
-    if (target.destroyRequested() || !target.activeInHierarchy()) return;
+    if (!target.activeInHierarchy()) return;
     // A behaviour added by an earlier handler waits for the next entry.
     std::vector<Behaviour*> receivers;
     for (auto& c : target.components())
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) receivers.push_back(b);
     for (Behaviour* b : receivers)
-        if (b->started() && b->isActiveAndEnabled() && !target.destroyRequested()) b->OnTriggerEnter(other);
+        if (b->started() && b->isActiveAndEnabled()) b->OnTriggerEnter(other);
 }
 
 void Engine::LoadScene(int buildIndex) {
@@ -77,6 +80,11 @@ void Engine::LoadScene(std::string_view name) {
 
 void Engine::LoadSceneNow(int buildIndex) {
     pendingScene_ = buildIndex;
+    if (inFrame_ || switching_) {
+        // The frame is still walking the behaviours the switch would free.
+        log_.Info("LoadSceneNow({}) during a frame: the scene changes at the end of it", buildIndex);
+        return;
+    }
     SwitchScene();
 }
 
@@ -84,6 +92,7 @@ void Engine::SwitchScene() {
     const SceneEntry* entry = registry_.ByIndex(*pendingScene_);
     pendingScene_.reset();
     if (!entry) return;
+    switching_ = true;
     scene_->DestroyAll();
     scheduler_.Clear();
     for (auto& s : subsystems_) s->SceneUnloaded();
@@ -93,6 +102,7 @@ void Engine::SwitchScene() {
     entry->build(*this);
     scene_->EndBuild();
     for (auto& s : subsystems_) s->SceneLoaded();
+    switching_ = false;
 }
 
 // The frame, in order:
@@ -106,7 +116,15 @@ void Engine::SwitchScene() {
 //  8. animation and its events; 9. end-of-frame destruction, then a scene change;
 // 10. drawing. An object whose destruction was asked for is still there until
 // step 9; if it had not started yet, it never will.
+// A frame length that is not a number or is negative counts as 0 (a frame with
+// no time); one beyond kMaxFrameSeconds (infinity too) counts as that.
 void Engine::Frame(float dt) {
+    dt = std::isnan(dt) || dt < 0 ? 0.f : std::min(dt, kMaxFrameSeconds);
+    struct InFrame {
+        bool& flag;
+        explicit InFrame(bool& f) : flag(f) { flag = true; }
+        ~InFrame() { flag = false; }
+    } inFrame(inFrame_);
     time_.unscaledDeltaTime = dt;
     time_.deltaTime = dt * time_.timeScale;
     time_.time += time_.deltaTime;

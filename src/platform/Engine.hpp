@@ -65,7 +65,9 @@ public:
     void LoadScene(int buildIndex);
     void LoadScene(std::string_view name);
     void ReloadActiveScene() { LoadScene(activeSceneName_); }
-    void LoadSceneNow(int buildIndex);  // before the first frame
+    // At once, before the first frame; asked for during a frame (or a scene's
+    // build) it waits for the end of the frame like LoadScene.
+    void LoadSceneNow(int buildIndex);
     int activeSceneIndex() const { return activeSceneIndex_; }
     const std::string& activeSceneName() const { return activeSceneName_; }
     void Quit() { quitRequested_ = true; }
@@ -86,7 +88,8 @@ public:
         return nullptr;
     }
 
-    // One frame of `dt` real seconds.
+    // One frame of `dt` real seconds (NaN and negative count as 0; see Frame).
+    static constexpr float kMaxFrameSeconds = 10.f;
     void Frame(float dt);
 
 private:
@@ -106,6 +109,8 @@ private:
     int activeSceneIndex_ = -1;
     std::string activeSceneName_;
     bool quitRequested_ = false;
+    bool inFrame_ = false;
+    bool switching_ = false;
 };
 
 }  // namespace engine

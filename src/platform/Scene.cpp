@@ -33,7 +33,9 @@ void Scene::OnComponentAdded(Component& c) {
 // On-create waits for the object to be switched on, as nothing of a switched-off
 // object runs.
 void Scene::TryCreate(Behaviour& b) {
-    if (b.created_ || b.destroyRequested() || !b.gameObject().activeInHierarchy()) return;
+    if (b.created_ || b.destroyRequested() || noNewLifecycles_ || !b.gameObject().activeInHierarchy()) return;
+    for (const Transform* t = &b.transform(); t; t = t->parent())
+        if (t->gameObject().destroyed_) return;  // born into a tree on its way out
     b.created_ = true;
     pendingStart_.push_back(&b);
     b.OnCreate();
@@ -54,9 +56,11 @@ void Scene::OnActivated(GameObject& object) {
         GameObject* o = stack.back();
         stack.pop_back();
         if (!o->activeSelf()) continue;
-        for (auto& c : o->components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) TryCreate(*b);
-        for (Transform* child : o->transform().children()) stack.push_back(&child->gameObject());
+        // By index: an on-create may add components (those are created as they come).
+        for (std::size_t i = 0; i < o->components_.size(); ++i)
+            if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get())) TryCreate(*b);
+        auto children = o->transform().children();  // an on-create may add children
+        for (Transform* child : children) stack.push_back(&child->gameObject());
     }
 }
 
@@ -116,17 +120,32 @@ void Scene::DestroyNow(GameObject& object, std::vector<Behaviour*>& gone) {
     if (object.destroyed_) return;
     object.destroyed_ = true;
     object.destroyRequested_ = true;
-    // Children go with their parent.
-    auto children = object.transform().children();
-    for (Transform* child : children) DestroyNow(child->gameObject(), gone);
-    for (auto& c : object.components_)
+    DestroyChildren(object, gone);
+    // Over a snapshot: an on-destroy may add components (they were never created).
+    auto components = object.components_;
+    for (auto& c : components)
         if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->created_) b->OnDestroy();
+    DestroyChildren(object, gone);  // made by those on-destroys
     for (auto& c : object.components_) {
         c->destroyRequested_ = true;
         c->OnDetached();
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) gone.push_back(b);
     }
     object.transform().SetParent(nullptr, false);
+}
+
+// Children go with their parent, also those made while it goes.
+void Scene::DestroyChildren(GameObject& object, std::vector<Behaviour*>& gone) {
+    while (!object.transform().children().empty()) {
+        auto children = object.transform().children();
+        for (Transform* child : children) {
+            GameObject& c = child->gameObject();
+            if (c.destroyed_)
+                c.transform().SetParent(nullptr, false);  // put back under it after it went
+            else
+                DestroyNow(c, gone);
+        }
+    }
 }
 
 void Scene::FlushDestroyed() {
@@ -171,11 +190,17 @@ void Scene::FlushDestroyed() {
 }
 
 void Scene::DestroyAll() {
-    for (auto& o : objects_)
-        if (!o->transform().parent()) RequestDestroy(*o);
-    FlushDestroyed();
-    // Anything left (a parent loop cannot happen, but be thorough) goes too.
-    objects_.clear();
+    for (int round = 0; !objects_.empty(); ++round) {
+        if (round == kLifecycleRounds) noNewLifecycles_ = true;  // an on-destroy that always makes one more
+        auto roots = objects_;  // an on-destroy may make objects
+        for (auto& o : roots)
+            if (!o->transform().parent()) {
+                o->destroyRequested_ = true;
+                destroyQueue_.push_back(o.get());
+            }
+        FlushDestroyed();
+    }
+    noNewLifecycles_ = false;
     index_.Clear();
 }
 

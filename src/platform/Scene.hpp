@@ -17,6 +17,15 @@ class Transform;
 // The objects of the loaded scene, in creation order, and their lifecycle:
 // on-create when an object first exists and is active, pending on-starts,
 // and destruction at the end of the frame.
+// - Callbacks may add components and objects at any point: the lists a
+//   callback can change are walked by index or over a snapshot.
+// - A destruction takes effect children first, then the object's on-destroys.
+//   A child made under a dying object by one of those on-destroys goes with
+//   it; made into a tree whose destruction has taken effect, it gets no
+//   on-create (nothing of it ever runs), so it needs no on-destroy.
+// - DestroyAll (a scene change, shutdown) destroys until nothing is left:
+//   objects made by on-destroys meanwhile go in the next round, with their
+//   on-destroys; from round kLifecycleRounds on, newcomers get no on-create.
 class Scene {
 public:
     explicit Scene(Engine& engine) : engine_(engine) {}
@@ -60,8 +69,11 @@ public:
 private:
     static bool Findable(const GameObject& o);
     GameObject* FirstFindable(ObjectLabel::Kind kind, std::string_view label) const;
+    static constexpr int kLifecycleRounds = 8;
+
     void TryCreate(Behaviour& b);
     void DestroyNow(GameObject& object, std::vector<Behaviour*>& gone);
+    void DestroyChildren(GameObject& object, std::vector<Behaviour*>& gone);
 
     Engine& engine_;
     std::vector<std::shared_ptr<GameObject>> objects_;
@@ -73,6 +85,7 @@ private:
     std::vector<Component*> componentDestroyQueue_;
     int building_ = 0;
     long lastId_ = 0;
+    bool noNewLifecycles_ = false;  // the last rounds of DestroyAll
 };
 
 }  // namespace engine

@@ -152,6 +152,32 @@ TEST(Salvavidas, FliesOnPastTheBoss) {
     EXPECT_EQ(Cuantos(s, kSalvavidas), 0u);
 }
 
+// A thrown object that touches two targets in the same step counts for both,
+// though it asks for its removal on the first.
+TEST(Platano, TwoTargetsInOneStepBothCount) {
+    struct Caso {
+        const char* plantilla;
+        const char* primero;
+        const char* segundo;
+        int puntos;
+    };
+    for (const Caso& c : {Caso{kPlatano, "Caracola", "Tiburon", 50 + 75},        // overlapping creatures
+                          Caso{kSalvavidas, "Nino", "Tiburon", 100 + 75}}) {     // a swimmer held by a shark
+        SCOPED_TRACE(std::string(c.plantilla) + " on " + c.primero + " and " + c.segundo);
+        EscenaJugador s;
+        s.Colocar({5.f, 0.5f, 0});
+        const glm::vec3 p{-4.f, -3.f, 0};
+        Blanco& a = CrearBlanco(*s.e, c.primero, p);
+        Blanco& b = CrearBlanco(*s.e, c.segundo, p + glm::vec3(0.1f, 0, 0));
+        Quieto(s, c.plantilla, p);
+        s.Correr(0.1);
+        EXPECT_EQ(a.llamadas.size(), 1u);
+        EXPECT_EQ(b.llamadas.size(), 1u);
+        EXPECT_EQ(s.gm().score, c.puntos);
+        EXPECT_EQ(Cuantos(s, c.plantilla), 0u);
+    }
+}
+
 // A banana has landed when it is at most 0.8 below the player and the player is
 // above 0.7: then it splats and goes at once; otherwise it goes 3 s after its first
 // frame step.

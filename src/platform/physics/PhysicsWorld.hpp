@@ -41,11 +41,17 @@ class TriggerContacts;
 // - A pair that stays overlapping gets no second entry; one that was apart after
 //   some step and meets again gets a new one. A collider made of several shapes
 //   (a capsule) counts as one.
-// - At the moment of a pair's entries, if either collider is disabled or either
-//   object is switched off or about to be destroyed, the pair gives none (and
-//   none later while it keeps overlapping). A receiver switched off or destroyed
-//   by the first side's handler gets nothing. Disabled or not yet started
-//   behaviours get nothing.
+// - At the moment of a pair's entries, if either collider is disabled or
+//   removed, or either object is switched off, the pair gives none (and none
+//   later while it keeps overlapping). A receiver switched off by the first
+//   side's handler gets nothing. Disabled or not yet started behaviours get
+//   nothing.
+// - An object whose destruction was asked for is still there until the end of
+//   the frame, and its pairs give entries until then, to both sides: a banana
+//   that removes itself on its first hit still meets the second creature it
+//   touched in that step (what a leaving behaviour does with a late entry is
+//   its own rule). Destroyed by the first side's handler, a receiver still
+//   gets its entry.
 // - A collider disabled, or its object (or its body) switched off, leaves the
 //   world at the next step: its pairs end. Enabled again while still
 //   overlapping, it gives new entries after the step that follows.

@@ -49,9 +49,11 @@ void TriggerContacts::EndContact(b2Contact* contact) {
     if (it != pairs_.end()) --it->second.touching;
 }
 
+// An object on its way out is still there until the end of the frame: its
+// pairs still count. A collider removed on its own does not.
 static bool Live(const Collider& c) {
     const GameObject& o = c.gameObject();
-    return c.enabled() && !c.destroyRequested() && !o.destroyRequested() && o.activeInHierarchy();
+    return c.enabled() && !c.destroyRequested() && o.activeInHierarchy();
 }
 
 void TriggerContacts::Dispatch(Engine& engine) {

@@ -106,7 +106,7 @@ TEST_F(TriggerEntryTest, MovingByVelocityAndTheirOwnOrderEachStep) {
     EXPECT_EQ(Take(), (Entries{"a<-x", "x<-a", "b<-y", "y<-b"}));
 }
 
-TEST_F(TriggerEntryTest, SwitchedOffOrDestroyedBeforeDispatchGetsNone) {
+TEST_F(TriggerEntryTest, SwitchedOffGetsNoneAndALeavingObjectMeetsTheRestOfItsStep) {
     GameObject& banana = Make("banana", {5, 0}, BodyType::Dynamic, true, 0.3f);
     banana.GetComponent<EntryLog>()->destroySelf = true;  // spent on the first hit
     Make("shark", {0, 0}, BodyType::Kinematic, false, 0.4f);
@@ -116,9 +116,10 @@ TEST_F(TriggerEntryTest, SwitchedOffOrDestroyedBeforeDispatchGetsNone) {
     Step();
     banana.transform().SetPosition({0, 0, 0});
     Step();
-    // The first pair goes to both sides; the banana is then on its way out and
-    // meets nobody else; the switched-off turtle was never there.
-    EXPECT_EQ(Take(), (Entries{"banana<-shark", "shark<-banana"}));
+    // The banana asks for its removal on the first hit, but is there until the
+    // end of the frame: the conch it touched in the same step is met too. The
+    // switched-off turtle was never there.
+    EXPECT_EQ(Take(), (Entries{"banana<-shark", "shark<-banana", "banana<-conch", "conch<-banana"}));
     Step(3);
     EXPECT_TRUE(Take().empty());
 }
