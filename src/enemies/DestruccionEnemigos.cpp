@@ -27,6 +27,9 @@ std::span<const DestruccionEnemigos::Caso> DestruccionEnemigos::Tabla() { return
 
 void DestruccionEnemigos::OnTriggerEnter(engine::Collider& other) {
     engine::GameObject& objetivo = other.gameObject();
+    // Already on its way out (cleared by an earlier entry of this step, through
+    // another of its colliders): cleared once.
+    if (objetivo.destroyRequested()) return;
     for (const Caso& c : kTabla) {
         if (objetivo.tag != c.tag) continue;
         if (c.puntos != 0)
