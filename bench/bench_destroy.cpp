@@ -1,6 +1,8 @@
 // Destroying many objects in one frame: each has a body with a trigger, a
 // navigation agent and a behaviour (what a swimmer carries). One iteration is the
-// frame in which all of them go; building them is not timed.
+// frame in which all of them go; building them is not timed. That frame runs at
+// time scale 0, so no physics step or crowd update of the 8,000 still-living
+// objects hides what the destruction itself costs.
 #include <benchmark/benchmark.h>
 
 #include "platform/Behaviour.hpp"
@@ -50,8 +52,12 @@ void BM_DestroyAllInOneFrame(benchmark::State& state) {
         }
         for (int i = 0; i < 3; ++i) e.Frame(kFrame);  // in the world, on the mesh
         for (engine::GameObject* g : made) e.Destroy(*g);
+        e.time().timeScale = 0;
         state.ResumeTiming();
         e.Frame(kFrame);
+        state.PauseTiming();
+        e.time().timeScale = 1;
+        state.ResumeTiming();
     }
     state.counters["objects"] = static_cast<double>(n);
 }

@@ -61,6 +61,7 @@ private:
     std::optional<glm::vec2> destination_;
     float speed_ = 3.5f;
     int crowdIndex_ = -1;
+    int slot_ = -1;  // in the system's list of agents
     int filter_ = 0;
     bool targetDirty_ = false;
     bool arrived_ = false;

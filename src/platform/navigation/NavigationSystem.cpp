@@ -31,10 +31,10 @@ glm::vec2 XY(glm::vec3 p) { return {p.x, p.y}; }
 NavigationSystem::NavigationSystem(Engine& engine) : engine_(engine) {}
 
 NavigationSystem::~NavigationSystem() {
-    for (NavMeshAgent* a : agents_) {
-        a->system_ = nullptr;
-        a->crowdIndex_ = -1;
-    }
+    agents_.ForEach([](NavMeshAgent& a) {
+        a.system_ = nullptr;
+        a.crowdIndex_ = -1;
+    });
     for (NavMeshSurface* s : surfaces_) s->system_ = nullptr;
     dtFreeCrowd(crowd_);
 }
@@ -46,15 +46,17 @@ void NavigationSystem::Add(NavMeshSurface& s) {
 
 void NavigationSystem::Remove(NavMeshSurface& s) { std::erase(surfaces_, &s); }
 
+void NavigationSystem::Add(NavMeshAgent& a) { agents_.Add(&a, a.slot_); }
+
 void NavigationSystem::Remove(NavMeshAgent& a) {
     Leave(a);
-    std::erase(agents_, &a);
+    agents_.Take(a.slot_);
 }
 
 void NavigationSystem::SceneLoaded() { Build(); }
 
 void NavigationSystem::SceneUnloaded() {
-    for (NavMeshAgent* a : agents_) Leave(*a);
+    agents_.ForEach([&](NavMeshAgent& a) { Leave(a); });
     dtFreeCrowd(crowd_);
     crowd_ = nullptr;
     capacity_ = 0;
@@ -64,7 +66,7 @@ void NavigationSystem::SceneUnloaded() {
 
 bool NavigationSystem::Build() {
     meshDirty_ = false;
-    for (NavMeshAgent* a : agents_) Leave(*a);
+    agents_.ForEach([&](NavMeshAgent& a) { Leave(a); });
     dtFreeCrowd(crowd_);
     crowd_ = nullptr;
     capacity_ = 0;
@@ -88,7 +90,7 @@ bool NavigationSystem::Build() {
 }
 
 void NavigationSystem::MakeCrowd(int capacity) {
-    for (NavMeshAgent* a : agents_) Leave(*a);
+    agents_.ForEach([&](NavMeshAgent& a) { Leave(a); });
     dtFreeCrowd(crowd_);
     crowd_ = dtAllocCrowd();
     crowd_->init(capacity, kMaxAgentRadius, &mesh_->mesh());
@@ -248,15 +250,17 @@ void NavigationSystem::Follow(NavMeshAgent& a) {
 }
 
 void NavigationSystem::Navigation(float dt) {
+    agents_.Compact([](NavMeshAgent& a) -> int& { return a.slot_; });
     if (meshDirty_) Build();
     if (!mesh_ || !crowd_ || dt <= 0.f) return;  // at time scale 0 nothing walks
     int wanted = 0;
-    for (NavMeshAgent* a : agents_) wanted += OnMesh(*a) ? 1 : 0;
+    agents_.ForEach([&](NavMeshAgent& a) { wanted += OnMesh(a) ? 1 : 0; });
     if (wanted > capacity_) MakeCrowd(std::max(wanted, capacity_ * 2));
-    for (std::size_t i = 0; i < agents_.size(); ++i) Sync(*agents_[i]);
+    agents_.ForEach([&](NavMeshAgent& a) { Sync(a); });
     crowd_->update(dt, nullptr);
-    for (NavMeshAgent* a : agents_)
-        if (a->crowdIndex_ >= 0) Follow(*a);
+    agents_.ForEach([&](NavMeshAgent& a) {
+        if (a.crowdIndex_ >= 0) Follow(a);
+    });
 }
 
 }  // namespace engine

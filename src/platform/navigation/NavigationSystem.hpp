@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/SlotList.hpp"
 #include "platform/Subsystem.hpp"
 #include "platform/navigation/NavMesh.hpp"
 
@@ -43,7 +44,7 @@ private:
     friend class NavMeshAgent;
     friend class NavMeshSurface;
 
-    void Add(NavMeshAgent& a) { agents_.push_back(&a); }
+    void Add(NavMeshAgent& a);
     void Remove(NavMeshAgent& a);
     void Add(NavMeshSurface& s);
     void Remove(NavMeshSurface& s);
@@ -64,7 +65,7 @@ private:
     dtCrowd* crowd_ = nullptr;
     int capacity_ = 0;
     int placed_ = 0;
-    std::vector<NavMeshAgent*> agents_;
+    SlotList<NavMeshAgent*> agents_;  // in creation order; removals O(1), holes closed each navigation phase
     std::vector<NavMeshSurface*> surfaces_;
     std::vector<std::uint32_t> filterMasks_;
     bool meshDirty_ = false;

@@ -21,6 +21,7 @@ struct BodyHost {
     // contacts that involve a dynamic body. It has no mass and never sleeps.
     b2Body* sensorBody = nullptr;
     std::vector<Collider*> colliders;
+    int slot = -1;  // in the world's list of hosts
 
     // The transform as last carried to (or from) the body.
     glm::vec3 syncedPosition{0.f};

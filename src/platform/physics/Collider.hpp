@@ -60,6 +60,7 @@ private:
     glm::vec4 builtKey_{0.f};
     glm::vec2 builtOffset_{0.f};
     std::uint64_t serial_ = 0;
+    int slot_ = -1;  // in the world's list of colliders
     bool trigger_ = false;
     bool dirty_ = true;
 };

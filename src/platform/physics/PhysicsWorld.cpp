@@ -57,16 +57,17 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
 
 PhysicsWorld::~PhysicsWorld() {
     // Components still attached (an engine torn down out of order) forget us.
-    for (Collider* c : colliders_) {
-        c->world_ = nullptr;
-        c->host_ = nullptr;
-        c->fixtures_.clear();
-    }
-    for (auto& h : hosts_)
-        if (h->rigidbody) {
-            h->rigidbody->world_ = nullptr;
-            h->rigidbody->body_ = nullptr;
+    colliders_.ForEach([](Collider& c) {
+        c.world_ = nullptr;
+        c.host_ = nullptr;
+        c.fixtures_.clear();
+    });
+    hosts_.ForEach([](BodyHost& h) {
+        if (h.rigidbody) {
+            h.rigidbody->world_ = nullptr;
+            h.rigidbody->body_ = nullptr;
         }
+    });
     world_->SetContactListener(nullptr);
     world_.reset();
 }
@@ -106,7 +107,8 @@ void PhysicsWorld::Add(Rigidbody& rb) {
     h->body->SetSleepingAllowed(false);
     rb.body_ = h->body;
     ApplyMass(*h);
-    hosts_.push_back(std::move(h));
+    int& slot = h->slot;
+    hosts_.Add(std::move(h), slot);
     resolveAll_ = true;  // colliders below may now belong to it
 }
 
@@ -121,7 +123,7 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
     if (h->sensorBody) world_->DestroyBody(h->sensorBody);
     world_->DestroyBody(h->body);
     rb.body_ = nullptr;
-    std::erase_if(hosts_, [h](auto& p) { return p.get() == h; });
+    hosts_.Take(h->slot);
     resolveAll_ = true;  // its colliders go to the next body up, or to the static world
 }
 
@@ -130,7 +132,7 @@ BodyHost* PhysicsWorld::MakeStaticHost(GameObject& object) {
     h->object = &object;
     h->body = CreateBody(*world_, *h, b2_staticBody);
     BodyHost* raw = h.get();
-    hosts_.push_back(std::move(h));
+    hosts_.Add(std::move(h), raw->slot);
     staticHosts_[&object] = raw;
     return raw;
 }
@@ -140,7 +142,7 @@ void PhysicsWorld::ReleaseHostIfUnused(BodyHost* h) {
     if (h->sensorBody) world_->DestroyBody(h->sensorBody);
     world_->DestroyBody(h->body);
     staticHosts_.erase(h->object);
-    std::erase_if(hosts_, [h](auto& p) { return p.get() == h; });
+    hosts_.Take(h->slot);
 }
 
 // Type, mass or frozen rotation changed: applied at once, so an impulse given
@@ -197,13 +199,13 @@ void PhysicsWorld::ApplyMass(BodyHost& h) {
 void PhysicsWorld::Add(Collider& c) {
     c.serial_ = ++nextSerial_;
     c.dirty_ = true;
-    colliders_.push_back(&c);
+    colliders_.Add(&c, c.slot_);
     Resolve(c);
 }
 
 void PhysicsWorld::Remove(Collider& c) {
     Detach(c);
-    EraseValue(colliders_, &c);
+    colliders_.Take(c.slot_);
 }
 
 void PhysicsWorld::Detach(Collider& c) {
@@ -385,21 +387,25 @@ void PhysicsWorld::WriteBack(BodyHost& h) {
 }
 
 void PhysicsWorld::PhysicsStep(float dt) {
+    // 0. The holes left by removals since the last step close.
+    colliders_.Compact([](Collider& c) -> int& { return c.slot_; });
+    hosts_.Compact([](BodyHost& h) -> int& { return h.slot; });
     // 1. Colliders follow re-parenting and bodies that came or went.
-    for (Collider* c : colliders_)
-        if (resolveAll_ || !c->host_ || ChainChanged(*c, c->chain_, c->host_->rigidbody == nullptr)) Resolve(*c);
+    colliders_.ForEach([&](Collider& c) {
+        if (resolveAll_ || !c.host_ || ChainChanged(c, c.chain_, c.host_->rigidbody == nullptr)) Resolve(c);
+    });
     resolveAll_ = false;
     // 2. Transforms to bodies; shapes to what the colliders say now.
-    for (auto& h : hosts_) SyncHost(*h);
-    for (Collider* c : colliders_) SyncCollider(*c);
-    for (auto& h : hosts_) {
-        if (h->massDirty) ApplyMass(*h);
-        h->frameChanged = false;
-        FollowWithSensorBody(*h);
-    }
+    hosts_.ForEach([&](BodyHost& h) { SyncHost(h); });
+    colliders_.ForEach([&](Collider& c) { SyncCollider(c); });
+    hosts_.ForEach([&](BodyHost& h) {
+        if (h.massDirty) ApplyMass(h);
+        h.frameChanged = false;
+        FollowWithSensorBody(h);
+    });
     // 3. The world step, then bodies to transforms.
     world_->Step(dt, velocityIterations, positionIterations);
-    for (auto& h : hosts_) WriteBack(*h);
+    hosts_.ForEach([&](BodyHost& h) { WriteBack(h); });
     // 4. Trigger entries, with the world unlocked: handlers may do anything.
     contacts_->Dispatch(engine_);
 }

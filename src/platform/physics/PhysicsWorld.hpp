@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/SlotList.hpp"
 #include "platform/Subsystem.hpp"
 
 class b2World;
@@ -111,9 +112,10 @@ private:
     Engine& engine_;
     std::unique_ptr<b2World> world_;
     std::unique_ptr<TriggerContacts> contacts_;
-    std::vector<std::unique_ptr<BodyHost>> hosts_;
+    // In creation order (the order of each step's passes); removals are O(1) and the holes close at the next step.
+    SlotList<std::unique_ptr<BodyHost>> hosts_;
     std::unordered_map<const GameObject*, BodyHost*> staticHosts_;  // objects with colliders and no body
-    std::vector<Collider*> colliders_;
+    SlotList<Collider*> colliders_;
     std::uint64_t nextSerial_ = 0;
     bool resolveAll_ = false;
 };
