@@ -27,9 +27,15 @@ void SdlEvents::Handle(const SDL_Event& e) {
         case SDL_QUIT: open_ = false; return;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE && e.window.windowID == window_.windowId()) open_ = false;
+            if (e.window.event == SDL_WINDOWEVENT_LEAVE) mouse_.reset();
             return;
         case SDL_KEYDOWN:
             if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) window_.ToggleFullscreen();
+            if (e.key.keysym.scancode == SDL_SCANCODE_F12 && !e.key.repeat) screenshot_ = true;
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                mouse_ = AlreadyLogical({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
             break;
         default: break;
     }

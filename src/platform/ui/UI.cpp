@@ -5,6 +5,7 @@
 #include "platform/Behaviour.hpp"
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
+#include "platform/ui/UISystem.hpp"
 #include "platform/ui/Utf8.hpp"
 
 namespace engine {
@@ -60,6 +61,14 @@ void InputField::EndEdit() {
     if (!focused) return;
     focused = false;
     if (onEndEdit) onEndEdit(text);
+}
+
+void Menu::OnAttached() {
+    if (auto* ui = engine().GetSubsystem<UISystem>()) ui->AddMenu(*this);
+}
+
+void Menu::OnDetached() {
+    if (auto* ui = engine().GetSubsystem<UISystem>()) ui->RemoveMenu(*this);
 }
 
 }  // namespace engine

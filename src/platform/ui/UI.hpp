@@ -84,8 +84,32 @@ public:
     ClickEvent onClick;
     Color normalColor{1, 1, 1, 1};
     Color disabledColor{0.6f, 0.6f, 0.6f, 0.6f};
+    Color hoverColor{1.12f, 1.12f, 1.12f, 1};   // under the mouse
+    Color pressedColor{0.72f, 0.72f, 0.72f, 1};  // held down
     // Clicks only when interactable and switched on; true when it clicked.
     bool Click();
+
+    // Its state as the user interface sees it (set by the UISystem; drawn by the UIDrawer).
+    bool hovered = false;
+    bool pressed = false;
+    bool focused = false;   // where the keys of the frontmost Menu are
+};
+
+// A menu: while it is the frontmost menu shown, the buttons under it work with
+// keys and a gamepad. The arrows or the d-pad move the focus to the nearest
+// button that way (Tab to the next), Return, Space or a gamepad's A press the
+// focused button, and Escape or B call `onBack`. With no menu shown, keys
+// belong to the play alone.
+// Of several menus shown, the one with the highest `order` is frontmost.
+class Menu : public Component {
+public:
+    std::function<void()> onBack;   // none: back does nothing here
+    int order = 0;
+    bool focusOnOpen = true;        // focus its first button as it opens, for keys from the start
+
+protected:
+    void OnAttached() override;
+    void OnDetached() override;
 };
 
 // A one-line text field. Typed characters (UTF-8, accents too) go into `text`

@@ -24,12 +24,28 @@ void UIDrawer::DrawElement(const UIElement& e, double unscaledTime) {
     const GameObject& o = *e.object;
     if (const Image* image = Shown<Image>(o)) {
         Color tint = image->color;
-        if (const Button* b = Shown<Button>(o)) tint = Times(tint, b->interactable ? b->normalColor : b->disabledColor);
+        if (const Button* b = Shown<Button>(o)) {
+            const Color state = !b->interactable ? b->disabledColor
+                                : b->pressed     ? b->pressedColor
+                                : b->hovered     ? b->hoverColor
+                                                 : b->normalColor;
+            tint = Times(tint, state);
+        }
         if (image->fill == ImageFill::Radial)
             painter_.DrawRadial(image->sprite, e.toScreen, e.rect, tint, image->fillAmount);
         else
             painter_.DrawSprite(image->sprite, e.toScreen, e.rect, tint, image->sliced, 1.f,
                                 image->fill == ImageFill::Horizontal ? image->fillAmount : 1.f);
+    }
+    if (const Button* b = Shown<Button>(o); b && b->focused && b->interactable) {
+        // The focus: a bright frame just outside the button.
+        constexpr float kGrosor = 4.f, kFuera = 3.f;
+        const Rect r{e.rect.min - glm::vec2(kFuera + kGrosor), e.rect.max + glm::vec2(kFuera + kGrosor)};
+        const Color ring{1.f, 0.95f, 0.55f, 1.f};
+        painter_.DrawSprite(nullptr, e.toScreen, {r.min, {r.max.x, r.min.y + kGrosor}}, ring);
+        painter_.DrawSprite(nullptr, e.toScreen, {{r.min.x, r.max.y - kGrosor}, r.max}, ring);
+        painter_.DrawSprite(nullptr, e.toScreen, {r.min, {r.min.x + kGrosor, r.max.y}}, ring);
+        painter_.DrawSprite(nullptr, e.toScreen, {{r.max.x - kGrosor, r.min.y}, r.max}, ring);
     }
     if (const InputField* field = Shown<InputField>(o)) {
         constexpr float kPadding = 8.f;

@@ -9,8 +9,8 @@ class Painter;
 
 // Draws the laid-out user interface, element by element in layout order. On
 // one object: its Image, then an InputField's text, then its Text, then a
-// Joystick's knob. A Button tints its object's Image with its normal or
-// disabled colour.
+// Joystick's knob. A Button tints its object's Image with the colour of its
+// state (disabled, pressed, hovered or normal) and, focused, has a bright frame.
 class UIDrawer {
 public:
     UIDrawer(Painter& painter, FontLibrary& fonts) : painter_(painter), text_(painter, fonts) {}

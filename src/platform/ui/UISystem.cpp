@@ -1,5 +1,7 @@
 #include "platform/ui/UISystem.hpp"
 
+#include <algorithm>
+
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/input/Input.hpp"
@@ -35,8 +37,10 @@ void UISystem::BeginFrame() {
                 break;
             case InputEvent::PointerMove:
                 if (pointerKnown) {
-                    captures_[e.pointer].last = e.position;
-                    Drag(captures_[e.pointer], e.position);
+                    Capture& c = captures_[e.pointer];
+                    c.last = e.position;
+                    Drag(c, e.position);
+                    if (Button* b = c.pressed.get()) b->pressed = HitTest(e.position).button == b;
                 }
                 break;
             case InputEvent::PointerUp:
@@ -52,6 +56,7 @@ void UISystem::BeginFrame() {
             default: break;
         }
     }
+    Navigate();
     // A joystick or handlers switched off mid-drag let go.
     for (Capture& c : captures_) {
         if (Joystick* j = c.joystick.get(); j && !j->isActiveAndEnabled()) {
@@ -71,6 +76,114 @@ void UISystem::SceneUnloaded() {
     captures_.fill({});
     focused_.reset();
     pointerOverUI_ = false;
+    hovered_.reset();
+    focusedButton_.reset();
+    openMenu_.reset();
+}
+
+void UISystem::SetHover(std::optional<glm::vec2> screen) {
+    if (screen == hover_) return;
+    hover_ = screen;
+    Button* now = screen ? HitTest(*screen).button : nullptr;
+    Button* before = hovered_.get();
+    if (now == before) return;
+    if (before) before->hovered = false;
+    if (now) now->hovered = true;
+    hovered_ = now ? RefTo(*now) : Ref<Button>();
+}
+
+Menu* UISystem::frontMenu() const {
+    Menu* front = nullptr;
+    for (Menu* m : menus_)
+        if (m->isActiveAndEnabled() && (!front || m->order >= front->order)) front = m;
+    return front;
+}
+
+void UISystem::FocusButton(Button* b) {
+    if (Button* old = focusedButton_.get()) old->focused = false;
+    focusedButton_ = b ? RefTo(*b) : Ref<Button>();
+    if (b) b->focused = true;
+}
+
+// The buttons under `menu` that keys can reach, in layout order, with their screen rectangles.
+std::vector<Button*> UISystem::MenuButtons(const Menu& menu, std::vector<Rect>* rects) {
+    layout_.Build(engine_.scene());
+    std::vector<Button*> out;
+    const Transform& root = menu.gameObject().transform();
+    for (const UIElement& e : layout_.elements()) {
+        Button* b = Enabled<Button>(*e.object);
+        if (!b || !b->interactable) continue;
+        bool under = false;
+        for (const Transform* t = &e.object->transform(); t && !under; t = t->parent()) under = t == &root;
+        if (!under) continue;
+        out.push_back(b);
+        if (rects) rects->push_back(UILayout::ScreenRect(e));
+    }
+    return out;
+}
+
+// Keys for the frontmost menu: focus moves to the nearest button in the arrow's
+// direction (screen y is down), Tab to the next in order, and presses click it.
+void UISystem::Navigate() {
+    backTaken_ = false;
+    Menu* menu = frontMenu();
+    if (menu != openMenu_.get()) {
+        openMenu_ = menu ? RefTo(*menu) : Ref<Menu>();
+        FocusButton(nullptr);
+        if (menu && menu->focusOnOpen) {
+            auto buttons = MenuButtons(*menu, nullptr);
+            if (!buttons.empty()) FocusButton(buttons.front());
+        }
+    }
+    if (!menu) return;
+    auto key = [this](std::initializer_list<Key> keys) {
+        for (Key k : keys)
+            if (input_.GetKeyDown(k)) return true;
+        return false;
+    };
+    if (key({Key::Escape, Key::PadB}) && menu->onBack) {
+        backTaken_ = true;
+        menu->onBack();
+        return;
+    }
+    glm::vec2 way{0.f};
+    if (key({Key::Up, Key::PadUp})) way = {0, -1};
+    if (key({Key::Down, Key::PadDown})) way = {0, 1};
+    if (key({Key::Left, Key::PadLeft})) way = {-1, 0};
+    if (key({Key::Right, Key::PadRight})) way = {1, 0};
+    const bool tab = key({Key::Tab});
+    const bool press = key({Key::Return, Key::Space, Key::PadA});
+    if (way == glm::vec2(0.f) && !tab && !press) return;
+
+    std::vector<Rect> rects;
+    auto buttons = MenuButtons(*menu, &rects);
+    if (buttons.empty()) return;
+    auto at = std::find(buttons.begin(), buttons.end(), focusedButton_.get());
+    if (at == buttons.end()) {  // nothing focused yet: the first key only focuses
+        FocusButton(buttons.front());
+        return;
+    }
+    if (press) {
+        (*at)->Click();
+        return;
+    }
+    const std::size_t i = static_cast<std::size_t>(at - buttons.begin());
+    if (tab) {
+        FocusButton(buttons[(i + 1) % buttons.size()]);
+        return;
+    }
+    const glm::vec2 from = rects[i].center();
+    Button* best = nullptr;
+    float bestScore = 0;
+    for (std::size_t j = 0; j < buttons.size(); ++j) {
+        const glm::vec2 d = rects[j].center() - from;
+        const float along = glm::dot(d, way);
+        if (j == i || along <= 0.5f) continue;
+        const float across = std::abs(d.x * way.y - d.y * way.x);
+        const float score = along + 2.f * across;
+        if (!best || score < bestScore) best = buttons[j], bestScore = score;
+    }
+    if (best) FocusButton(best);
 }
 
 UISystem::Hit UISystem::HitTest(glm::vec2 screen) {
@@ -102,6 +215,7 @@ void UISystem::PointerDown(Capture& c, glm::vec2 screen) {
     pointerOverUI_ = hit.any;
     Focus(hit.field);
     c.pressed = hit.button ? RefTo(*hit.button) : Ref<Button>();
+    if (hit.button) hit.button->pressed = true;
     if (hit.events && !HeldByAnother(*hit.events, &Capture::events, c)) {
         c.events = RefTo(*hit.events);
         hit.events->held = true;
@@ -138,6 +252,7 @@ void UISystem::Drag(Capture& c, glm::vec2 screen) {
 }
 
 void UISystem::LetGo(Capture& c, glm::vec2 screen) {
+    if (Button* b = c.pressed.get()) b->pressed = false;
     if (Joystick* j = c.joystick.get()) {
         j->value = {0.f, 0.f};
         j->held = false;

@@ -1,5 +1,7 @@
 #pragma once
 #include <array>
+#include <optional>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -14,6 +16,7 @@ class Button;
 class Engine;
 class InputField;
 class Joystick;
+class Menu;
 class PointerEvents;
 
 // Routes this frame's input to the user interface, right after Input took it in.
@@ -32,6 +35,10 @@ class PointerEvents;
 //    with it. A Joystick and PointerEvents on one element both follow the press.
 // Elements that catch the pointer: Images with raycastTarget, Buttons, fields,
 // joysticks, pointer handlers.
+// Keys work the frontmost Menu shown (see Menu): focus, press and back. Buttons
+// show their state: `hovered` under the mouse (the window gives its position
+// with SetHover; a hover changes nothing else), `pressed` while a pointer that
+// went down on it is still over it, and `focused`.
 class UISystem : public Subsystem {
 public:
     UISystem(Engine& engine, Input& input) : engine_(engine), input_(input) {}
@@ -41,6 +48,15 @@ public:
     // Whether the last press, of any pointer, landed on the user interface (so the game can ignore it).
     bool pointerOverUI() const { return pointerOverUI_; }
     InputField* focusedField();
+
+    void SetHover(std::optional<glm::vec2> screen);
+    void AddMenu(Menu& m) { menus_.push_back(&m); }
+    void RemoveMenu(Menu& m) { std::erase(menus_, &m); }
+    Menu* frontMenu() const;
+    Button* focusedButton() const { return focusedButton_.get(); }
+    void FocusButton(Button* b);
+    // Whether a menu took this frame's back key (so play does not take it too).
+    bool backTaken() const { return backTaken_; }
 
 private:
     struct Hit {
@@ -68,6 +84,8 @@ private:
     template <class T>
     bool HeldByAnother(const T& element, Ref<T> Capture::*slot, const Capture& c) const;
     void Focus(InputField* field);
+    void Navigate();
+    std::vector<Button*> MenuButtons(const Menu& menu, std::vector<Rect>* rects);
 
     Engine& engine_;
     Input& input_;
@@ -75,6 +93,12 @@ private:
     std::array<Capture, kMaxPointers> captures_;  // by pointer id
     Ref<InputField> focused_;
     bool pointerOverUI_ = false;
+    std::optional<glm::vec2> hover_;
+    Ref<Button> hovered_;
+    Ref<Button> focusedButton_;
+    std::vector<Menu*> menus_;
+    Ref<Menu> openMenu_;           // the frontmost menu, last frame
+    bool backTaken_ = false;
 };
 
 }  // namespace engine
