@@ -20,8 +20,11 @@ MusicManager& AddMusicManager(engine::Engine& e, const char* musicObject, const 
     auto& escena = fuente(musicObject, musicClip);
     escena.loop = true;
     escena.playOnCreate = true;
+    escena.music = true;
     musica.miAudio = RefTo(escena);
-    musica.miAudio2 = RefTo(fuente("MusicaGameOver", "game_over"));
+    auto& gameOver = fuente("MusicaGameOver", "game_over");
+    gameOver.music = true;
+    musica.miAudio2 = RefTo(gameOver);
     musica.miAudio3 = RefTo(fuente("SonidoBoton", "click"));
     return musica;
 }

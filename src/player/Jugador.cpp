@@ -6,6 +6,7 @@
 #include "platform/input/Input.hpp"
 #include "platform/physics/CapsuleCollider.hpp"
 #include "platform/physics/Rigidbody.hpp"
+#include "platform/ui/UISystem.hpp"
 #include "spawning/ArrojarObjetos.hpp"
 
 namespace {
@@ -183,8 +184,10 @@ void Jugador::AccionesTeclado() {
     if (input->GetActionDown("banana")) LanzarPlatano();
     if (input->GetActionDown("lifebuoy")) LanzarSalvavidas();
     if (input->GetActionDown("jump")) Salto();
-    // The on-screen pause button's keys on a desktop (and a gamepad's Start).
-    if (input->GetKeyDown(Key::Escape) || input->GetActionDown("pause")) Pausa();
+    // The on-screen pause button's keys on a desktop (and a gamepad's Start),
+    // unless a menu over the pause took the key to go back.
+    const auto* ui = engine().GetSubsystem<engine::UISystem>();
+    if ((input->GetKeyDown(Key::Escape) || input->GetActionDown("pause")) && !(ui && ui->backTaken())) Pausa();
 }
 
 void Jugador::PhysicsStep() {

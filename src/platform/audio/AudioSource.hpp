@@ -13,6 +13,7 @@ public:
     AudioClipRef clip;
     bool loop = false;
     bool playOnCreate = false;
+    bool music = false;        // heard at the music level of the mix, not the effects level
 
     void Play();
     void Stop();

@@ -9,6 +9,17 @@ namespace engine {
 
 void AudioSystem::Register(AudioSource& s) { awaitingAutoplay_.push_back(&s); }
 
+void AudioSystem::SetMix(Mix mix) {
+    if (mix == mix_) return;
+    mix_ = mix;
+    MixChanged();
+}
+
+float AudioSystem::Gain(const AudioSource& s) const {
+    if (mix_.muted) return 0.f;
+    return s.volume() * std::clamp(s.music ? mix_.music : mix_.effects, 0.f, 1.f);
+}
+
 void AudioSystem::Unregister(AudioSource& s) { std::erase(awaitingAutoplay_, &s); }
 
 // A source is queued when attached, before its template sets `playOnCreate`, so

@@ -40,16 +40,30 @@ public:
 
     void BeginFrame() override { StartPendingAutoplays(); }
 
+    // The player's volumes: music sources and the rest (effects) each have a
+    // level, and mute silences both. A source is heard at its own volume times
+    // its group's level; what sources report as their volume is unchanged.
+    struct Mix {
+        float music = 1, effects = 1;
+        bool muted = false;
+        bool operator==(const Mix&) const = default;
+    };
+    void SetMix(Mix mix);
+    const Mix& mix() const { return mix_; }
+    float Gain(const AudioSource& s) const;
+
     const std::vector<SoundEvent>& events() const { return events_; }
     void ClearEvents() { events_.clear(); }
 
 protected:
+    virtual void MixChanged() {}  // backends that sound re-apply their gains
     void Record(SoundEvent e) { events_.push_back(std::move(e)); }
     void StartPendingAutoplays();
     std::vector<SoundEvent> events_;
 
 private:
     std::vector<AudioSource*> awaitingAutoplay_;
+    Mix mix_;
 };
 
 }  // namespace engine

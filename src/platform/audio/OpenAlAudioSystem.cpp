@@ -122,7 +122,7 @@ void OpenAlAudioSystem::StartOwn(AudioSource& s) {
     alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
     alSourcei(source, AL_LOOPING, s.loop ? AL_TRUE : AL_FALSE);
     alSourcef(source, AL_PITCH, s.pitch());
-    alSourcef(source, AL_GAIN, s.volume());
+    alSourcef(source, AL_GAIN, Gain(s));
     alSourcePlay(source);
     s.playing = true;
     s.paused = false;
@@ -179,7 +179,7 @@ void OpenAlAudioSystem::StartOneShot(AudioSource& s, const AudioClipRef& clip, f
     alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer));
     alSourcei(v.source, AL_LOOPING, AL_FALSE);
     alSourcef(v.source, AL_PITCH, s.pitch());
-    alSourcef(v.source, AL_GAIN, s.volume() * volumeScale);
+    alSourcef(v.source, AL_GAIN, Gain(s) * volumeScale);
     alSourcePlay(v.source);
 }
 
@@ -190,9 +190,15 @@ void OpenAlAudioSystem::ApplyPitch(AudioSource& s) {
 }
 
 void OpenAlAudioSystem::ApplyVolume(AudioSource& s) {
-    if (s.backendHandle) alSourcef(s.backendHandle, AL_GAIN, s.volume());
+    if (s.backendHandle) alSourcef(s.backendHandle, AL_GAIN, Gain(s));
     for (OneShot& v : voices_)
-        if (v.owner == &s) alSourcef(v.source, AL_GAIN, s.volume() * v.volumeScale);
+        if (v.owner == &s) alSourcef(v.source, AL_GAIN, Gain(s) * v.volumeScale);
+}
+
+void OpenAlAudioSystem::MixChanged() {
+    for (AudioSource* s : owners_) ApplyVolume(*s);
+    for (OneShot& v : voices_)
+        if (v.owner) alSourcef(v.source, AL_GAIN, Gain(*v.owner) * v.volumeScale);
 }
 
 int OpenAlAudioSystem::Sounding(const AudioSource& s) const {

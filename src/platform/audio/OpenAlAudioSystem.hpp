@@ -39,6 +39,9 @@ public:
     int voicesInUse() const;                   // one-shot voices taken, playing or paused
     std::size_t cachedBuffers() const { return buffers_.size(); }
 
+protected:
+    void MixChanged() override;
+
 private:
     struct Buffer {
         AudioClipRef clip;  // kept alive so its address is never reused for another clip

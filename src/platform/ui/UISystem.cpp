@@ -79,6 +79,7 @@ void UISystem::SceneUnloaded() {
     hovered_.reset();
     focusedButton_.reset();
     openMenu_.reset();
+    keysCaptured_ = false;
 }
 
 void UISystem::SetHover(std::optional<glm::vec2> screen) {
@@ -134,6 +135,10 @@ void UISystem::Navigate() {
             auto buttons = MenuButtons(*menu, nullptr);
             if (!buttons.empty()) FocusButton(buttons.front());
         }
+    }
+    if (keysCaptured_) {
+        backTaken_ = input_.GetKeyDown(Key::Escape) || input_.GetKeyDown(Key::PadB);
+        return;
     }
     if (!menu) return;
     auto key = [this](std::initializer_list<Key> keys) {

@@ -57,6 +57,9 @@ public:
     void FocusButton(Button* b);
     // Whether a menu took this frame's back key (so play does not take it too).
     bool backTaken() const { return backTaken_; }
+    // While set, keys go to whoever set it (a key being rebound): menus take none,
+    // and the back key counts as taken.
+    void CaptureKeys(bool on) { keysCaptured_ = on; }
 
 private:
     struct Hit {
@@ -99,6 +102,7 @@ private:
     std::vector<Menu*> menus_;
     Ref<Menu> openMenu_;           // the frontmost menu, last frame
     bool backTaken_ = false;
+    bool keysCaptured_ = false;
 };
 
 }  // namespace engine

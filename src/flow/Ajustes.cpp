@@ -1,0 +1,87 @@
+#include "flow/Ajustes.hpp"
+
+#include <algorithm>
+
+#include "platform/Engine.hpp"
+#include "platform/audio/AudioSystem.hpp"
+#include "platform/input/Input.hpp"
+
+namespace {
+constexpr const char* kMusica = "opciones.musica";
+constexpr const char* kEfectos = "opciones.efectos";
+constexpr const char* kSilencio = "opciones.silencio";
+constexpr const char* kPantallaCompleta = "opciones.pantallaCompleta";
+constexpr const char* kVsync = "opciones.vsync";
+constexpr const char* kTactil = "opciones.tactil";
+constexpr const char* kTeclas = "opciones.teclas";
+constexpr const char* kVentanaAncho = "opciones.ventanaAncho";
+constexpr const char* kVentanaAlto = "opciones.ventanaAlto";
+constexpr const char* kComoJugarVisto = "opciones.comoJugarVisto";
+constexpr int kVentanaMinima = 320, kVentanaMaxima = 16384;
+}  // namespace
+
+void Ajustes::Cargar() {
+    engine::SettingsStore& s = engine_.settings();
+    musica = std::clamp(s.GetInt(kMusica, musica), 0, kVolumenMaximo);
+    efectos = std::clamp(s.GetInt(kEfectos, efectos), 0, kVolumenMaximo);
+    silencio = s.GetInt(kSilencio, silencio) != 0;
+    pantallaCompleta = s.GetInt(kPantallaCompleta, pantallaCompleta) != 0;
+    vsync = s.GetInt(kVsync, vsync) != 0;
+    tactil = s.GetInt(kTactil, tactil) != 0;
+    ventanaAncho = std::clamp(s.GetInt(kVentanaAncho, ventanaAncho), kVentanaMinima, kVentanaMaxima);
+    ventanaAlto = std::clamp(s.GetInt(kVentanaAlto, ventanaAlto), kVentanaMinima, kVentanaMaxima);
+    comoJugarVisto = s.GetInt(kComoJugarVisto, comoJugarVisto) != 0;
+    if (auto leidas = engine::DefaultBindings().WithText(s.GetString(kTeclas, ""))) teclas_ = *leidas;
+    Aplicar();
+}
+
+void Ajustes::Aplicar() {
+    if (auto* audio = engine_.GetSubsystem<engine::AudioSystem>())
+        audio->SetMix({musica / float(kVolumenMaximo), efectos / float(kVolumenMaximo), silencio});
+    if (auto* input = engine_.GetSubsystem<engine::Input>())
+        input->SetBindings(teclasGuardadas ? teclas_ : engine::DefaultBindings());
+}
+
+void Ajustes::Guardar() {
+    engine::SettingsStore& s = engine_.settings();
+    s.SetInt(kMusica, musica);
+    s.SetInt(kEfectos, efectos);
+    s.SetInt(kSilencio, silencio);
+    s.SetInt(kPantallaCompleta, pantallaCompleta);
+    s.SetInt(kVsync, vsync);
+    s.SetInt(kTactil, tactil);
+    s.SetInt(kVentanaAncho, ventanaAncho);
+    s.SetInt(kVentanaAlto, ventanaAlto);
+    s.SetInt(kComoJugarVisto, comoJugarVisto);
+    s.SetString(kTeclas, teclas_.ToText());
+    s.Save();
+}
+
+void Ajustes::CambiarVentana() {
+    Guardar();
+    if (alCambiarVentana) alCambiarVentana();
+}
+
+std::string Ajustes::Asignar(std::string_view action, std::size_t slot, engine::Key key) {
+    std::string refusal = teclas_.Bind(action, slot, key);
+    if (refusal.empty()) {
+        Aplicar();
+        Guardar();
+    }
+    return refusal;
+}
+
+void Ajustes::TeclasPorDefecto() {
+    auto reserved = teclas_.reserved();
+    teclas_ = engine::DefaultBindings();
+    teclas_.reserved() = std::move(reserved);
+    Aplicar();
+    Guardar();
+}
+
+Ajustes* Ajustes::De(engine::Engine& e) { return e.GetSubsystem<Ajustes>(); }
+
+Ajustes& Ajustes::Registrar(engine::Engine& e) {
+    if (auto* a = De(e)) return *a;
+    return e.AddSubsystem<Ajustes>(e);
+}
