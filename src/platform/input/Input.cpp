@@ -12,6 +12,12 @@ void Input::BeginFrame() {
     } else {
         for (InputSource* s : sources_) s->FeedFrame(*this);
     }
+    bindingsChanged_ = false;
+    if (pendingBindings_) {
+        bindingsChanged_ = !(*pendingBindings_ == bindings_);
+        bindings_ = std::move(*pendingBindings_);
+        pendingBindings_.reset();
+    }
     down_.fill(false);
     up_.fill(false);
     DropLiftedPointers();

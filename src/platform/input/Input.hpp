@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -79,8 +80,12 @@ public:
     float GetAxis(std::string_view name) const;
 
     // The game's actions and their keys (DefaultBindings until a player rebinds).
+    // New keys take effect at the start of the next frame, so a recorder sees
+    // the frame they start in and a replay can start them in the same one.
     const InputBindings& bindings() const { return bindings_; }
-    void SetBindings(InputBindings b) { bindings_ = std::move(b); }
+    const InputBindings& nextBindings() const { return pendingBindings_ ? *pendingBindings_ : bindings_; }
+    void SetBindings(InputBindings b) { pendingBindings_ = std::move(b); }
+    bool bindingsChanged() const { return bindingsChanged_; }  // this frame started with new keys
     bool GetActionDown(std::string_view action) const { return bindings_.Down(*this, action); }
     bool GetAction(std::string_view action) const { return bindings_.Held(*this, action); }
 
@@ -116,6 +121,8 @@ private:
     glm::vec2 lastPointerPos_{0.f};
     std::vector<std::uint32_t> typed_;
     InputBindings bindings_ = DefaultBindings();
+    std::optional<InputBindings> pendingBindings_;
+    bool bindingsChanged_ = false;
 };
 
 }  // namespace engine

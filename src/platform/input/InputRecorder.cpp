@@ -14,7 +14,7 @@ std::unique_ptr<InputRecorder> InputRecorder::Open(const std::filesystem::path& 
         return nullptr;
     }
     std::ofstream out(path, std::ios::trunc);
-    out << InputRecording::HeaderText(seed, fps, scene, touch, input->bindings().ToText());
+    out << InputRecording::HeaderText(seed, fps, scene, touch, input->nextBindings().ToText());
     if (!out) {
         error = "cannot write " + path.string();
         return nullptr;
@@ -39,6 +39,7 @@ void InputRecorder::TookIn(const std::vector<InputEvent>& events) {
     ++frames_;
     const float dt = engine_.time().unscaledDeltaTime;
     if (dt != frameTime_) out_ << InputRecording::FrameTimeLine(frames_, dt);
+    if (input_.bindingsChanged()) out_ << InputRecording::BindingsLine(frames_, input_.bindings().ToText());
     for (const InputEvent& e : events) out_ << InputRecording::EventLine(frames_, e);
 }
 

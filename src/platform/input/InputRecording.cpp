@@ -67,6 +67,11 @@ std::string BodyLine(const std::vector<std::string_view>& w, int version, InputR
     lastFrame = frame;
     rec.frames = frame;
     auto args = w.size() - 2;
+    if (w[1] == "bindings" && version >= 3) {
+        if (args != 1 || !DefaultBindings().WithText(w[2])) return "bad bindings";
+        rec.bindingChanges.emplace_back(frame, std::string(w[2]));
+        return "";
+    }
     if (w[1] == "dt") {
         float dt = 0;
         if (args != 1 || !Number(w[2], dt) || dt <= 0 || dt > 1) return "a bad frame time";
@@ -202,6 +207,10 @@ std::string InputRecording::HeaderText(std::uint64_t seed, int fps, int scene, b
                                        const std::string& bindings) {
     return fmt::format("{} {}\nseed {}\nfps {}\nscene {}\nlayout {}\nbindings {}\n", kMagic, kVersion, seed, fps,
                        scene, touch ? "touch" : "keyboard", bindings.empty() ? DefaultBindings().ToText() : bindings);
+}
+
+std::string InputRecording::BindingsLine(long frame, const std::string& bindings) {
+    return fmt::format("{} bindings {}\n", frame, bindings);
 }
 
 std::string InputRecording::EventLine(long frame, const InputEvent& e) {

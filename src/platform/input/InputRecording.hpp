@@ -22,6 +22,7 @@ namespace engine {
 //   42 key-down Z            then, by frame (the first frame is 1), what Input took in
 //   42 pointer-down 1 640 360    pointer 1 (a finger; 0 is the mouse) at x 640, y 360
 //   57 dt 0.02               a frame whose time was not 1/fps
+//   80 bindings left=J,A;... the player rebound keys: new ones from this frame on
 //   3600 ...
 //   end 3600                 how many frames the run lasted
 //
@@ -47,6 +48,7 @@ struct InputRecording {
     std::string bindings;   // the action keys played with, as InputBindings' text; empty: the defaults
     std::vector<Entry> events;                       // in frame order
     std::vector<std::pair<long, float>> frameTimes;  // frames whose time was not 1/fps
+    std::vector<std::pair<long, std::string>> bindingChanges;  // keys rebound during the run, by frame
     long frames = 0;        // length of the run; the last frame seen when the end line is missing
     bool complete = false;  // the end line was there (a run that crashed has none)
 
@@ -60,6 +62,7 @@ struct InputRecording {
                                   const std::string& bindings = {});
     static std::string EventLine(long frame, const InputEvent& e);
     static std::string FrameTimeLine(long frame, float dt);
+    static std::string BindingsLine(long frame, const std::string& bindings);
     static std::string EndLine(long frames);
 };
 

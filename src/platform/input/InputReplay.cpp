@@ -30,6 +30,9 @@ void InputReplay::FeedFrame(Input& input) {
     ++frame_;
     const auto& events = recording_.events;
     while (next_ < events.size() && events[next_].frame == frame_) input.Feed(events[next_++].event);
+    const auto& changes = recording_.bindingChanges;
+    while (nextBindings_ < changes.size() && changes[nextBindings_].first == frame_)
+        if (auto b = DefaultBindings().WithText(changes[nextBindings_++].second)) input.SetBindings(*b);
     if (finished()) input.TakeOnlyFrom(nullptr);
 }
 

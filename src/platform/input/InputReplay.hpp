@@ -30,6 +30,7 @@ private:
     Input& input_;
     InputRecording recording_;
     std::size_t next_ = 0;      // the next entry to feed
+    std::size_t nextBindings_ = 0;
     long frame_ = 0;            // frames fed so far
 };
 

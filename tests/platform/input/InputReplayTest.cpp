@@ -305,3 +305,46 @@ TEST(InputReplayTest, AReplayPlaysWithTheKeysOfTheRun) {
     EXPECT_NEAR(walked(g.trace), 1.5f, 1e-4f);  // 30 frames on L; Right is no longer a walking key
     EXPECT_NEAR(walked(Replay(old, 3)), 0.5f, 1e-4f);  // 10 frames on Right, the default
 }
+
+// Keys rebound in the middle of a run (in the pause menu, say) go into the
+// recording at the frame they start in, and the replay changes them there too.
+TEST(InputReplayTest, KeysReboundDuringTheRunReplayFromTheSameFrame) {
+    const auto path = TempFile("rebound.txt");
+    std::vector<std::string> original;
+    {
+        Game r(5);
+        engine::ScriptedInput script(*r.e);
+        script.Press(5, Key::L).Release(25, Key::L).Press(40, Key::L).Release(60, Key::L).Press(70, Key::Right)
+            .Release(80, Key::Right);
+        std::string error;
+        auto recorder = engine::InputRecorder::Open(path, *r.e, 5, 60, 0, error);
+        ASSERT_TRUE(recorder) << error;
+        for (long f = 1; f <= 90; ++f) {
+            if (f == 30) {  // between the two presses of L: from now on L walks right
+                engine::InputBindings b = engine::DefaultBindings();
+                ASSERT_EQ(b.Bind("right", 0, Key::L), "");
+                r.input->SetBindings(b);
+            }
+            r.e->Frame(1.f / 60);
+        }
+        ASSERT_TRUE(recorder->Finish(error)) << error;
+        original = r.trace;
+    }
+    std::string error;
+    auto rec = InputRecording::Load(path, error);
+    ASSERT_TRUE(rec) << error;
+    ASSERT_EQ(rec->bindingChanges.size(), 1u);
+    EXPECT_EQ(rec->bindingChanges[0].first, 30);  // asked for before frame 30, in force from it
+    EXPECT_EQ(Replay(*rec, rec->seed), original);
+    auto x = [&](std::size_t frame) {  // where the walker was after a frame
+        std::istringstream line(original[frame - 1]);
+        long f = 0;
+        float at = 0;
+        line >> f >> at;
+        return at;
+    };
+    EXPECT_EQ(x(25), 0.f);      // L did nothing at first
+    EXPECT_GT(x(60), x(40));    // the second press of L did walk
+    EXPECT_EQ(x(80), x(61));    // and Right no longer does
+    std::filesystem::remove(path);
+}
