@@ -47,7 +47,7 @@ struct MenuFixture : ::testing::Test {
     engine::Button& Button(const std::string& name) { return *e->Find(name)->GetComponent<engine::Button>(); }
     std::string Focused() const {
         engine::Button* b = ui.focusedButton();
-        return b ? b->gameObject().name : "-";
+        return b ? b->gameObject().name.str() : std::string("-");
     }
     void Press(Key k) {
         input.Feed({InputEvent::KeyDown, k});
