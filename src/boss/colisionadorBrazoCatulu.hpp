@@ -1,0 +1,13 @@
+#pragma once
+#include "platform/Behaviour.hpp"
+#include "platform/GameObject.hpp"
+#include "platform/Ref.hpp"
+
+// The hit zone of a thrown arm: a heavy blow to the player, and the monster's end
+// when the player's shield meets it.
+class colisionadorBrazoCatulu : public engine::Behaviour {
+public:
+    engine::Ref<engine::GameObject> objetoRaiz;  // the root with the catulu
+
+    void OnTriggerEnter(engine::Collider& other) override;
+};
