@@ -55,7 +55,7 @@ Program::Program(Options options) : options_(std::move(options)), seed_(options_
     engine::AddSoundBackend(*engine_, options_.headless || !options_.renderSound.empty());
     engine_->log().OpenFile(dataDir / "lifeguard.log");
     engine_->settings().ReportTo(engine_->log());
-    content::RegisterContent(*engine_, options_.touch);
+    content::RegisterContent(*engine_, options_.touch, options_.tryKeys);
 }
 
 // The engine (and with it the window) goes before SDL itself.

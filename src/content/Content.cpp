@@ -7,6 +7,8 @@
 #include "content/PlayScene.hpp"
 #include "content/RunWatch.hpp"
 #include "content/TitleScene.hpp"
+#include "content/boss/BossContent.hpp"
+#include "content/side_scenes/EscaparateScene.hpp"
 #include "content/side_scenes/PrototipoScene.hpp"
 #include "flow/GameManager.hpp"
 #include "flow/RunTally.hpp"
@@ -14,12 +16,14 @@
 
 namespace content {
 
-void RegisterContent(engine::Engine& engine, bool smartphone) {
+void RegisterContent(engine::Engine& engine, bool smartphone, bool tryKeys) {
     RunTally::Registrar(engine);  // first: content declares its counts as it registers
     RegisterTitleScene(engine);
     RegisterPlayScene(engine, smartphone);
     RegisterEffectViewerScene(engine);
     RegisterPrototipoScene(engine);
+    boss::RegisterBossTemplates(engine, tryKeys);
+    RegisterEscaparateScene(engine);
     if (!engine.GetSubsystem<RunWatch>()) engine.AddSubsystem<RunWatch>();
 }
 
