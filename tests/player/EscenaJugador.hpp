@@ -14,6 +14,7 @@
 #include "platform/audio/AudioSource.hpp"
 #include "platform/audio/RecordingAudioSystem.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/navigation/NavigationSystem.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/ui/UI.hpp"
@@ -34,6 +35,7 @@ public:
 struct OpcionesJugador {
     bool smartphone = false;
     std::function<void(engine::Engine&)> extra = {};  // more of the scene
+    bool navegacion = false;  // a navigation system, for walkers on a mesh the extra lays
 };
 
 // The play scene cut down to the lifeguard and what it talks to: the run manager
@@ -49,6 +51,7 @@ struct EscenaJugador {
         fisica = &e->AddSubsystem<engine::PhysicsWorld>(*e);
         fisica->SetGravity(content::play::kGravedadMundo);
         sonido = &e->AddSubsystem<engine::RecordingAudioSystem>(*e);
+        if (o.navegacion) e->AddSubsystem<engine::NavigationSystem>(*e);
         e->AddSubsystem<engine::AnimationSystem>();
         content::play::RegisterPlayerTemplates(*e);
         e->scenes().Add(1, "Juego", [o](engine::Engine& en) {
