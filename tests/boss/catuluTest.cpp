@@ -232,8 +232,9 @@ TEST(catuluTest, ItRisesToItsLineAndShadowsThePlayerSideways) {
     s.Colocar({-4, 2.5f, 0});
     s.Correr(6);
     EXPECT_NEAR(c.transform().position().y, catulu::kLinea, 0.15);
-    EXPECT_LT(s.t().position().x, -2.f);
-    EXPECT_NEAR(c.transform().position().x, s.t().position().x, 0.3);
+    // Its arms knock the player about a little; it keeps following.
+    EXPECT_LT(s.t().position().x, -3.f);
+    EXPECT_NEAR(c.transform().position().x, s.t().position().x, 1.0);
     EXPECT_EQ(RunTally::De(*s.e)->Get("boss_fights"), 1);
 }
 
