@@ -15,6 +15,10 @@ namespace {
 // What bananas are for, and what hurts: everything that threatens swimmers or the lifeguard.
 const std::vector<const char*> kThreats{"Tiburon", "Caracola", "Galapago", "Lancha", "Mono", "Pina", "catulu", "miniCatulu"};
 const std::vector<const char*> kSwimmers{"Nino"};
+// Shots that bananas cannot stop: he jumps them.
+constexpr const char* kEggs = "Huevo";
+// The lifeguard's body, from his position: what a shot flying level must pass.
+constexpr float kBodyBelow = 1.4f, kBodyAbove = 0.8f;
 }  // namespace
 
 void AutoPlayer::Hold(Key key, bool down) {
@@ -90,6 +94,32 @@ void AutoPlayer::Draw() {
         }
         if (threatDistance < tuning.jumpRange) Tap(Key::C);
     }
+    JumpEggs(me);
+}
+
+// An egg flies level: when one comes at him along his body's height he stops
+// walking into it and steps up off its line, and jumps it when it is too near
+// to step away from.
+void AutoPlayer::JumpEggs(glm::vec2 me) {
+    std::map<long, float> seen;
+    int from = 0;  // -1: an egg comes from his left, 1: from his right
+    for (engine::GameObject* egg : engine_.FindAllWithTag(kEggs)) {
+        const glm::vec2 p(egg->transform().position());
+        seen[egg->id()] = p.x;
+        auto before = eggX_.find(egg->id());
+        if (before == eggX_.end()) continue;
+        const bool towardMe = (p.x - before->second) * (me.x - p.x) > 0;
+        const bool level = p.y > me.y - kBodyBelow && p.y < me.y + kBodyAbove;
+        if (!towardMe || !level) continue;
+        const float gap = std::abs(me.x - p.x);
+        if (gap < tuning.eggDodgeX) from = p.x < me.x ? -1 : 1;
+        if (gap < tuning.eggJumpX) Tap(Key::C);
+    }
+    eggX_ = std::move(seen);
+    if (from == 0) return;
+    Hold(from < 0 ? Key::Left : Key::Right, false);
+    Hold(Key::Down, false);
+    Hold(Key::Up, true);
 }
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -28,6 +29,8 @@ public:
         float bananaEvery = 0.35f;
         float jumpRange = 1.1f;       // jump over what gets this close
         float preferredY = 0.3f;      // stand near the water line
+        float eggDodgeX = 4.f;        // step off the line of an egg flying at him this close across
+        float eggJumpX = 2.3f;        // and jump it this close
     };
 
     AutoPlayer(engine::Engine& engine, engine::Input& input) : engine_(engine), input_(input) {}
@@ -37,6 +40,7 @@ public:
 private:
     void Hold(engine::Key key, bool down);
     void Tap(engine::Key key);
+    void JumpEggs(glm::vec2 me);
     std::optional<glm::vec2> NearestWithTags(glm::vec2 from, const std::vector<const char*>& tags, float* distance) const;
 
     engine::Engine& engine_;
@@ -45,6 +49,7 @@ private:
     std::vector<engine::Key> releaseNext_;
     double lastLifebuoy_ = -10, lastBanana_ = -10;
     bool facingLeft_ = false;
+    std::map<long, float> eggX_;  // where each egg was last frame, to tell where it flies
 };
 
 }  // namespace app

@@ -32,8 +32,8 @@ engine::SpriteRef ReposoCaracola();
 enum class CapaGalapago { Piel, Concha, Gorra, Normal };
 engine::AnimatorControllerRef ControladorGalapago(CapaGalapago capa);
 engine::SpriteRef ReposoGalapago(CapaGalapago capa);
-// Where the egg leaves the mouth, in the turtle's units, facing right.
-inline constexpr float kBocaGalapagoX = 0.72f, kBocaGalapagoY = 0.12f;
+// How far ahead of its middle the turtle's front feet are, in its units.
+inline constexpr float kPieGalapagoX = 0.6f;
 
 // The egg's picture (it rolls on a child of its own) and the soft shadow the
 // walkers and the egg cast; `ancho` in pixels.

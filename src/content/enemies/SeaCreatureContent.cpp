@@ -43,11 +43,12 @@ constexpr std::uint32_t kAreas = kMascaraMar;
 constexpr float kRadioAgente = 0.5f;
 constexpr float kAceleracion = 4.f;       // a heavy turn; the speed is drawn 1..2 as it roams
 constexpr float kParada = 0.1f;
-// The body's circle, under the fin where the drawing is thickest; its reach sets
-// how near a swimmer comes before the shark notices it (about 0.75 to 0.85
-// between centres for a child or a Willy).
-constexpr float kRadio = 0.35f;
-constexpr glm::vec2 kCentro{0.f, -0.2f};
+// The body's circle: the fin and back that show above the water and the body
+// seen under it. Its reach sets how near a swimmer comes before the shark
+// notices it (0.85 to 0.95 between centres for a child or a Willy), and so how
+// often the signed bite test passes.
+constexpr float kRadio = 0.45f;
+constexpr glm::vec2 kCentro{0.f, 0.05f};
 constexpr int kOrdenInicial = 3;     // before its first band (it spawns well below -1)
 constexpr float kFuerzaRb = 6.f;     // rises about 1.8 m in the 0.48 s before it goes
 constexpr float kTorqueRb = 60.f;    // about a turn in that time
@@ -73,7 +74,7 @@ constexpr float kRadioAgente = 0.5f;
 constexpr float kVelocidad = 1.3f;   // slower than the conch; 1 once it has been hit
 constexpr float kAceleracion = 6.f;
 constexpr float kParada = 0.3f;
-constexpr float kRadio = 0.55f;
+constexpr float kRadio = 0.4f;
 constexpr glm::vec2 kCentro{0.f, -0.1f};
 constexpr glm::vec3 kSombra{0.f, -0.5f, 0.f};
 constexpr int kAnchoSombra = 22;
@@ -90,10 +91,10 @@ constexpr int kAnchoSombra = 6;
 constexpr int kOrden = 4;
 }  // namespace huevo
 
-// The egg leaves the mouth: the launch points sit at the mouth's height on each
-// side, lowered by the picture's height above its shadow.
-constexpr glm::vec3 kLanzador1{-arte::kBocaGalapagoX, arte::kBocaGalapagoY - huevo::kAlturaImagen, 0.f};
-constexpr glm::vec3 kLanzador2{arte::kBocaGalapagoX, arte::kBocaGalapagoY - huevo::kAlturaImagen, 0.f};
+// The egg rolls out at the turtle's front feet, on its own shadow's line, on
+// the side it faces: low enough for the lifeguard to jump it.
+constexpr glm::vec3 kLanzador1{-arte::kPieGalapagoX, galapago::kSombra.y, 0.f};
+constexpr glm::vec3 kLanzador2{arte::kPieGalapagoX, galapago::kSombra.y, 0.f};
 
 constexpr int kOrdenSombra = -3;
 
