@@ -2,20 +2,59 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cctype>
+#include <charconv>
+#include <cmath>
 #include <iostream>
 
 namespace app {
+
+namespace {
+
+// Checks on the option's text, before CLI11 converts it: its own conversions
+// take "nan", "1e300" and a "-1" seed (wrapped) without a word.
+constexpr double kMaxSeconds = 86400;
+
+std::string NotEmpty(const std::string& text) { return text.empty() ? "must not be empty" : ""; }
+
+std::string Seconds(const std::string& text) {
+    if (text.empty()) return "must not be empty";
+    double v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || end != text.data() + text.size() || ec == std::errc::invalid_argument)
+        return "'" + text + "' is not a number";
+    if (ec != std::errc() || !std::isfinite(v) || v <= 0 || v > kMaxSeconds)
+        return "must be more than 0 and at most 86400 (one day)";
+    return "";
+}
+
+std::string Seed(const std::string& text) {
+    if (text.empty()) return "must not be empty";
+    std::uint64_t v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (!text.empty() && text[0] == '-' && text.size() > 1 && std::isdigit(static_cast<unsigned char>(text[1])))
+        return "must be a whole number from 0 to 18446744073709551615";
+    if (text.empty() || end != text.data() + text.size() || ec == std::errc::invalid_argument)
+        return "'" + text + "' is not a whole number";
+    if (ec != std::errc()) return "must be a whole number from 0 to 18446744073709551615";
+    return "";
+}
+
+}  // namespace
 
 ParseResult ParseOptions(int argc, char** argv) {
     Options o;
     CLI::App cli{"Lifeguard: save the swimmers, throw bananas at what threatens them.", "lifeguard"};
     cli.add_option("--scene", o.scene, "Scene to start in, by build index (0 title, 1 play, 2 effect viewer, 3 wall-bounce prototype, 4 character showcase: A for a new colour and a turn)")
         ->check(CLI::NonNegativeNumber);
-    cli.add_option("--seed", o.seed, "Seed of the random generator (default: from the clock)");
-    cli.add_option("--data-dir", o.dataDir, "Folder for settings and the log (default: $XDG_DATA_HOME/lifeguard)");
+    cli.add_option("--seed", o.seed, "Seed of the random generator, 0 to 2^64-1 (default: from the clock)")
+        ->check(Seed);
+    cli.add_option("--data-dir", o.dataDir, "Folder for settings and the log (default: $XDG_DATA_HOME/lifeguard)")
+        ->check(NotEmpty);
     cli.add_flag("--headless", o.headless, "No window and no sound device; print a JSON line at the end");
-    cli.add_option("--seconds", o.seconds, "Run this many seconds, then exit (headless: as fast as possible)")
-        ->check(CLI::PositiveNumber);
+    cli.add_option("--seconds", o.seconds,
+                   "Run this many seconds (at most 86400), then exit (headless: as fast as possible)")
+        ->check(Seconds);
     cli.add_option("--fps", o.fps, "Frame rate of a headless run (default 60)")->check(CLI::Range(1, 1000));
     cli.add_flag("--fullscreen", o.fullscreen, "Start in full screen (F11 switches)");
     auto* touch = cli.add_flag("--touch", o.touch, "Play with the on-screen joystick and buttons (the phone layout)");
@@ -24,9 +63,11 @@ ParseResult ParseOptions(int argc, char** argv) {
     auto* tryKeys = cli.add_flag("--try-keys", o.tryKeys,
                  "Try the creatures out in play: Q hits the monster, W, E, R launch offspring and arms; L and D make "
                  "its offspring attack and take a hit (these clash with walking and facing)");
-    cli.add_option("--screenshot", o.screenshot, "After the run, draw one frame to this PNG file (works headless)");
+    cli.add_option("--screenshot", o.screenshot, "After the run, draw one frame to this PNG file (works headless)")
+        ->check(NotEmpty);
     // A recording does not say whether the try-out keys were on, so it could not be played back the same.
     auto* record = cli.add_option("--record", o.record, "Write the run's input, seed, scene and fps to this file")
+                       ->check(NotEmpty)
                        ->excludes(tryKeys);
     cli.add_option("--replay", o.replay, "Play back a run written by --record (its seed, scene, fps and layout with it)")
         ->check(CLI::ExistingFile)

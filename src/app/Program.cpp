@@ -44,17 +44,21 @@ static std::uint64_t ClockSeed() {
 
 Program::Program(Options options) : options_(std::move(options)), seed_(options_.seed.value_or(ClockSeed())) {
     if (capture_.Prepare(options_, captureError_)) seed_ = options_.seed.value_or(seed_);
-    auto dataDir = engine::UserDataDir(options_.dataDir);
+    // Writing a sound to a file needs no data folder.
+    const bool usesData = options_.renderSound.empty();
+    const auto dataDir = usesData ? engine::UserDataDir(options_.dataDir) : std::filesystem::path();
     engine::EngineOptions eo;
     eo.seed = seed_;
-    eo.settings = std::make_unique<engine::SqliteSettings>(dataDir / "settings.db");
+    if (usesData) eo.settings = std::make_unique<engine::SqliteSettings>(dataDir / "settings.db");
     engine_ = std::make_unique<engine::Engine>(std::move(eo));
     engine_->AddSubsystem<engine::PhysicsWorld>(*engine_);
     engine_->AddSubsystem<engine::NavigationSystem>(*engine_);
     engine_->AddSubsystem<engine::AnimationSystem>();
     engine::AddSoundBackend(*engine_, options_.headless || !options_.renderSound.empty());
-    engine_->log().OpenFile(dataDir / "lifeguard.log");
-    engine_->settings().ReportTo(engine_->log());
+    if (usesData) {
+        engine_->log().OpenFile(dataDir / "lifeguard.log");
+        engine_->settings().ReportTo(engine_->log());
+    }
     content::RegisterContent(*engine_, options_.touch, options_.tryKeys);
 }
 

@@ -18,7 +18,7 @@ int RenderSound(const std::string& name, const std::string& file) {
     std::string error;
     if (!engine::WriteWav(*clip, file, error)) {
         std::cerr << "lifeguard: " << error << "\n";
-        return 2;
+        return 1;
     }
     std::cout << name << ": " << clip->length() << " s written to " << file << "\n";
     return 0;

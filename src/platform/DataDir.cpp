@@ -1,6 +1,10 @@
 #include "platform/DataDir.hpp"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
 namespace engine {
@@ -16,7 +20,16 @@ std::filesystem::path UserDataDir(const std::string& overrideDir) {
     } else {
         throw std::runtime_error("no data folder: set HOME, XDG_DATA_HOME or --data-dir");
     }
-    std::filesystem::create_directories(dir);
+    // Said plainly, with the way out: a raw filesystem error names neither.
+    auto refuse = [&](const std::string& why) {
+        return std::runtime_error("cannot use the data folder " + dir.string() + ": " + why +
+                                  "; pick another with --data-dir");
+    };
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) throw refuse(ec.message());
+    if (!std::filesystem::is_directory(dir, ec)) throw refuse("it is not a folder");
+    if (::access(dir.c_str(), W_OK | X_OK) != 0) throw refuse(std::strerror(errno));
     return dir;
 }
 

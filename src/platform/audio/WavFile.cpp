@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
-#include <fstream>
 #include <vector>
+
+#include "platform/WholeFile.hpp"
 
 namespace engine {
 
@@ -39,13 +39,9 @@ bool WriteWav(const AudioClip& clip, const std::filesystem::path& path, std::str
         auto v = static_cast<std::int16_t>(std::clamp(s, -1.f, 1.f) * 32767.f);
         Put(out, static_cast<std::uint16_t>(v), 2);
     }
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (file) file.write(out.data(), static_cast<std::streamsize>(out.size()));
-    if (!file) {
-        error = "cannot write " + path.string() + ": " + std::strerror(errno);
-        return false;
-    }
-    return true;
+    if (WriteWholeFile(path, std::string_view(out.data(), out.size()), error)) return true;
+    error = "cannot write " + path.string() + ": " + error;
+    return false;
 }
 
 }  // namespace engine
