@@ -94,7 +94,7 @@ TEST(ProgramStoreTest, AGameOversRecordSurvivesAKillRightAfter) {
         std::freopen("/dev/null", "w", stdout);
         // Long enough that it is still running, frozen at the game over, when killed.
         ::execl(LIFEGUARD_BINARY, LIFEGUARD_BINARY, "--headless", "--scene", "1", "--autoplay", "--seconds",
-                "100000", "--seed", "7", "--data-dir", dir.c_str(), static_cast<char*>(nullptr));
+                "86400", "--seed", "7", "--data-dir", dir.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(err[1]);
