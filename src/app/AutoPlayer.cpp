@@ -13,7 +13,8 @@ using engine::Key;
 
 namespace {
 // What bananas are for, and what hurts: everything that threatens swimmers or the lifeguard.
-const std::vector<const char*> kThreats{"Tiburon", "Caracola", "Galapago", "Lancha", "Mono", "Pina", "catulu", "miniCatulu"};
+// Monkeys are shot from afar and pineapples dodged (below); boats cannot be hit.
+const std::vector<const char*> kThreats{"Tiburon", "Caracola", "Galapago", "catulu", "miniCatulu"};
 const std::vector<const char*> kSwimmers{"Nino"};
 // Shots that bananas cannot stop: he jumps them.
 constexpr const char* kEggs = "Huevo";
@@ -66,12 +67,20 @@ void AutoPlayer::Draw() {
     }
     const glm::vec2 me(player->transform().position());
     const double now = engine_.time().time;
+    Watch(now);
 
     // Walk under the swimmer nearest to the beach, else back to the middle.
     float swimmerDistance = 0;
     auto swimmer = NearestWithTags(me, kSwimmers, &swimmerDistance);
     glm::vec2 goal = swimmer ? glm::vec2(swimmer->x, tuning.preferredY) : glm::vec2(0.f, tuning.preferredY);
+    // With nobody to save, line up a shot at a monkey.
+    const auto shot = AimAtMonkeys(me);
+    if (!swimmer && shot) goal.x = shot->standX;
     float dx = goal.x - me.x, dy = goal.y - me.y;
+    if (auto away = DodgePineapples(me, {dx, dy}, now)) {
+        dx = away->x;
+        dy = away->y;
+    }
     Hold(Key::Right, dx > tuning.alignX * 0.5f);
     Hold(Key::Left, dx < -tuning.alignX * 0.5f);
     Hold(Key::Up, dy > 0.2f);
@@ -93,6 +102,13 @@ void AutoPlayer::Draw() {
             lastBanana_ = now;
         }
         if (threatDistance < tuning.jumpRange) Tap(Key::C);
+    } else if (shot && shot->error < tuning.monkeyAim) {
+        if (shot->left != facingLeft_)
+            Tap(shot->left ? Key::A : Key::D);
+        else if (now - lastBanana_ >= tuning.bananaEvery) {
+            Tap(Key::Z);
+            lastBanana_ = now;
+        }
     }
     JumpEggs(me);
 }
@@ -120,6 +136,105 @@ void AutoPlayer::JumpEggs(glm::vec2 me) {
     Hold(from < 0 ? Key::Left : Key::Right, false);
     Hold(Key::Down, false);
     Hold(Key::Up, true);
+}
+
+void AutoPlayer::Watch(double now) {
+    const float dt = static_cast<float>(now - seenAt_);
+    std::vector<Seen> next;
+    for (const char* tag : {"Mono", "Pina"})  // only the live ones: dead monkeys and spent fruit change tag
+        engine_.scene().ForEachWithTag(tag, [&](engine::GameObject& o) {
+            const glm::vec2 at(o.transform().position());
+            Seen n{o.id(), at, glm::vec2(0.f), now, tag[0] == 'P'};
+            for (const Seen& s : seen_)
+                if (s.id == o.id()) {
+                    // Physics moves things at its own rate: a frame without a step shows no motion.
+                    n.speed = dt > 0 && at != s.at ? (at - s.at) / dt : s.speed;
+                    n.since = s.since;
+                }
+            next.push_back(n);
+        });
+    seen_ = std::move(next);
+    seenAt_ = now;
+}
+
+glm::vec2 AutoPlayer::SpeedOf(const engine::GameObject& o) const {
+    for (const Seen& s : seen_)
+        if (s.id == o.id()) return s.speed;
+    return glm::vec2(0.f);
+}
+
+std::optional<AutoPlayer::MonkeyShot> AutoPlayer::AimAtMonkeys(glm::vec2 me) const {
+    const float up = std::sin(glm::radians(tuning.bananaElevation)) * tuning.bananaSpeed;
+    const float ahead = std::cos(glm::radians(tuning.bananaElevation)) * tuning.bananaSpeed;
+    std::optional<MonkeyShot> best;
+    engine_.scene().ForEachWithTag("Mono", [&](engine::GameObject& o) {
+        const glm::vec2 p(o.transform().position());
+        const float drop = p.y - (me.y + tuning.bananaHand.y);
+        const float disc = up * up - 2 * tuning.gravity * drop;
+        if (disc < 0) return;
+        const float t = (up + std::sqrt(disc)) / tuning.gravity;  // on the way down
+        const float reach = tuning.bananaHand.x + ahead * t;
+        const float there = p.x + SpeedOf(o).x * t;  // where the monkey will be by then
+        for (bool left : {false, true}) {
+            const float standX = there + (left ? reach : -reach);
+            const float error = std::abs(me.x - standX);
+            if (!best || error < best->error) best = MonkeyShot{standX, error, left};
+        }
+    });
+    return best;
+}
+
+// Tries every way to walk (and standing still) against where each pineapple will
+// be, homing ones turning after the lifeguard until their half second is up, and
+// keeps the way asked for unless another meets fewer of them.
+std::optional<glm::vec2> AutoPlayer::DodgePineapples(glm::vec2 me, glm::vec2 wanted, double now) {
+    struct Fruit {
+        glm::vec2 at, dir;
+        float homing;  // seconds of homing left
+    };
+    std::vector<Fruit> fruit;
+    for (const Seen& s : seen_) {
+        if (!s.fruit || glm::dot(s.speed, s.speed) < 1e-4f) continue;
+        const float homing = std::max(0.f, tuning.pineappleHoming - static_cast<float>(now - s.since));
+        fruit.push_back({s.at, glm::normalize(s.speed), homing});
+    }
+    if (fruit.empty()) return std::nullopt;
+    // Blinking after a hit, nothing can hurt the lifeguard: walk on.
+    if (engine_.FindWithTag("puedeRecibirItem")) return std::nullopt;
+
+    constexpr float kStep = 1.f / 30;
+    auto hits = [&](glm::vec2 way) {
+        int n = 0;
+        for (Fruit f : fruit) {
+            glm::vec2 body = me;
+            for (float t = 0; t < tuning.dodgeAhead; t += kStep) {
+                body += way * tuning.walkSpeed * kStep;
+                body = glm::clamp(body, glm::vec2(-6.f, 0.f), glm::vec2(6.f, 3.f));  // where the lifeguard may walk
+                if (t < f.homing && body != f.at) f.dir = glm::normalize(body - f.at);
+                f.at += f.dir * tuning.pineappleSpeed * kStep;
+                const glm::vec2 d = glm::abs(f.at - (body - glm::vec2(0.f, tuning.hitBoxDrop)));
+                if (d.x < tuning.hitBox.x && d.y < tuning.hitBox.y) {
+                    ++n;
+                    break;
+                }
+            }
+        }
+        return n;
+    };
+    auto sign = [](float v) { return v > 0.2f ? 1.f : v < -0.2f ? -1.f : 0.f; };
+    const glm::vec2 asked{sign(wanted.x), sign(wanted.y)};
+    int best = hits(asked);
+    if (best == 0) return std::nullopt;
+    std::optional<glm::vec2> way;
+    for (float x : {-1.f, 0.f, 1.f})
+        for (float y : {-1.f, 0.f, 1.f}) {
+            const int n = hits({x, y});
+            if (n < best) {
+                best = n;
+                way = glm::vec2(x, y);
+            }
+        }
+    return way;
 }
 
 }  // namespace app

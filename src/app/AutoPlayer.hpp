@@ -31,6 +31,21 @@ public:
         float preferredY = 0.3f;      // stand near the water line
         float eggDodgeX = 4.f;        // step off the line of an egg flying at him this close across
         float eggJumpX = 2.3f;        // and jump it this close
+        // How a banana flies, as a player learns it: from the hand, 0.6 m ahead and
+        // 0.3 m up, at 6 m/s and 40 degrees above the horizontal, falling at 9.61 m/s².
+        glm::vec2 bananaHand{0.6f, 0.3f};
+        float bananaSpeed = 6.f;
+        float bananaElevation = 40.f;
+        float gravity = 9.61f;
+        float monkeyAim = 0.3f;       // throw when a banana would come down this close to a monkey
+        // How a pineapple flies: 4 m/s, after the lifeguard for its first 0.5 s. The
+        // bot looks this far ahead (s) for the way to walk that meets the fewest.
+        float pineappleSpeed = 4.f;
+        float pineappleHoming = 0.5f;
+        float dodgeAhead = 1.f;
+        float walkSpeed = 3.f;
+        glm::vec2 hitBox{0.85f, 1.3f};   // half sizes of what a pineapple hits, round the lifeguard
+        float hitBoxDrop = 0.16f;        // its centre below the lifeguard's
     };
 
     AutoPlayer(engine::Engine& engine, engine::Input& input) : engine_(engine), input_(input) {}
@@ -43,6 +58,18 @@ private:
     void JumpEggs(glm::vec2 me);
     std::optional<glm::vec2> NearestWithTags(glm::vec2 from, const std::vector<const char*>& tags, float* distance) const;
 
+    // Boats: where the bot would stand to bring a banana down on a monkey, and the
+    // way to step to get out of a pineapple's line.
+    struct MonkeyShot {
+        float standX;     // where a throw from now would hit, nearest to the bot
+        float error;      // how far the banana would come down from it, thrown from here
+        bool left;        // which way that throw goes
+    };
+    std::optional<MonkeyShot> AimAtMonkeys(glm::vec2 me) const;
+    std::optional<glm::vec2> DodgePineapples(glm::vec2 me, glm::vec2 wanted, double now);
+    void Watch(double now);   // positions of monkeys and pineapples, for their speeds
+    glm::vec2 SpeedOf(const engine::GameObject& o) const;
+
     engine::Engine& engine_;
     engine::Input& input_;
     std::array<bool, static_cast<std::size_t>(engine::Key::Count)> held_{};
@@ -50,6 +77,14 @@ private:
     double lastLifebuoy_ = -10, lastBanana_ = -10;
     bool facingLeft_ = false;
     std::map<long, float> eggX_;  // where each egg was last frame, to tell where it flies
+    struct Seen {
+        long id;
+        glm::vec2 at, speed;
+        double since;     // first seen
+        bool fruit;       // a pineapple (else a monkey)
+    };
+    std::vector<Seen> seen_;  // monkeys and pineapples, last frame
+    double seenAt_ = -1;
 };
 
 }  // namespace app

@@ -79,4 +79,50 @@ TEST(AutoPlayerTest, LeavesTheKeysAloneWhilePausedOrWithNoPlayer) {
     EXPECT_TRUE(s.KeysDown(10).empty());
 }
 
+
+TEST(AutoPlayerTest, ShootsAMonkeyWhereABananaComesDownAndWalksToLineUpTheShot) {
+    // A banana thrown from the water line comes down 3.2 m lower about 6.8 m ahead.
+    struct Caso {
+        float monoX;
+        bool turnsLeft;
+    };
+    for (Caso c : {Caso{6.8f, false}, Caso{-6.8f, true}}) {
+        SCOPED_TRACE(c.monoX);
+        BotScene s;
+        s.Add("mono", "Mono", {c.monoX, -2.9f});
+        auto keys = s.KeysDown(20);
+        EXPECT_TRUE(BotScene::Has(keys, Key::Z));
+        EXPECT_EQ(BotScene::Has(keys, Key::A), c.turnsLeft);
+        EXPECT_FALSE(s.input.GetKey(Key::Left) || s.input.GetKey(Key::Right));  // already in place
+    }
+    BotScene s;
+    auto& mono = s.Add("mono", "Mono", {3.f, -2.9f});  // too close under the bot: it backs off to the left
+    auto keys = s.KeysDown(20);
+    EXPECT_FALSE(BotScene::Has(keys, Key::Z));
+    EXPECT_TRUE(s.input.GetKey(Key::Left));
+    mono.tag = "Neutralizado";  // a dead monkey is no target
+    s.KeysDown(2);
+    EXPECT_FALSE(s.input.GetKey(Key::Left));
+}
+
+TEST(AutoPlayerTest, StepsOutOfAPineapplesWayAndLetsItPass) {
+    BotScene s;
+    s.KeysDown(3);
+    ASSERT_FALSE(s.input.GetKey(Key::Left) || s.input.GetKey(Key::Right));  // nothing to do: it stands
+    // A pineapple coming straight up at the bot, past its homing, at 4 m/s.
+    auto& pina = s.Add("pina", "Pina", {0.f, -3.f});
+    bool stepped = false;
+    for (int i = 0; i < 50 && !stepped; ++i) {
+        pina.transform().Translate({0.f, 4.f / 60, 0.f});
+        s.e->Frame(1.f / 60);
+        stepped = s.input.GetKey(Key::Left) || s.input.GetKey(Key::Right);
+    }
+    EXPECT_TRUE(stepped);
+    EXPECT_LT(pina.transform().position().y, -0.5f);  // in good time
+    // Spent, it is no danger: the bot goes back to its place.
+    pina.tag = "Neutralizado";
+    s.KeysDown(3);
+    EXPECT_FALSE(s.input.GetKey(Key::Left) || s.input.GetKey(Key::Right));
+}
+
 }  // namespace
