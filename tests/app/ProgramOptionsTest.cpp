@@ -120,7 +120,9 @@ TEST(ProgramOptionsTest, AFailedWriteIsAnErrorAndLeavesNoFile) {
         auto r = Shell(c.command);
         EXPECT_EQ(r.exitCode, 1) << c.name << ": " << r.text;
         EXPECT_NE(r.text.find("cannot write"), std::string::npos) << c.name << ": " << r.text;
-        if (!c.file.empty()) EXPECT_FALSE(fs::exists(c.file)) << c.name;
+        if (!c.file.empty()) {
+            EXPECT_FALSE(fs::exists(c.file)) << c.name;
+        }
     }
     EXPECT_TRUE(fs::exists("/dev/full"));
 }
