@@ -81,6 +81,14 @@ ParseResult ParseOptions(int argc, char** argv) {
     cli.add_option("--render-sound", o.renderSound, "Write one of the game's sounds (NAME FILE.wav) and exit")
         ->expected(2)
         ->type_name("NAME FILE");
+    cli.add_option("--leaderboard-url", o.leaderboardUrl,
+                   "Use the leaderboard service at this address (http://HOST:PORT) instead of the game's own")
+        ->check([](const std::string& url) {
+            const bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+            return web && url.find_first_of(" \t\r\n") == std::string::npos
+                       ? std::string()
+                       : std::string("the leaderboard address must start with http:// or https://");
+        });
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

@@ -21,6 +21,7 @@ struct Options {
     std::string record;       // write the run's input to this file (empty: none)
     std::string replay;       // play back a recorded run (its seed, scene and fps too)
     std::vector<std::string> renderSound;  // NAME FILE: write a sound to WAV and exit
+    std::string leaderboardUrl;  // a running leaderboard service (empty: the game runs its own)
 };
 
 struct ParseResult {

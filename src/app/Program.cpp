@@ -22,6 +22,9 @@
 #include "platform/audio/SoundBackend.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/input/SdlInput.hpp"
+#include "platform/services/DeviceId.hpp"
+#include "platform/services/LeaderboardClient.hpp"
+#include "leaderboard/Embedded.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/WindowBackend.hpp"
 #include "platform/ui/UISystem.hpp"
@@ -58,8 +61,28 @@ Program::Program(Options options) : options_(std::move(options)), seed_(options_
     if (usesData) {
         engine_->log().OpenFile(dataDir / "lifeguard.log");
         engine_->settings().ReportTo(engine_->log());
+        AddLeaderboard(dataDir);
     }
     content::RegisterContent(*engine_, options_.touch, options_.tryKeys);
+}
+
+// The online leaderboard: the service named on the command line, else one of
+// our own inside this process, on a free loopback port, storing in the data folder.
+void Program::AddLeaderboard(const std::filesystem::path& dataDir) {
+    engine::LeaderboardClient::Options lo;
+    lo.deviceId = engine::DeviceId::LoadOrCreate(dataDir, engine_->log());
+    lo.url = options_.leaderboardUrl;
+    if (lo.url.empty()) {
+        std::string error;
+        leaderboard_ = leaderboard::Embedded::Start(dataDir / "leaderboard.db", error);
+        if (leaderboard_)
+            lo.url = leaderboard_->url();
+        else
+            engine_->log().Info("Leaderboard: cannot start the game's own service ({})", error);
+    }
+    engine_->log().Info("Leaderboard: {} as device {}", lo.url.empty() ? "none" : lo.url,
+                        engine::DeviceId::Masked(lo.deviceId));
+    engine_->AddSubsystem<engine::LeaderboardClient>(std::move(lo));
 }
 
 // The engine (and with it the window) goes before SDL itself.

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <memory>
 
 #include "app/Options.hpp"
@@ -9,6 +10,10 @@ class Engine;
 class Input;
 class RenderBackend;
 class Renderer;
+}
+
+namespace leaderboard {
+class Embedded;
 }
 
 namespace app {
@@ -29,11 +34,13 @@ private:
     bool SaveScreenshot();   // when asked for; false (and said) when it failed
     bool StartCapture();     // --record / --replay; false (and said) when it cannot
     bool FinishCapture();
+    void AddLeaderboard(const std::filesystem::path& dataDir);
 
     Options options_;
     std::uint64_t seed_;
     RunCapture capture_;
     std::string captureError_;
+    std::unique_ptr<leaderboard::Embedded> leaderboard_;  // outlives the engine and its client
     std::unique_ptr<engine::Engine> engine_;
     engine::Input* input_ = nullptr;
     engine::Renderer* renderer_ = nullptr;

@@ -8,6 +8,7 @@
 #include "content/play/PlayerContent.hpp"
 #include "content/play/RunManagerContent.hpp"
 #include "content/play/SwimmerContent.hpp"
+#include "content/services/LeaderboardContent.hpp"
 #include "content/services/RankingContent.hpp"
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
@@ -39,6 +40,7 @@ void RegisterPlayScene(engine::Engine& engine, bool smartphone) {
         AddMusicManager(e, "MusicaJuego", "music_run");
         play::AddRunManagerAndHud(e, smartphone);
         services::AddLocalRanking(e);
+        services::AddOnlineLeaderboardToPlay(e);
         play::AddPlayerSpawner(e, smartphone);
         play::AddDirector(e);
     });

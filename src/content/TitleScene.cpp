@@ -6,6 +6,7 @@
 #include "content/art/Banana.hpp"
 #include "content/art/Scenery.hpp"
 #include "content/MusicContent.hpp"
+#include "content/services/LeaderboardContent.hpp"
 #include "flow/LevelManager.hpp"
 #include "flow/MusicManager.hpp"
 #include "platform/Engine.hpp"
@@ -47,6 +48,7 @@ const Place kSitioNombre{{0.5f, 1.f}, {0.f, -95.f}, {1000.f, 130.f}};
 const Place kSitioLema{{0.5f, 1.f}, {0.f, -205.f}, {1000.f, 40.f}};
 const Place kSitioJugar{{0.5f, 0.f}, {0.f, 300.f}, {300.f, 84.f}};
 const Place kSitioSalir{{0.5f, 0.f}, {0.f, 110.f}, {220.f, 64.f}};
+const Place kSitioOnline{{1.f, 0.f}, {-150.f, 60.f}, {220.f, 64.f}};
 const TextLook kLetraNombre{110, kNombreColor};
 const TextLook kLetraLema{30, kLemaColor};
 const TextLook kLetraJugar{44, kBotonTexto};
@@ -111,6 +113,7 @@ void Construir(Engine& e) {
     auto& salir = MakeButton(e, canvas, "BotonSalir", kSitioSalir, kBotonSalir, kSalir, kLetraSalir);
     salir.onClick.AddPersistent(musica, "SonidoBoton");
     salir.onClick.AddPersistent(menu, "PararCoroutina_quitarJuego");
+    services::AddOnlineLeaderboard(e, canvas, canvas, kSitioOnline);
 }
 
 }  // namespace

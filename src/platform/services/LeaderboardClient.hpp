@@ -1,0 +1,96 @@
+#pragma once
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/Subsystem.hpp"
+
+namespace engine {
+
+struct LeaderboardLogin {
+    std::string playerId;
+    std::string displayName;  // from the profile, when it was asked for
+    bool newlyCreated = false;
+};
+
+struct LeaderboardEntry {
+    std::int64_t position = 0;  // 0-based rank
+    std::string displayName;
+    std::int32_t value = 0;
+    std::string playerId;       // the service's identifier of the player
+};
+
+struct StatisticUpdate {
+    std::string name;
+    std::int32_t value = 0;
+};
+
+// The online leaderboard, as the game sees it. The rule:
+//  - every request goes to a worker thread, in the order asked, and answers
+//    exactly once, with its success handler or its error handler;
+//  - answers are handed to the game on the main thread, in BeginFrame (the input
+//    phase) of a later frame, never inside the call that asked;
+//  - the session token from the last successful log-in goes with every later
+//    request; nothing waits for the log-in, so a request sent before it succeeds
+//    (or after it failed) gets the service's refusal through its error handler;
+//  - a service that is down, slow (connect 3 s, answer 5 s) or that answers
+//    something else than its JSON gives an error with a readable report;
+//  - answers still owed when the client goes are dropped unheard.
+class LeaderboardClient : public Subsystem {
+public:
+    using OnError = std::function<void(const std::string& report)>;
+
+    struct Options {
+        std::string url;       // "http://127.0.0.1:8080"; empty: there is no service
+        std::string deviceId;  // the custom identifier this device logs in with
+        std::chrono::milliseconds connectTimeout{3000};
+        std::chrono::milliseconds readTimeout{5000};
+    };
+
+    explicit LeaderboardClient(Options options);
+    ~LeaderboardClient() override;
+    LeaderboardClient(const LeaderboardClient&) = delete;
+    LeaderboardClient& operator=(const LeaderboardClient&) = delete;
+
+    const std::string& deviceId() const { return options_.deviceId; }
+    const std::string& url() const { return options_.url; }
+
+    void LoginWithCustomId(std::string customId, bool createAccount, bool getPlayerProfile,
+                           std::function<void(const LeaderboardLogin&)> ok, OnError error);
+    void UpdateUserTitleDisplayName(std::string displayName, std::function<void(const std::string&)> ok, OnError error);
+    void UpdatePlayerStatistics(std::vector<StatisticUpdate> statistics, std::function<void()> ok, OnError error);
+    void GetLeaderboard(std::string statistic, int startPosition, int maxResults,
+                        std::function<void(const std::vector<LeaderboardEntry>&)> ok, OnError error);
+
+    void BeginFrame() override;  // hands over the answers that arrived
+
+    // Requests asked and not yet handed over.
+    std::size_t outstanding() const;
+    // Waits until every request has its answer ready (for tests and tools); false on time-out.
+    bool WaitForAnswers(std::chrono::milliseconds limit);
+
+private:
+    struct Reply;
+    using Work = std::function<std::function<void()>(class Connection&)>;
+    void Ask(Work work);
+    void Run();
+
+    Options options_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::deque<Work> queue_;
+    std::vector<std::function<void()>> ready_;
+    std::size_t outstanding_ = 0;
+    std::size_t working_ = 0;
+    bool stop_ = false;
+    std::thread worker_;
+};
+
+}  // namespace engine

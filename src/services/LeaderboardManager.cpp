@@ -1,0 +1,100 @@
+#include "services/LeaderboardManager.hpp"
+
+#include <memory>
+
+#include "platform/Engine.hpp"
+#include "platform/Log.hpp"
+#include "platform/SettingsStore.hpp"
+
+namespace {
+const char* const kClaveMaxScore = "maxScore_";
+}  // namespace
+
+LeaderboardManager::LeaderboardManager() {
+    Expose("SubmitNameButton", [this] { SubmitNameButton(); });
+    Expose("GetLeaderBoard", [this] { GetLeaderBoard(); });
+}
+
+void LeaderboardManager::OnCreate() { ClaimInstance(*this); }
+
+void LeaderboardManager::OnStart() { Login(); }
+
+engine::LeaderboardClient* LeaderboardManager::Cliente() const {
+    return engine().GetSubsystem<engine::LeaderboardClient>();
+}
+
+template <class... A>
+std::function<void(A...)> LeaderboardManager::Para(void (LeaderboardManager::*handler)(A...)) {
+    engine::Ref<LeaderboardManager> yo(std::static_pointer_cast<LeaderboardManager>(shared_from_this()));
+    return [yo, handler](A... args) {
+        if (LeaderboardManager* m = yo.get(); m && !m->destroyRequested()) (m->*handler)(args...);
+    };
+}
+
+void LeaderboardManager::Login() {
+    engine::LeaderboardClient* c = Cliente();
+    if (!c) return OnError("there is no leaderboard service in this game");
+    c->LoginWithCustomId(c->deviceId(), /*createAccount=*/true, /*getPlayerProfile=*/true,
+                         Para<const engine::LeaderboardLogin&>(&LeaderboardManager::OnLoginSuccess),
+                         Para<const std::string&>(&LeaderboardManager::OnError));
+}
+
+void LeaderboardManager::SubmitNameButton() {
+    const std::string nombre = nameInput ? nameInput->text : std::string();
+    if (engine::LeaderboardClient* c = Cliente())
+        c->UpdateUserTitleDisplayName(nombre, Para<const std::string&>(&LeaderboardManager::OnDisplayNameUpdate),
+                                      Para<const std::string&>(&LeaderboardManager::OnError));
+    else
+        OnError("there is no leaderboard service in this game");
+    log().Write(nombre);
+}
+
+void LeaderboardManager::SendLeaderboard(int /*score*/) {
+    // The stored best is the number just passed; it is read back as the record check left it.
+    const int mejor = settings().GetInt(kClaveMaxScore, 0);
+    engine::LeaderboardClient* c = Cliente();
+    if (!c) return OnError("there is no leaderboard service in this game");
+    c->UpdatePlayerStatistics({{kEstadistica, mejor}}, Para<>(&LeaderboardManager::OnLeaderboardUpdate),
+                              Para<const std::string&>(&LeaderboardManager::OnError));
+}
+
+void LeaderboardManager::GetLeaderBoard() {
+    engine::LeaderboardClient* c = Cliente();
+    if (!c) return OnError("there is no leaderboard service in this game");
+    c->GetLeaderboard(kEstadistica, 0, kFilas,
+                      Para<const std::vector<engine::LeaderboardEntry>&>(&LeaderboardManager::OnLeaderboardGet),
+                      Para<const std::string&>(&LeaderboardManager::OnError));
+}
+
+void LeaderboardManager::OnLoginSuccess(const engine::LeaderboardLogin&) { log().Write("Login validado/¡cuenta creada! :)"); }
+
+void LeaderboardManager::OnDisplayNameUpdate(const std::string&) {
+    log().Write("Nombre en el display actualizado");
+    if (auto* w = leaderboardWindow.get()) w->SetActive(true);
+}
+
+void LeaderboardManager::OnLeaderboardUpdate() { log().Write("¡El Leaderboard se ha enviado!"); }
+
+void LeaderboardManager::OnLeaderboardGet(const std::vector<engine::LeaderboardEntry>& entries) {
+    engine::GameObject* padre = rowsParent.get();
+    if (!padre) return;
+    // Walk a copy: destroying takes effect at the end of the frame, but the list is not ours to change meanwhile.
+    const std::vector<engine::Transform*> viejas = padre->transform().children();
+    for (engine::Transform* fila : viejas) Destroy(fila->gameObject());
+    for (const engine::LeaderboardEntry& item : entries) {
+        engine::GameObject* fila = Instantiate(rowTemplate, glm::vec3(0.f), glm::quat(1, 0, 0, 0), &padre->transform());
+        if (!fila) continue;
+        std::vector<engine::Text*> textos = fila->GetComponentsInChildren<engine::Text>(true);
+        if (textos.size() >= 3) {
+            textos[0]->text = std::to_string(item.position + 1);
+            textos[1]->text = item.displayName;
+            textos[2]->text = std::to_string(item.value);
+        }
+        log().Info("PLACE: {} | ID: {} | VALUE: {}", item.position, item.playerId, item.value);
+    }
+}
+
+void LeaderboardManager::OnError(const std::string& report) {
+    log().Write("Error mientras se logueaba/¡creando cuenta! :S");
+    log().Write(report);
+}

@@ -1,0 +1,51 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/Behaviour.hpp"
+#include "platform/GameObject.hpp"
+#include "platform/Ref.hpp"
+#include "platform/Singleton.hpp"
+#include "platform/Transform.hpp"
+#include "platform/services/LeaderboardClient.hpp"
+#include "platform/ui/UI.hpp"
+
+// The game's side of the online leaderboard: it logs the device in on start,
+// sends the display name typed in the name window, sends the best score when
+// the record check asks, and fills the leaderboard window with the top ten.
+// Nothing waits for the log-in. Every answer is logged; an error writes two
+// lines (a fixed one, then the service's report) and changes nothing on screen.
+class LeaderboardManager : public engine::Behaviour, public engine::Singleton<LeaderboardManager> {
+public:
+    engine::Ref<engine::GameObject> nameWindow;         // opened and closed by the scene, not here
+    engine::Ref<engine::GameObject> leaderboardWindow;  // opened once a display name is accepted
+    engine::Ref<engine::GameObject> nameError;          // not used by the code
+    engine::Ref<engine::InputField> nameInput;
+    std::string rowTemplate;                            // one row: at least three texts (place, name, score)
+    engine::Ref<engine::GameObject> rowsParent;
+
+    static constexpr const char* kEstadistica = "BrunzoTolvanoScore";
+    static constexpr int kFilas = 10;
+
+    LeaderboardManager();
+
+    void OnCreate() override;
+    void OnStart() override;  // Login
+
+    void SendLeaderboard(int score);
+    void SubmitNameButton();
+    void GetLeaderBoard();
+
+private:
+    void Login();
+    void OnLoginSuccess(const engine::LeaderboardLogin& result);
+    void OnDisplayNameUpdate(const std::string& name);
+    void OnLeaderboardUpdate();
+    void OnLeaderboardGet(const std::vector<engine::LeaderboardEntry>& entries);
+    void OnError(const std::string& report);
+
+    engine::LeaderboardClient* Cliente() const;
+    // An answer for this manager, dropped if it has gone by the time it arrives.
+    template <class... A>
+    std::function<void(A...)> Para(void (LeaderboardManager::*handler)(A...));
+};
