@@ -1,0 +1,239 @@
+#include <sys/stat.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include "content/services/LeaderboardContent.hpp"
+#include "flow/GameManager.hpp"
+#include "platform/Engine.hpp"
+#include "platform/GameObject.hpp"
+#include "platform/services/DeviceId.hpp"
+#include "platform/services/LeaderboardClient.hpp"
+#include "platform/ui/UI.hpp"
+#include "server/LiveServer.hpp"
+#include "services/LeaderboardManager.hpp"
+
+using testing_support::DeviceId;
+using testing_support::LiveServer;
+
+namespace {
+
+constexpr const char* kErrorLine = "Error mientras se logueaba/¡creando cuenta! :S";
+
+// The play scene's online leaderboard as content builds it, over a bare run
+// manager, talking to `url` (the test's server, or one that is down).
+struct EscenaOnline {
+    std::unique_ptr<engine::Engine> e;
+    engine::LeaderboardClient* cliente = nullptr;
+
+    explicit EscenaOnline(std::string url, std::string device = DeviceId(1), int readTimeoutMs = 5000) {
+        engine::EngineOptions o;
+        o.echoLog = false;
+        e = std::make_unique<engine::Engine>(std::move(o));
+        e->log().Capture(true);
+        engine::LeaderboardClient::Options lo;
+        lo.url = std::move(url);
+        lo.deviceId = std::move(device);
+        lo.readTimeout = std::chrono::milliseconds(readTimeoutMs);
+        cliente = &e->AddSubsystem<engine::LeaderboardClient>(std::move(lo));
+        e->scenes().Add(1, "Juego", [](engine::Engine& en) {
+            en.CreateObject("Canvas");
+            auto& gm = en.CreateObject("GameManager").AddComponent<GameManager>();
+            gm.panelGameOver = en.CreateObject("PanelGameOver", &en.Find("Canvas")->transform()).ref();
+            content::services::AddOnlineLeaderboardToPlay(en);
+        });
+        e->LoadSceneNow(1);
+        e->Frame(1.f / 60.f);  // on starts: the log-in goes out
+    }
+
+    LeaderboardManager& lb() const { return *LeaderboardManager::Instance(); }
+    // Lets every request answer, then one frame hands the answers over.
+    void Esperar() const {
+        ASSERT_TRUE(cliente->WaitForAnswers(std::chrono::seconds(10)));
+        e->Frame(1.f / 60.f);
+    }
+    std::vector<std::vector<std::string>> Filas() const {
+        std::vector<std::vector<std::string>> out;
+        for (engine::Transform* t : lb().rowsParent->transform().children()) {
+            if (t->gameObject().destroyRequested()) continue;
+            std::vector<std::string> textos;
+            for (auto* x : t->gameObject().GetComponentsInChildren<engine::Text>(true)) textos.push_back(x->text);
+            out.push_back(textos);
+        }
+        return out;
+    }
+    int Veces(const std::string& linea) const {
+        return static_cast<int>(std::count(e->log().captured().begin(), e->log().captured().end(), linea));
+    }
+};
+
+// A stand-in for a service that misbehaves: it answers every path with `body`
+// after `delay`.
+struct MalServidor {
+    httplib::Server s;
+    std::thread t;
+    int port = 0;
+    MalServidor(std::string body, std::chrono::milliseconds delay) {
+        s.Get(".*", [=](const httplib::Request&, httplib::Response& r) {
+            std::this_thread::sleep_for(delay);
+            r.set_content(body, "text/html");
+        });
+        s.Post(".*", [=](const httplib::Request&, httplib::Response& r) {
+            std::this_thread::sleep_for(delay);
+            r.set_content(body, "text/html");
+        });
+        port = s.bind_to_any_port("127.0.0.1");
+        t = std::thread([this] { s.listen_after_bind(); });
+        while (!s.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~MalServidor() {
+        s.stop();
+        t.join();
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port); }
+};
+
+}  // namespace
+
+TEST(LeaderboardManager, LogsInOnStartAndANewBestGoesOutAsTheStoredBest) {
+    LiveServer server;
+    EscenaOnline s(server.http->url());
+    s.Esperar();
+    EXPECT_EQ(s.Veces("Login validado/¡cuenta creada! :)"), 1);
+
+    // The record check: 1200 after a best of 900 sends 1200.
+    s.e->settings().SetInt("maxScore_", 900);
+    GameManager& gm = *GameManager::Instance();
+    gm.score = 1200;
+    gm.MostrarPanelGameOver();
+    s.Esperar();
+    EXPECT_EQ(s.Veces("¡El Leaderboard se ha enviado!"), 1);
+    const std::string token = server.LogIn(DeviceId(1));
+    auto top = server.Top(token);
+    ASSERT_EQ(top.body["entries"].size(), 1u);
+    EXPECT_EQ(top.body["entries"][0]["value"], 1200);
+    // A run that only ties the best sends nothing.
+    EscenaOnline again(server.http->url());
+    again.Esperar();
+    GameManager::Instance()->score = 1200;
+    again.e->settings().SetInt("maxScore_", 1200);
+    GameManager::Instance()->MostrarPanelGameOver();
+    EXPECT_EQ(again.cliente->outstanding(), 0u);
+}
+
+TEST(LeaderboardManager, TheTopTenFillsRowsOnceLaterAndTwoReadsLeaveOneSet) {
+    LiveServer server;
+    for (int i = 0; i < 3; ++i) {
+        const std::string t = server.LogIn(DeviceId(10 + i));
+        server.Call("POST", "/v1/display-name", nlohmann::json{{"displayName", "P" + std::to_string(i)}}.dump(), t);
+        server.Send(t, 100 * (i + 1));
+    }
+    EscenaOnline s(server.http->url());
+    s.Esperar();
+    s.lb().GetLeaderBoard();
+    EXPECT_TRUE(s.Filas().empty());  // never inside the call
+    ASSERT_TRUE(s.cliente->WaitForAnswers(std::chrono::seconds(10)));
+    EXPECT_TRUE(s.Filas().empty());  // nor before the next frame
+    s.e->Frame(1.f / 60.f);
+    const std::vector<std::vector<std::string>> esperadas = {{"1", "P2", "300"}, {"2", "P1", "200"}, {"3", "P0", "100"}};
+    EXPECT_EQ(s.Filas(), esperadas);
+    const std::string primero = server.Top(server.LogIn(DeviceId(12))).body["entries"][0]["playerId"];
+    EXPECT_EQ(s.Veces("PLACE: 0 | ID: " + primero + " | VALUE: 300"), 1);
+
+    s.lb().GetLeaderBoard();
+    s.lb().GetLeaderBoard();
+    s.Esperar();
+    s.e->Frame(1.f / 60.f);
+    EXPECT_EQ(s.Filas(), esperadas);
+    EXPECT_EQ(s.lb().rowsParent->transform().children().size(), 3u);
+    EXPECT_EQ(s.Veces("PLACE: 0 | ID: " + primero + " | VALUE: 300"), 3);
+}
+
+TEST(LeaderboardManager, TheDisplayNameIsSentAsTypedAndTheServiceDecides) {
+    LiveServer server;
+    EscenaOnline s(server.http->url());
+    s.Esperar();
+    s.lb().nameInput->text = "";
+    s.lb().SubmitNameButton();
+    s.Esperar();
+    EXPECT_EQ(s.Veces(kErrorLine), 1);
+    EXPECT_EQ(s.Veces("HTTP 400: The display name must have 1 to 25 characters (spaces at the ends do not count)."), 1);
+    EXPECT_FALSE(s.lb().leaderboardWindow->activeSelf());
+
+    s.lb().nameInput->text = "Marina";
+    s.lb().SubmitNameButton();
+    EXPECT_EQ(s.e->log().captured().back(), "Marina");
+    s.Esperar();
+    EXPECT_EQ(s.Veces("Nombre en el display actualizado"), 1);
+    EXPECT_TRUE(s.lb().leaderboardWindow->activeSelf());
+    EXPECT_TRUE(s.Filas().empty());  // the window opens; the rows wait for the button
+}
+
+TEST(LeaderboardManager, ADownSlowOrConfusedServiceGivesTheErrorLinesAndTheGameGoesOn) {
+    MalServidor lento("{}", std::chrono::milliseconds(1500));
+    MalServidor basura("<html>not the leaderboard</html>", std::chrono::milliseconds(0));
+    struct Caso {
+        std::string url;
+        const char* informe;
+    } casos[] = {
+        {"http://127.0.0.1:1", "cannot reach the leaderboard at http://127.0.0.1:1"},
+        {lento.url(), "did not answer in time"},
+        {basura.url(), "answered with something that is not its JSON"},
+        {"", "there is no leaderboard service in this game"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.url);
+        EscenaOnline s(c.url, DeviceId(1), /*readTimeoutMs=*/300);
+        s.lb().GetLeaderBoard();
+        s.Esperar();
+        EXPECT_EQ(s.Veces(kErrorLine), 2);  // the log-in and the read
+        int informes = 0;
+        for (auto& l : s.e->log().captured()) informes += l.find(c.informe) != std::string::npos;
+        EXPECT_EQ(informes, 2);
+        EXPECT_TRUE(s.Filas().empty());
+        s.e->Frame(1.f / 60.f);
+        EXPECT_EQ(s.Veces(kErrorLine), 2);  // answered once
+    }
+}
+
+TEST(LeaderboardManager, AnAnswerForAManagerThatHasGoneIsDropped) {
+    LiveServer server;
+    EscenaOnline s(server.http->url());
+    s.Esperar();
+    s.lb().SendLeaderboard(5);
+    s.e->ReloadActiveScene();
+    s.e->Frame(1.f / 60.f);  // the old scene goes
+    s.e->Frame(1.f / 60.f);  // the new manager logs in
+    s.Esperar();
+    EXPECT_EQ(s.Veces("¡El Leaderboard se ha enviado!"), 0);
+    EXPECT_EQ(s.Veces("Login validado/¡cuenta creada! :)"), 2);
+}
+
+TEST(DeviceIdentity, MadeOnceKeptAndNeverLoggedWhole) {
+    testing_support::TempDir dir;
+    engine::Log log;
+    log.SetEcho(false);
+    log.Capture(true);
+    const std::string id = engine::DeviceId::LoadOrCreate(dir.path, log);
+    EXPECT_TRUE(engine::DeviceId::Valid(id));
+    EXPECT_EQ(engine::DeviceId::LoadOrCreate(dir.path, log), id);
+    EXPECT_NE(engine::DeviceId::Make(), id);
+    struct stat st{};
+    ASSERT_EQ(stat((dir.path / "device_id").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "device_id.tmp"));
+    // A damaged file is replaced, and said so.
+    std::ofstream(dir.path / "device_id") << "garbage";
+    const std::string fresh = engine::DeviceId::LoadOrCreate(dir.path, log);
+    EXPECT_TRUE(engine::DeviceId::Valid(fresh));
+    EXPECT_NE(fresh, id);
+    EXPECT_TRUE(log.Contains("is damaged"));
+    for (const std::string& line : log.captured()) {
+        EXPECT_EQ(line.find(id), std::string::npos) << line;
+        EXPECT_EQ(line.find(fresh), std::string::npos) << line;
+    }
+}
