@@ -26,6 +26,8 @@ protected:
     virtual void OnAttached() {}
     virtual void OnDetached() {}
     virtual void OnEnabledChanged() {}
+    // The object has just gained its first behaviour that handles trigger entries.
+    virtual void OnObjectListensForTriggers() {}
 
 private:
     friend class GameObject;

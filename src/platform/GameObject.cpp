@@ -19,10 +19,14 @@ void GameObject::SetActive(bool on) {
     if (on && activeInHierarchy()) engine_->scene().OnActivated(*this);
 }
 
-void GameObject::Attach(std::shared_ptr<Component> c) {
+void GameObject::Attach(std::shared_ptr<Component> c, bool handlesTriggerEntries) {
     c->owner_ = this;
     components_.push_back(c);
     c->OnAttached();
+    if (handlesTriggerEntries && !listensForTriggers_) {
+        listensForTriggers_ = true;
+        for (std::size_t i = 0; i + 1 < components_.size(); ++i) components_[i]->OnObjectListensForTriggers();
+    }
     engine_->scene().OnComponentAdded(*c);
 }
 

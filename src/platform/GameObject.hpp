@@ -12,7 +12,22 @@
 
 namespace engine {
 
+class Behaviour;
+class Collider;
 class Engine;
+
+// Whether a component of type T handles trigger entries: a behaviour whose class
+// (or a base below Behaviour) overrides OnTriggerEnter. When that cannot be seen
+// from here (an overload set, a private override) it is assumed to.
+template <class T>
+constexpr bool HandlesTriggerEntries() {
+    if constexpr (!std::is_base_of_v<Behaviour, T>)
+        return false;
+    else if constexpr (requires { &T::OnTriggerEnter; })
+        return !std::is_same_v<decltype(&T::OnTriggerEnter), void (Behaviour::*)(Collider&)>;
+    else
+        return true;
+}
 
 // A scene object: a name, a tag, an active flag, a transform and components.
 // Created through the engine (CreateObject, Instantiate), never on its own.
@@ -43,7 +58,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_shared<T>(std::forward<Args>(args)...);
         T& ref = *c;
-        Attach(std::move(c));
+        Attach(std::move(c), HandlesTriggerEntries<T>());
         return ref;
     }
     template <class T>
@@ -81,6 +96,8 @@ public:
         return nullptr;
     }
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+    // Some behaviour of this object handles trigger entries (or once did: it stays so).
+    bool listensForTriggers() const { return listensForTriggers_; }
 
 private:
     friend class Scene;
@@ -93,7 +110,7 @@ private:
         for (Transform* child : transform_.children())
             child->gameObject().CollectInChildren<T>(out, includeInactive);
     }
-    void Attach(std::shared_ptr<Component> c);
+    void Attach(std::shared_ptr<Component> c, bool handlesTriggerEntries);
 
     Engine* engine_;
     Transform transform_;
@@ -101,7 +118,8 @@ private:
     bool active_ = true;
     bool destroyRequested_ = false;
     bool destroyed_ = false;
-    bool indexed_ = false;  // in the scene's lookups by name and tag
+    bool indexed_ = false;
+    bool listensForTriggers_ = false;  // in the scene's lookups by name and tag
     long id_ = 0;
 };
 

@@ -27,4 +27,8 @@ void Collider::OnDetached() {
 
 void Collider::OnEnabledChanged() { dirty_ = true; }
 
+void Collider::OnObjectListensForTriggers() {
+    if (world_) world_->StartedListening(*this);
+}
+
 }  // namespace engine

@@ -49,6 +49,7 @@ protected:
     void OnAttached() override;
     void OnDetached() override;
     void OnEnabledChanged() override;
+    void OnObjectListensForTriggers() override;
 
 private:
     friend class PhysicsWorld;

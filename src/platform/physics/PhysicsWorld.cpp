@@ -40,6 +40,29 @@ bool SameFrame(const ShapeFrame& a, const ShapeFrame& b) {
     return Near(a.origin, b.origin) && Near(a.ex, b.ex) && Near(a.ey, b.ey);
 }
 
+// Collision kinds (see the header): a trigger pair is only made where one side
+// listens; solid pairs are always made, as they collide.
+enum : std::uint16_t { kSolidSilent = 1, kSolidListening = 2, kTriggerSilent = 4, kTriggerListening = 8 };
+
+b2Filter KindFilter(bool trigger, bool listening) {
+    b2Filter f;
+    if (trigger) {
+        f.categoryBits = listening ? kTriggerListening : kTriggerSilent;
+        f.maskBits = listening ? 0xFFFF : kSolidListening | kTriggerListening;
+    } else {
+        f.categoryBits = listening ? kSolidListening : kSolidSilent;
+        f.maskBits = listening ? 0xFFFF : kSolidSilent | kSolidListening | kTriggerListening;
+    }
+    return f;
+}
+
+bool FiltersMeet(const b2Filter& a, const b2Filter& b) {
+    return (a.categoryBits & b.maskBits) != 0 && (b.categoryBits & a.maskBits) != 0;
+}
+
+Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
+BodyHost* HostOf(b2Body* b) { return reinterpret_cast<BodyHost*>(b->GetUserData().pointer); }
+
 template <class T>
 void EraseValue(std::vector<T>& v, const T& x) {
     v.erase(std::remove(v.begin(), v.end(), x), v.end());
@@ -282,6 +305,7 @@ void PhysicsWorld::BuildFixtures(Collider& c) {
         b2FixtureDef def;
         def.shape = shapes.shapes[i];
         def.isSensor = c.trigger_;
+        if (filterSilentPairs) def.filter = KindFilter(c.trigger_, c.gameObject().listensForTriggers());
         def.density = 0;  // the mass is set, not derived (see ApplyMass)
         def.friction = 0.2f;
         def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
@@ -325,6 +349,45 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     c.builtKey_ = c.shapeKey();
     c.dirty_ = false;
     BuildFixtures(c);
+}
+
+// The collider's object now listens: its shapes are rebuilt with the listening
+// kind at the next step, and Box2D then starts tracking pairs it had skipped.
+// Those that overlap right now had met already (nobody heard it): noted as
+// such, they give no entries while they keep overlapping, as before.
+void PhysicsWorld::StartedListening(Collider& c) {
+    c.dirty_ = true;
+    if (!filterSilentPairs) return;
+    struct Overlaps : b2QueryCallback {
+        b2Fixture* mine = nullptr;
+        int child = 0;
+        TriggerContacts* contacts = nullptr;
+        bool ReportFixture(b2Fixture* other) override {
+            Collider* a = ColliderOf(mine);
+            Collider* b = ColliderOf(other);
+            if (a == b || (!mine->IsSensor() && !other->IsSensor())) return true;
+            b2Body* ba = mine->GetBody();
+            b2Body* bb = other->GetBody();
+            BodyHost* ha = HostOf(ba);
+            BodyHost* hb = HostOf(bb);
+            if (ha == hb || (ha->isStatic() && hb->isStatic())) return true;
+            if (ba->GetType() != b2_dynamicBody && bb->GetType() != b2_dynamicBody) return true;
+            if (FiltersMeet(mine->GetFilterData(), other->GetFilterData()) || contacts->Tracked(*a, *b)) return true;
+            for (int j = 0; j < other->GetShape()->GetChildCount(); ++j)
+                if (b2TestOverlap(mine->GetShape(), child, other->GetShape(), j, ba->GetTransform(), bb->GetTransform())) {
+                    contacts->AlreadyMet(mine, other);
+                    break;
+                }
+            return true;
+        }
+    } query;
+    query.contacts = contacts_.get();
+    for (b2Fixture* f : c.fixtures_)
+        for (int child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+            query.mine = f;
+            query.child = child;
+            world_->QueryAABB(&query, f->GetAABB(child));
+        }
 }
 
 // ---- the step --------------------------------------------------------------

@@ -67,6 +67,22 @@ class TriggerContacts;
 //   never meet. Changing a body's type keeps its pairs: no new entries.
 // - Overlaps are seen at step ends: a teleport across a trigger within one step
 //   is missed (triggers have no continuous collision).
+//
+// Which pairs are tracked at all
+// - An object listens when one of its behaviours handles trigger entries: its
+//   class overrides OnTriggerEnter (HandlesTriggerEntries in GameObject.hpp,
+//   decided when the behaviour is added, from its type: nothing to declare, so
+//   every new kind of object is classed by what it does). Once listening, an
+//   object stays so.
+// - Entries only reach the collider's own object, so a trigger pair matters only
+//   when one side's object listens. Each shape carries a Box2D category and mask
+//   from its kind (solid or trigger, listening or silent): solid pairs always
+//   meet (they collide), trigger pairs only where a side listens. A crowd of
+//   silent triggers (swimmers) costs no pairs among itself.
+// - This changes nothing anyone can see: an object that starts listening while
+//   its collider already overlaps a silent one hears nothing of that overlap (it
+//   had met before, unheard), exactly as if every pair had been tracked all along.
+//   `filterSilentPairs = false` tracks every pair, to check that.
 class PhysicsWorld : public Subsystem {
 public:
     static constexpr glm::vec2 kDefaultGravity{0.f, -9.81f};
@@ -87,6 +103,9 @@ public:
 
     int velocityIterations = 8;
     int positionIterations = 3;
+    // Off: every trigger pair is tracked, listened to or not (to check that
+    // skipping the silent ones changes nothing). Set before any collider exists.
+    bool filterSilentPairs = true;
 
 private:
     friend class Rigidbody;
@@ -97,6 +116,7 @@ private:
     void Add(Collider& c);
     void Remove(Collider& c);
     void BodyChanged(Rigidbody& rb);  // type, mass, freeze rotation
+    void StartedListening(Collider& c);
 
     BodyHost* MakeStaticHost(GameObject& object);
     void Resolve(Collider& c);

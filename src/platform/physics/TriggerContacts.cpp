@@ -26,9 +26,26 @@ bool TriggerContacts::Counts(b2Contact* contact, Collider*& a, Collider*& b) {
     if (!fa->IsSensor() && !fb->IsSensor()) return false;
     a = ColliderOf(fa);
     b = ColliderOf(fb);
-    // The trigger first; the older one when both are.
-    if (!fa->IsSensor() || (fb->IsSensor() && b->serial() < a->serial())) std::swap(a, b);
+    Order(a, fa->IsSensor(), b, fb->IsSensor());
     return true;
+}
+
+void TriggerContacts::Order(Collider*& a, bool aSensor, Collider*& b, bool bSensor) {
+    // The trigger first; the older one when both are.
+    if (!aSensor || (bSensor && b->serial() < a->serial())) std::swap(a, b);
+}
+
+bool TriggerContacts::Tracked(const Collider& a, const Collider& b) const {
+    return pairs_.count(std::minmax(a.serial(), b.serial())) != 0;
+}
+
+void TriggerContacts::AlreadyMet(b2Fixture* fa, b2Fixture* fb) {
+    Collider* a = ColliderOf(fa);
+    Collider* b = ColliderOf(fb);
+    Order(a, fa->IsSensor(), b, fb->IsSensor());
+    Pair p{a, b};
+    p.reported = true;
+    pairs_.try_emplace(std::minmax(a->serial(), b->serial()), p);
 }
 
 void TriggerContacts::BeginContact(b2Contact* contact) {

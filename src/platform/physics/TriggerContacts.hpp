@@ -25,6 +25,10 @@ public:
 
     // After a world step: pairs apart end, pairs that met get their entries.
     void Dispatch(Engine& engine);
+    // A pair that overlaps now but that Box2D did not track (neither side listened):
+    // it has had its entries, as far as anyone could hear them.
+    void AlreadyMet(b2Fixture* a, b2Fixture* b);
+    bool Tracked(const Collider& a, const Collider& b) const;
     void Clear();
     std::size_t pairCount() const { return pairs_.size(); }
 
@@ -40,6 +44,7 @@ private:
         bool reported = false;
     };
     static bool Counts(b2Contact* contact, Collider*& a, Collider*& b);
+    static void Order(Collider*& a, bool aSensor, Collider*& b, bool bSensor);
 
     std::unordered_map<Key, Pair, KeyHash> pairs_;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> met_;  // (first, second) serials this step

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include <box2d/box2d.h>
+
+#include "platform/Behaviour.hpp"
+#include "platform/GameObject.hpp"
+#include "platform/physics/BoxCollider.hpp"
+#include "platform/physics/CircleCollider.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
+#include "platform/physics/Rigidbody.hpp"
+#include "support/TestEngine.hpp"
+
+using namespace engine;
+
+namespace {
+
+class Listens : public Behaviour {
+public:
+    explicit Listens(std::vector<std::string>& log) : log_(log) {}
+    void OnTriggerEnter(Collider& other) override {
+        log_.push_back(std::to_string(time().frameCount) + " " + gameObject().name + "<-" + other.gameObject().name);
+    }
+
+private:
+    std::vector<std::string>& log_;
+};
+class ListensToo : public Listens {
+    using Listens::Listens;
+};
+class Silent : public Behaviour {
+public:
+    void FrameStep() override {}
+};
+
+TEST(TriggerFilterTest, OnlyBehavioursThatOverrideTheEntryListen) {
+    EXPECT_TRUE(HandlesTriggerEntries<Listens>());
+    EXPECT_TRUE(HandlesTriggerEntries<ListensToo>());
+    EXPECT_FALSE(HandlesTriggerEntries<Silent>());
+    EXPECT_FALSE(HandlesTriggerEntries<Behaviour>());
+    EXPECT_FALSE(HandlesTriggerEntries<CircleCollider>());
+}
+
+struct Outcome {
+    std::vector<std::string> entries;
+    std::vector<glm::vec3> positions;
+    long contacts = 0;  // Box2D's contacts, summed over the steps
+};
+
+// A crowded random scene: static, kinematic and dynamic objects, triggers and
+// solids, listening or not, moved by code, switched off and on, disabled,
+// flipped between trigger and solid, destroyed, and given a listening behaviour
+// late (often while they overlap something).
+Outcome Play(unsigned seed, bool filter) {
+    auto e = testing_support::MakeEngine(seed);
+    auto& world = e->AddSubsystem<PhysicsWorld>(*e);
+    world.SetGravity({0, 0});
+    world.filterSilentPairs = filter;
+    Outcome out;
+    std::mt19937 rng(seed);
+    auto chance = [&](double p) { return std::bernoulli_distribution(p)(rng); };
+    std::uniform_real_distribution<float> coord(-2.f, 2.f);
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 40; ++i) {
+        GameObject& o = e->CreateObject("o" + std::to_string(i));
+        o.transform().SetPosition({coord(rng), coord(rng), 0});
+        const int body = static_cast<int>(rng() % 3);
+        if (body == 1) o.AddComponent<Rigidbody>().SetBodyType(BodyType::Dynamic);
+        if (body == 2) o.AddComponent<Rigidbody>().SetBodyType(BodyType::Kinematic);
+        if (chance(0.5)) {
+            auto& c = o.AddComponent<CircleCollider>();
+            c.radius = 0.3f;
+            c.SetTrigger(chance(0.7));
+        } else {
+            auto& c = o.AddComponent<BoxCollider>();
+            c.size = {0.5f, 0.4f};
+            c.SetTrigger(chance(0.7));
+        }
+        if (chance(0.15)) o.AddComponent<Listens>(out.entries);
+        else if (chance(0.5)) o.AddComponent<Silent>();
+        objects.push_back(&o);
+    }
+    for (int frame = 0; frame < 300; ++frame) {
+        for (GameObject*& o : objects) {
+            if (!o) continue;
+            if (chance(0.2)) o->transform().Translate({coord(rng) * 0.1f, coord(rng) * 0.1f, 0});
+            if (chance(0.01)) o->SetActive(!o->activeSelf());
+            auto* c = o->GetComponent<Collider>();
+            if (c && chance(0.01)) c->SetEnabled(!c->enabled());
+            if (c && chance(0.005)) c->SetTrigger(!c->isTrigger());
+            if (chance(0.005)) o->AddComponent<ListensToo>(out.entries);
+            if (chance(0.002)) {
+                e->Destroy(*o);
+                o = nullptr;
+            }
+        }
+        e->Frame(0.02f);
+        out.contacts += world.world().GetContactCount();
+    }
+    for (GameObject* o : objects)
+        if (o) out.positions.push_back(o->transform().position());
+    return out;
+}
+
+// Tracking only the pairs that someone listens to changes nothing anyone sees:
+// the same entries at the same frames, the same motion, with far fewer contacts.
+TEST(TriggerFilterTest, SkippingPairsNobodyListensToChangesNoEntryAndNoMotion) {
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        Outcome all = Play(seed, false);
+        Outcome filtered = Play(seed, true);
+        EXPECT_GT(all.entries.size(), 20u);
+        EXPECT_EQ(filtered.entries, all.entries);
+        EXPECT_EQ(filtered.positions, all.positions);
+        EXPECT_LT(filtered.contacts, all.contacts);
+    }
+}
+
+}  // namespace
