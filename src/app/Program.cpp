@@ -127,6 +127,7 @@ int Program::Run() {
         std::cerr << "lifeguard: cannot replay: " << captureError_ << "\n";
         return 2;
     }
+    if (!capture_.notice().empty()) std::cerr << "lifeguard: " << capture_.notice() << "\n";
     if (!engine_->scenes().ByIndex(options_.scene)) {
         std::cerr << "lifeguard: there is no scene " << options_.scene << "\n";
         return 2;
@@ -143,8 +144,13 @@ int Program::RunHeadless() {
     const long frames = std::lround(seconds * options_.fps);
     auto start = std::chrono::steady_clock::now();
     long done = 0;
+    // The time that passed: a replay's frames of their own length count as recorded.
+    double ownLengths = 0;
+    long ownFrames = 0;
     while (done < frames && !engine_->quitRequested()) {
-        engine_->Frame(capture_.FrameTime(dt));
+        const float frameTime = capture_.FrameTime(dt);
+        if (frameTime != dt) ownLengths += frameTime, ++ownFrames;
+        engine_->Frame(frameTime);
         if (++done == 1) LogFirstFrame(*engine_);
     }
     if (!FinishCapture()) return 1;
@@ -152,7 +158,7 @@ int Program::RunHeadless() {
 
     nlohmann::ordered_json line;
     line["scene"] = engine_->activeSceneIndex();
-    line["seconds"] = static_cast<double>(done) / options_.fps;
+    line["seconds"] = std::round(ownLengths * 1e6) / 1e6 + static_cast<double>(done - ownFrames) / options_.fps;
     line["frames"] = done;
     line["seed"] = seed_;
     content::ReportRun(*engine_, line);

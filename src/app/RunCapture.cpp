@@ -1,5 +1,7 @@
 #include "app/RunCapture.hpp"
 
+#include <fmt/format.h>
+
 #include "platform/Engine.hpp"
 #include "platform/input/InputRecorder.hpp"
 #include "platform/input/InputReplay.hpp"
@@ -13,6 +15,10 @@ bool RunCapture::Prepare(Options& options, std::string& error) {
     if (options.replay.empty()) return true;
     recording_ = engine::InputRecording::Load(options.replay, error);
     if (!recording_) return false;
+    // Its recorder was stopped before it could write the end line.
+    if (!recording_->complete)
+        notice_ = fmt::format("the recording {} ends early, with no end line, after frame {}: the replay stops there",
+                              options.replay, recording_->frames);
     options.seed = recording_->seed;
     options.scene = recording_->scene;
     options.fps = recording_->fps;

@@ -26,6 +26,8 @@ public:
 
     // Reads the --replay file into `options`; false, with `error`, for a bad file.
     bool Prepare(Options& options, std::string& error);
+    // What the player should hear about a replay that was read (empty: nothing).
+    const std::string& notice() const { return notice_; }
     // Starts recording or replaying (nothing when neither was asked for).
     bool Start(engine::Engine& engine, std::uint64_t seed, const Options& options, std::string& error);
     // The time of the coming frame: the recorded one while a replay lasts, else `live`.
@@ -39,6 +41,7 @@ private:
     std::optional<engine::InputRecording> recording_;
     std::unique_ptr<engine::InputReplay> replay_;
     std::unique_ptr<engine::InputRecorder> recorder_;
+    std::string notice_;
 };
 
 }  // namespace app

@@ -13,28 +13,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/RunProgram.hpp"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Said {
-    int exitCode = -1;
-    std::string text;  // standard output and error
-};
+using Said = testing_support::ShellRun;
 
-// A shell command with the game in it as $G.
-Said Shell(const std::string& command) {
-    Said r;
-    const std::string cmd = "G='" + std::string(LIFEGUARD_BINARY) + "'; " + command + " 2>&1";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    std::size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.text.append(buf.data(), n);
-    const int status = ::pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+Said Shell(const std::string& command) { return testing_support::RunShell(command); }
 
 fs::path FreshDir(const std::string& name) {
     fs::path dir = fs::temp_directory_path() / ("lifeguard-options-" + name + "-" + std::to_string(::getpid()));

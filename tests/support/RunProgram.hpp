@@ -34,6 +34,25 @@ inline ProgramRun RunLifeguard(const std::string& args) {
     return r;
 }
 
+struct ShellRun {
+    int exitCode = -1;
+    std::string text;  // standard output and standard error
+};
+
+// A shell command in which $G is the built game; both its outputs are kept.
+inline ShellRun RunShell(const std::string& command) {
+    ShellRun r;
+    const std::string cmd = "G='" + std::string(LIFEGUARD_BINARY) + "'; { " + command + "; } 2>&1";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    std::size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.text.append(buf.data(), n);
+    const int status = ::pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
 // The last line as JSON without the wall time, which differs from run to run.
 inline nlohmann::json RunReportWithoutWallTime(const ProgramRun& r) {
     auto j = nlohmann::json::parse(r.lastLine);

@@ -54,15 +54,24 @@ bool Number(std::string_view word, T& out) {
 
 // Reads one body line of a file in format `version` into `rec`; an empty string means it was good.
 std::string BodyLine(const std::vector<std::string_view>& w, int version, InputRecording& rec, long& lastFrame) {
+    // Read as 64 bits, so nothing overflows on the way in; then bounded.
+    const long long longest = InputRecording::kMaxSeconds * rec.fps;
+    auto tooLong = [&](std::string_view what, long long n) {
+        return fmt::format("{} {} is beyond the longest recording (one day: {} frames at {} fps)", what, n, longest,
+                           rec.fps);
+    };
     if (w[0] == "end") {
-        long frames = 0;
+        long long frames = 0;
         if (w.size() != 2 || !Number(w[1], frames) || frames < lastFrame) return "a bad end line";
+        if (frames > longest) return tooLong("end", frames);
         rec.frames = frames;
         rec.complete = true;
         return "";
     }
-    long frame = 0;
-    if (w.size() < 2 || !Number(w[0], frame) || frame < 1) return "no frame number";
+    long long wide = 0;
+    if (w.size() < 2 || !Number(w[0], wide) || wide < 1) return "no frame number";
+    if (wide > longest) return tooLong("frame", wide);
+    const long frame = static_cast<long>(wide);
     if (frame < lastFrame) return "frames out of order";
     lastFrame = frame;
     rec.frames = frame;

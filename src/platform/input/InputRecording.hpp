@@ -31,7 +31,12 @@ namespace engine {
 // pointers, has no layout line either (keyboard), and its pointer lines have no
 // id (`42 pointer-down 640 360`) and are pointer 0. Reals are written in their
 // shortest exact form, so a replay feeds the very same values.
+//
+// A recording lasts at most one day of play: frame numbers and the end count
+// go up to kMaxSeconds times its fps (5,184,000 at 60 fps); larger ones are
+// refused, as a damaged file is.
 struct InputRecording {
+    static constexpr long kMaxSeconds = 86400;
     static constexpr const char* kMagic = "lifeguard-input";
     static constexpr int kVersion = 3;
     static constexpr int kOldestVersion = 1;  // the oldest format still read

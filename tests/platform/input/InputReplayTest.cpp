@@ -211,6 +211,13 @@ TEST(InputReplayTest, BadOrForeignFilesAreRejectedWithTheReason) {
         {header + "3 dt 0\n", "a bad frame time"},
         {header + "9 key-down Z\nend 5\n", "a bad end line"},
         {header + "end 5\n6 key-down Z\n", "text after the end line"},
+        // No longer than a day of play, read without overflow.
+        {header + "end 4294967296\n", "line 5: end 4294967296 is beyond the longest recording (one day: 5184000 frames at 60 fps)"},
+        {header + "end 2147483647\n", "end 2147483647 is beyond the longest recording"},
+        {header + "end 9223372036854775807\n", "end 9223372036854775807 is beyond the longest recording"},
+        {header + "end 9223372036854775808\n", "a bad end line"},
+        {header + "5184001 key-down Z\n", "frame 5184001 is beyond the longest recording"},
+        {"lifeguard-input 1\nseed 5\nfps 1\nscene 0\n86401 dt 0.5\n", "(one day: 86400 frames at 1 fps)"},
     };
     for (const Case& c : cases) {
         std::istringstream in(c.text);
@@ -218,6 +225,14 @@ TEST(InputReplayTest, BadOrForeignFilesAreRejectedWithTheReason) {
         EXPECT_FALSE(InputRecording::Read(in, error)) << c.text;
         EXPECT_NE(error.find(c.reason), std::string::npos) << "got: " << error << "\nfor: " << c.text;
     }
+}
+
+TEST(InputReplayTest, ARecordingOfADayIsRead) {
+    std::istringstream in("lifeguard-input 1\nseed 5\nfps 60\nscene 0\n5184000 key-down Z\nend 5184000\n");
+    std::string error;
+    auto rec = InputRecording::Read(in, error);
+    ASSERT_TRUE(rec) << error;
+    EXPECT_EQ(rec->frames, 5184000);
 }
 
 // A recording from before pointers had ids replays as the mouse, as it was recorded.
