@@ -1,0 +1,28 @@
+#pragma once
+#include <string_view>
+
+#include "platform/Behaviour.hpp"
+#include "platform/GameObject.hpp"
+#include "platform/Ref.hpp"
+
+// One pickup of the bullfighter's bag. Touched by the player it applies its
+// effect and the bag goes 0.1 s later. It keeps no taken flag: every touch in
+// that 0.1 s applies the effect again (the player's body and its shot collider
+// are two touches).
+class powerups : public engine::Behaviour {
+public:
+    enum tipoItem { itemSalud = 0, itemTiempo = 1, itemEscudo = 2, itemRancius = 3, itemVida = 4 };
+
+    engine::Ref<engine::GameObject> itemBase;  // the bag, removed when taken
+    tipoItem itemActual = itemSalud;
+
+    static constexpr float kRetiroBolsa = 0.1f;
+
+    // The run line's name of a type ("health", "time", "shield", "helicopter", "life").
+    static std::string_view Nombre(tipoItem tipo);
+
+    void OnTriggerEnter(engine::Collider& other) override;
+
+private:
+    bool contado_ = false;  // for the run's counts only
+};
