@@ -20,6 +20,8 @@ const std::vector<const char*> kSwimmers{"Nino"};
 constexpr const char* kEggs = "Huevo";
 // The lifeguard's body, from his position: what a shot flying level must pass.
 constexpr float kBodyBelow = 1.4f, kBodyAbove = 0.8f;
+// Power-ups out of the bullfighter's bag.
+const std::vector<const char*> kPickups{"Item"};
 }  // namespace
 
 void AutoPlayer::Hold(Key key, bool down) {
@@ -76,6 +78,10 @@ void AutoPlayer::Draw() {
     // With nobody to save, line up a shot at a monkey.
     const auto shot = AimAtMonkeys(me);
     if (!swimmer && shot) goal.x = shot->standX;
+    // A power-up that fell near comes first: walk onto it.
+    float pickupDistance = 0;
+    if (auto pickup = NearestWithTags(me, kPickups, &pickupDistance); pickup && pickupDistance < tuning.pickupRange)
+        goal = *pickup;
     float dx = goal.x - me.x, dy = goal.y - me.y;
     if (auto away = DodgePineapples(me, {dx, dy}, now)) {
         dx = away->x;
@@ -109,6 +115,12 @@ void AutoPlayer::Draw() {
             Tap(Key::Z);
             lastBanana_ = now;
         }
+    }
+    // Many in the water: send for the helicopter (it comes only when none is out).
+    if (static_cast<int>(engine_.FindAllWithTag("Nino").size()) >= tuning.helicopterSwimmers &&
+        now - lastHelicopter_ >= 1.0) {
+        Tap(Key::H);
+        lastHelicopter_ = now;
     }
     JumpEggs(me);
 }

@@ -46,6 +46,8 @@ public:
         float walkSpeed = 3.f;
         glm::vec2 hitBox{0.85f, 1.3f};   // half sizes of what a pineapple hits, round the lifeguard
         float hitBoxDrop = 0.16f;        // its centre below the lifeguard's
+        float pickupRange = 1.5f;     // walk to a power-up this close
+        int helicopterSwimmers = 3;   // call the helicopter (H) with this many in the water
     };
 
     AutoPlayer(engine::Engine& engine, engine::Input& input) : engine_(engine), input_(input) {}
@@ -74,7 +76,7 @@ private:
     engine::Input& input_;
     std::array<bool, static_cast<std::size_t>(engine::Key::Count)> held_{};
     std::vector<engine::Key> releaseNext_;
-    double lastLifebuoy_ = -10, lastBanana_ = -10;
+    double lastLifebuoy_ = -10, lastBanana_ = -10, lastHelicopter_ = -10;
     bool facingLeft_ = false;
     std::map<long, float> eggX_;  // where each egg was last frame, to tell where it flies
     struct Seen {

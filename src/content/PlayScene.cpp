@@ -1,6 +1,7 @@
 #include "content/PlayScene.hpp"
 
 #include "content/MusicContent.hpp"
+#include "content/allies/AllyContent.hpp"
 #include "content/enemies/BoatContent.hpp"
 #include "content/enemies/SeaCreatureContent.hpp"
 #include "content/play/BeachContent.hpp"
@@ -31,6 +32,7 @@ void RegisterPlayScene(engine::Engine& engine, bool smartphone) {
     play::AddSwimmerTemplates(engine);
     enemies::RegisterSeaCreatureTemplates(engine);
     enemies::RegisterBoatTemplates(engine);
+    allies::RegisterAllyTemplates(engine);
     engine.scenes().Add(1, "Juego", [smartphone](engine::Engine& e) {
         if (auto* physics = e.GetSubsystem<engine::PhysicsWorld>()) physics->SetGravity(play::kGravedadMundo);
         auto& camara = e.CreateObject("Main Camera");
@@ -43,6 +45,7 @@ void RegisterPlayScene(engine::Engine& engine, bool smartphone) {
         services::AddOnlineLeaderboardToPlay(e);
         play::AddPlayerSpawner(e, smartphone);
         play::AddDirector(e);
+        allies::AddIceCreamCartSpawner(e);
     });
 }
 

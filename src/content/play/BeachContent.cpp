@@ -98,6 +98,8 @@ void AddBeachAndSea(engine::Engine& engine) {
     auto& superficie = malla.AddComponent<engine::NavMeshSurface>();
     superficie.Add(Puntos(kPlaya), kAreaPlaya);
     superficie.Add(Puntos(kMar), kAreaMar);
+    superficie.Add(Puntos(kPasilloIzquierdo), kAreaPasillo);
+    superficie.Add(Puntos(kPasilloDerecho), kAreaPasillo);
 }
 
 }  // namespace content::play
