@@ -53,13 +53,10 @@ void powerups::OnTriggerEnter(engine::Collider& other) {
     const std::string& tag = other.gameObject().tag;
     bool recoge = false;
     for (std::string_view t : kRecogen) recoge = recoge || tag == t;
-    if (!recoge) return;
     const auto i = static_cast<std::size_t>(itemActual);
-    if (i >= kEfectos.size()) return;
+    if (!recoge || tomado_ || i >= kEfectos.size()) return;
+    tomado_ = true;
     kEfectos[i].aplicar(GameManager::Instance(), Jugador::Instance(), ArrojarObjetos::Instance());
     if (engine::GameObject* bolsa = itemBase.get()) Destroy(*bolsa, kRetiroBolsa);
-    if (!contado_) {
-        contado_ = true;
-        RunTally::Contar(engine(), "pickups", kEfectos[i].nombre);
-    }
+    RunTally::Contar(engine(), "pickups", kEfectos[i].nombre);
 }

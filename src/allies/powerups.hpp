@@ -6,9 +6,9 @@
 #include "platform/Ref.hpp"
 
 // One pickup of the bullfighter's bag. Touched by the player it applies its
-// effect and the bag goes 0.1 s later. It keeps no taken flag: every touch in
-// that 0.1 s applies the effect again (the player's body and its shot collider
-// are two touches).
+// effect once and the bag goes 0.1 s later. Once: a touch reaches it through
+// both of the player's colliders (its body and its shot collider), and each
+// would otherwise apply it again, two lives from one "+1 LIFE!".
 class powerups : public engine::Behaviour {
 public:
     enum tipoItem { itemSalud = 0, itemTiempo = 1, itemEscudo = 2, itemRancius = 3, itemVida = 4 };
@@ -23,6 +23,8 @@ public:
 
     void OnTriggerEnter(engine::Collider& other) override;
 
+    bool Tomado() const { return tomado_; }
+
 private:
-    bool contado_ = false;  // for the run's counts only
+    bool tomado_ = false;
 };

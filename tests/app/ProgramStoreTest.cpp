@@ -99,11 +99,15 @@ TEST(ProgramStoreTest, AGameOversRecordSurvivesAKillRightAfter) {
     }
     ::close(err[1]);
     // The game over stores the records, then counts the life: its log line comes right after.
+    // Every lost life writes the count (the start writes it once too), and a life
+    // power-up makes a run lose more than three.
+    const int vidasPerdidas = report["lives_lost"].get<int>();
     FILE* in = ::fdopen(err[0], "r");
     char buf[512];
     bool gameOver = false;
+    int cuentas = 0;
     while (!gameOver && std::fgets(buf, sizeof buf, in))
-        gameOver = std::string(buf).find("Valor tocaAnuncio es: 3") != std::string::npos;
+        if (std::string(buf).find("Valor tocaAnuncio es: ") != std::string::npos) gameOver = ++cuentas == vidasPerdidas + 1;
     ::kill(child, SIGKILL);
     std::fclose(in);
     int status = 0;
@@ -114,7 +118,7 @@ TEST(ProgramStoreTest, AGameOversRecordSurvivesAKillRightAfter) {
     engine::SqliteSettings s(dir / "settings.db");
     EXPECT_EQ(s.GetInt("maxScore_", -1), report["score"].get<int>());
     EXPECT_EQ(s.GetInt("maxSaved_", -1), report["saved"].get<int>());
-    EXPECT_EQ(s.GetInt("tocaAnuncio_", -1), 3);
+    EXPECT_EQ(s.GetInt("tocaAnuncio_", -1), vidasPerdidas % 5);  // the cadence starts again at five
 }
 
 }  // namespace

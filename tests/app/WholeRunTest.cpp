@@ -6,9 +6,11 @@
 #include <filesystem>
 
 #include "allies/NinoEstadisticas.hpp"
+#include "allies/Torero.hpp"
 #include "app/Program.hpp"
 #include "content/RunWatch.hpp"
 #include "flow/GameManager.hpp"
+#include "flow/RunTally.hpp"
 #include "platform/Engine.hpp"
 
 namespace {
@@ -20,6 +22,8 @@ struct RunResult {
     content::RunWatch watch;
     NinoEstadisticas swimmers;
     int storedMaxScore = -1, storedMaxSaved = -1;
+    int lifePickups = -1;
+    int bullfightersSpawned = -1, bullfightersRemoved = -1, bullfightersOnTheBeach = -1;
 };
 
 RunResult PlayWholeRun(std::uint64_t seed, const std::string& dataDir) {
@@ -42,6 +46,13 @@ RunResult PlayWholeRun(std::uint64_t seed, const std::string& dataDir) {
     r.swimmers = *NinoEstadisticas::De(e);
     r.storedMaxScore = e.settings().GetInt("maxScore_", -1);
     r.storedMaxSaved = e.settings().GetInt("maxSaved_", -1);
+    const RunTally& tally = *RunTally::De(e);
+    r.lifePickups = tally.Get("pickups", "life");
+    r.bullfightersSpawned = tally.Get("bullfighters", "spawned");
+    r.bullfightersRemoved = tally.Get("bullfighters", "removed");
+    r.bullfightersOnTheBeach = 0;
+    for (auto& o : e.scene().objects())
+        if (o->GetComponent<Torero>()) ++r.bullfightersOnTheBeach;
     return r;
 }
 
@@ -54,7 +65,9 @@ TEST(WholeRunTest, TheBotPlaysTwoSeedsToGameOverAndTheRecordsKeepTheBest) {
         RunResult r = PlayWholeRun(seed, dir.string());
         ASSERT_EQ(r.exitCode, 0);
         EXPECT_TRUE(r.watch.ended);
-        EXPECT_EQ(r.watch.livesLost, 3);
+        // Three, and one more for each life a power-up gave back.
+        EXPECT_GE(r.watch.livesLost, 3);
+        EXPECT_LE(r.watch.livesLost, 3 + r.lifePickups);
         EXPECT_GE(r.watch.lowestScore, 0);
         EXPECT_GE(r.watch.lowestSaved, 0);
         EXPECT_GE(r.watch.lowestVida, 0);
@@ -67,6 +80,11 @@ TEST(WholeRunTest, TheBotPlaysTwoSeedsToGameOverAndTheRecordsKeepTheBest) {
         EXPECT_GT(s.aparecidos, 0);
         EXPECT_EQ(s.aparecidos, s.salvados + s.ahogados + s.llevados + s.sinFinal + s.enJuego());
         EXPECT_GT(s.salvados, 0);  // the bot does save people
+
+        // Every bullfighter goes, fallen or off the beach, or is still about.
+        EXPECT_GT(r.bullfightersSpawned, 0);
+        EXPECT_GT(r.bullfightersRemoved, 0);
+        EXPECT_EQ(r.bullfightersSpawned, r.bullfightersRemoved + r.bullfightersOnTheBeach);
 
         bestScore = std::max(bestScore, r.score);
         bestSaved = std::max(bestSaved, r.saved);
