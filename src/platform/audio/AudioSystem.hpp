@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -52,14 +53,19 @@ public:
     const Mix& mix() const { return mix_; }
     float Gain(const AudioSource& s) const;
 
-    const std::vector<SoundEvent>& events() const { return events_; }
+    // The latest kEventHistory events, oldest first: a long run keeps no more.
+    static constexpr std::size_t kEventHistory = 4096;
+    const std::deque<SoundEvent>& events() const { return events_; }
     void ClearEvents() { events_.clear(); }
 
 protected:
     virtual void MixChanged() {}  // backends that sound re-apply their gains
-    void Record(SoundEvent e) { events_.push_back(std::move(e)); }
+    void Record(SoundEvent e) {
+        if (events_.size() == kEventHistory) events_.pop_front();
+        events_.push_back(std::move(e));
+    }
     void StartPendingAutoplays();
-    std::vector<SoundEvent> events_;
+    std::deque<SoundEvent> events_;
 
 private:
     std::vector<AudioSource*> awaitingAutoplay_;

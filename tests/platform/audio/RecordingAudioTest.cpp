@@ -240,3 +240,21 @@ TEST(AudioRecordingTest, WithoutASoundSubsystemSourcesStaySilentButKeepTheirSett
 }
 
 }  // namespace
+
+namespace {
+
+// A long run keeps the latest events only: the history is bounded, its newest last.
+TEST(RecordingAudioHistoryTest, KeepsTheLatestEventsOnly) {
+    Sound s;
+    AudioSource& src = s.Source("src");
+    const std::size_t cap = engine::AudioSystem::kEventHistory;
+    for (std::size_t i = 0; i < 3 * cap; ++i) {
+        src.SetVolume(static_cast<float>(i) / static_cast<float>(3 * cap));
+        s.e->Frame(kDt);
+    }
+    ASSERT_EQ(s.audio.events().size(), cap);
+    EXPECT_EQ(s.audio.events().back().value, static_cast<float>(3 * cap - 1) / static_cast<float>(3 * cap));
+    EXPECT_EQ(s.audio.events().front().value, static_cast<float>(2 * cap) / static_cast<float>(3 * cap));
+}
+
+}  // namespace
