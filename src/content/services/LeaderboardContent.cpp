@@ -18,7 +18,8 @@ namespace online {
 constexpr const char* kPlantillaFila = "FilaLeaderboard";
 const Place kBotonJuego{{0.5f, 0.f}, {140.f, -46.f}, {240.f, 56.f}};  // under the game-over panel, on the right
 
-const Place kVentana{{0.5f, 0.5f}, {0.f, -30.f}, {680.f, 560.f}};
+// Between the clock at the top and the buttons under the game-over panel.
+const Place kVentana{{0.5f, 0.5f}, {0.f, 10.f}, {680.f, 540.f}};
 const Place kRotuloNombre{{0.5f, 1.f}, {0.f, -120.f}, {600.f, 36.f}};
 const Place kCampoNombre{{0.5f, 1.f}, {0.f, -190.f}, {440.f, 60.f}};
 const Place kAviso{{0.5f, 1.f}, {0.f, -270.f}, {600.f, 70.f}};
@@ -27,14 +28,14 @@ const Place kVerTabla{{0.5f, 0.f}, {0.f, 54.f}, {180.f, 64.f}};
 const Place kCerrarNombre{{0.5f, 0.f}, {200.f, 54.f}, {180.f, 64.f}};
 constexpr int kFuenteRotulo = 26, kFuenteAviso = 22;
 
-const Place kFilas{{0.5f, 1.f}, {0.f, -100.f - 200.f}, {600.f, 400.f}};  // the top of ten rows under the title
+const Place kFilas{{0.5f, 1.f}, {0.f, -90.f - 180.f}, {600.f, 360.f}};  // ten rows, from under the title
 const Place kRecargar{{0.5f, 0.f}, {-130.f, 50.f}, {220.f, 64.f}};
 const Place kCerrarTabla{{0.5f, 0.f}, {130.f, 50.f}, {220.f, 64.f}};
 
-constexpr float kAltoFila = 38.f, kPasoFila = 40.f, kAnchoFila = 600.f;
+constexpr float kAltoFila = 34.f, kPasoFila = 36.f, kAnchoFila = 600.f;
 const engine::Color kFondoFila = engine::Color32{255, 255, 255, 36};
 const engine::Color kTextoPuesto = engine::Color32{255, 244, 150, 255};
-constexpr int kFuenteFila = 26;
+constexpr int kFuenteFila = 24;
 }  // namespace online
 
 // Stacks the rows of the leaderboard window from the top, in the order they were made,

@@ -16,7 +16,7 @@ namespace content::services {
 
 // The look shared by the ranking and leaderboard windows.
 namespace ventanas {
-inline const engine::Color kFondo = engine::Color32{14, 78, 148, 240};
+inline const engine::Color kFondo = engine::Color32{14, 78, 148, 255};  // opaque: windows stack on one another
 inline const engine::Color kTitulo = engine::Color32{255, 244, 150, 255};
 inline const engine::Color kTexto = engine::Color32{255, 255, 255, 255};
 inline const engine::Color kError = engine::Color32{255, 120, 110, 255};

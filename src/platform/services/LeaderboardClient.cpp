@@ -75,6 +75,8 @@ private:
 
 namespace {
 
+constexpr std::chrono::seconds kDrainTime{2};
+
 // Reads a field of the expected type from an answer; a missing or odd one is the service's fault.
 template <class T>
 bool Field(const json& j, const char* key, T& out) {
@@ -100,7 +102,7 @@ LeaderboardClient::~LeaderboardClient() {
     {
         std::lock_guard lock(mutex_);
         stop_ = true;
-        queue_.clear();
+        drainUntil_ = std::chrono::steady_clock::now() + kDrainTime;
     }
     wake_.notify_all();
     worker_.join();
@@ -120,7 +122,8 @@ void LeaderboardClient::Run() {
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
-        if (stop_) return;
+        // Going: what was already asked (a best score sent just before quitting) still goes out, for a moment.
+        if (stop_ && (queue_.empty() || std::chrono::steady_clock::now() > drainUntil_)) return;
         Work work = std::move(queue_.front());
         queue_.pop_front();
         ++working_;

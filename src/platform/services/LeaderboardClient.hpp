@@ -42,7 +42,8 @@ struct StatisticUpdate {
 //    (or after it failed) gets the service's refusal through its error handler;
 //  - a service that is down, slow (connect 3 s, answer 5 s) or that answers
 //    something else than its JSON gives an error with a readable report;
-//  - answers still owed when the client goes are dropped unheard.
+//  - when the client goes, requests already asked are still sent for up to 2 s
+//    (a best score sent just before quitting), and their answers go unheard.
 class LeaderboardClient : public Subsystem {
 public:
     using OnError = std::function<void(const std::string& report)>;
@@ -90,6 +91,7 @@ private:
     std::size_t outstanding_ = 0;
     std::size_t working_ = 0;
     bool stop_ = false;
+    std::chrono::steady_clock::time_point drainUntil_;
     std::thread worker_;
 };
 
