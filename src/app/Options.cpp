@@ -78,6 +78,11 @@ ParseResult ParseOptions(int argc, char** argv) {
         ->excludes(touch)
         ->excludes(tryKeys)
         ->excludes(autoplay);  // the bot would add its own keys to the recorded ones
+    cli.add_option("--ads", o.ads,
+                   "What adverts do: complete (run to the end, or the player closes them), skip, fail-init, "
+                   "fail-load, fail-show (default complete; a replay takes its recording's)")
+        ->check(CLI::IsMember({"complete", "skip", "fail-init", "fail-load", "fail-show"}))
+        ->excludes(cli.get_option("--replay"));
     cli.add_option("--render-sound", o.renderSound, "Write one of the game's sounds (NAME FILE.wav) and exit")
         ->expected(2)
         ->type_name("NAME FILE");

@@ -22,6 +22,7 @@ struct Options {
     std::string replay;       // play back a recorded run (its seed, scene and fps too)
     std::vector<std::string> renderSound;  // NAME FILE: write a sound to WAV and exit
     std::string leaderboardUrl;  // a running leaderboard service (empty: the game runs its own)
+    std::string ads = "complete";  // what the advertising service reports (HouseAdModeNamed)
 };
 
 struct ParseResult {

@@ -18,6 +18,7 @@
 #include "content/Content.hpp"
 #include "platform/DataDir.hpp"
 #include "platform/Engine.hpp"
+#include "platform/ads/HouseAdService.hpp"
 #include "platform/animation/AnimationSystem.hpp"
 #include "platform/audio/SoundBackend.hpp"
 #include "platform/input/Input.hpp"
@@ -58,6 +59,8 @@ Program::Program(Options options) : options_(std::move(options)), seed_(options_
     engine_->AddSubsystem<engine::NavigationSystem>(*engine_);
     engine_->AddSubsystem<engine::AnimationSystem>();
     engine::AddSoundBackend(*engine_, options_.headless || !options_.renderSound.empty());
+    engine_->AddSubsystem<engine::HouseAdService>(
+        *engine_, engine::HouseAdModeNamed(options_.ads).value_or(engine::HouseAdMode::Complete));
     if (usesData) {
         engine_->log().OpenFile(dataDir / "lifeguard.log");
         engine_->settings().ReportTo(engine_->log());

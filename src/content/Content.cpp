@@ -9,6 +9,7 @@
 #include "content/TitleScene.hpp"
 #include "content/boss/BossContent.hpp"
 #include "content/side_scenes/EscaparateScene.hpp"
+#include "content/services/AdContent.hpp"
 #include "content/side_scenes/PrototipoScene.hpp"
 #include "flow/GameManager.hpp"
 #include "flow/RunTally.hpp"
@@ -18,6 +19,7 @@ namespace content {
 
 void RegisterContent(engine::Engine& engine, bool smartphone, bool tryKeys) {
     RunTally::Registrar(engine);  // first: content declares its counts as it registers
+    services::RegisterAdverts(engine);
     RegisterTitleScene(engine);
     RegisterPlayScene(engine, smartphone);
     RegisterEffectViewerScene(engine);

@@ -11,6 +11,7 @@
 #include "content/play/SwimmerContent.hpp"
 #include "content/services/LeaderboardContent.hpp"
 #include "content/services/RankingContent.hpp"
+#include "content/services/AdContent.hpp"
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
@@ -43,6 +44,7 @@ void RegisterPlayScene(engine::Engine& engine, bool smartphone) {
         play::AddRunManagerAndHud(e, smartphone);
         services::AddLocalRanking(e);
         services::AddOnlineLeaderboardToPlay(e);
+        services::AddPlayAdverts(e);
         play::AddPlayerSpawner(e, smartphone);
         play::AddDirector(e);
         allies::AddIceCreamCartSpawner(e);

@@ -7,6 +7,8 @@
 #include "content/art/Scenery.hpp"
 #include "content/MusicContent.hpp"
 #include "content/services/LeaderboardContent.hpp"
+#include "content/services/AdContent.hpp"
+#include "content/services/CreditContent.hpp"
 #include "flow/LevelManager.hpp"
 #include "flow/MusicManager.hpp"
 #include "platform/Engine.hpp"
@@ -114,6 +116,9 @@ void Construir(Engine& e) {
     salir.onClick.AddPersistent(musica, "SonidoBoton");
     salir.onClick.AddPersistent(menu, "PararCoroutina_quitarJuego");
     services::AddOnlineLeaderboard(e, canvas, canvas, kSitioOnline);
+
+    services::AddAdsStart(e);
+    services::AddCredits(e, canvas, jugar);
 }
 
 }  // namespace

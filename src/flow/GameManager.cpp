@@ -397,6 +397,13 @@ void GameManager::IntentarDeNuevo() {
 
 void GameManager::QuitarAplicacion() { engine().Quit(); }
 
+void GameManager::Recompensa(int incremento) {
+    log().Info("Antes: La recompensa es {}", cantidad);
+    cantidad += incremento;
+    if (auto* t = recompensa.get()) t->text = fmt::format("Recompensa: {}", cantidad);
+    log().Info("Despues: La recompensa es {}", cantidad);
+}
+
 // Display.
 
 void GameManager::PintarSalud() {

@@ -125,6 +125,9 @@ public:
     void IntentarDeNuevo();
     void QuitarAplicacion();
 
+    // The reward counter, paid by the reward advert button; not stored, not the score.
+    void Recompensa(int incremento);
+
     // The clock's text for a time left in seconds ("3 : 00").
     static std::string TextoContador(float tiempo);
     // Fill amount of health image i (0..4) at a given health.

@@ -12,14 +12,18 @@ Engine::Engine(EngineOptions options)
     : random_(options.seed),
       settings_(options.settings ? std::move(options.settings) : std::make_unique<MemorySettings>()),
       scheduler_(time_),
-      scene_(std::make_unique<Scene>(*this)) {
+      scene_(std::make_unique<Scene>(*this)),
+      overlay_(std::make_unique<Scene>(*this)),
+      platform_(options.platform) {
     log_.SetEcho(options.echoLog);
 }
 
 Engine::~Engine() {
+    overlay_->DestroyAll();
     scene_->DestroyAll();
     scheduler_.Clear();
     for (auto& s : subsystems_) s->SceneUnloaded();
+    overlay_.reset();
     scene_.reset();
     subsystems_.clear();
 }

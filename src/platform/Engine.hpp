@@ -24,8 +24,12 @@ namespace engine {
 
 class Collider;
 
+// The device the game runs on, as the game may ask (placements differ on an iPhone).
+enum class RuntimePlatform { Desktop, Android, IPhone };
+
 struct EngineOptions {
     std::uint64_t seed = 1;
+    RuntimePlatform platform = RuntimePlatform::Desktop;
     std::unique_ptr<SettingsStore> settings;  // in memory when not given
     bool echoLog = true;
 };
@@ -47,6 +51,14 @@ public:
     SceneRegistry& scenes() { return registry_; }
     Scene& scene() { return *scene_; }
     Scheduler& scheduler() { return scheduler_; }
+    // User interface drawn over the scene's and kept across scene changes, for what
+    // the engine itself puts over the game (an advert). The game never finds it;
+    // it holds no behaviours.
+    Scene& overlay() { return *overlay_; }
+
+    RuntimePlatform platform() const { return platform_; }
+    bool isIPhone() const { return platform_ == RuntimePlatform::IPhone; }
+    void SetPlatform(RuntimePlatform p) { platform_ = p; }  // tests play other devices
 
     // Objects.
     GameObject& CreateObject(std::string name, Transform* parent = nullptr);
@@ -103,6 +115,8 @@ private:
     SceneRegistry registry_;
     Scheduler scheduler_;
     std::unique_ptr<Scene> scene_;
+    std::unique_ptr<Scene> overlay_;
+    RuntimePlatform platform_;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
     double physicsAccumulator_ = 0;
     std::optional<int> pendingScene_;

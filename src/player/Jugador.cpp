@@ -305,7 +305,6 @@ void Jugador::Pausa() {
     GameManager* gm = GameManager::Instance();
     if (time().timeScale != 0) {
         time().timeScale = 0;
-        // Adverts plug in here: any behaviour with a "ShowAd" method.
         if (engine::Behaviour* ad = anuncioIntersticial.get()) ad->CallMethod("ShowAd");
         if (engine::AudioSource* m = Musica()) m->Pause();
         if (gm) {

@@ -84,9 +84,8 @@ public:
     bool neutralizarFruta = false;
     bool impactoIzquierda = false;  // set by the attacker just before a blow
 
-    // Interstitial advert shown on pause. Adverts come later: until then the scene
-    // leaves this empty and pausing shows nothing. The behaviour set here is called
-    // by its method name "ShowAd".
+    // Interstitial advert shown on pause, called by its method name "ShowAd";
+    // left empty, pausing shows nothing.
     engine::Ref<engine::Behaviour> anuncioIntersticial;
 
 private:

@@ -6,6 +6,7 @@
 
 #include "content/RefTo.hpp"
 #include "content/audio/Sounds.hpp"
+#include "content/services/AdContent.hpp"
 #include "content/play/PlayerArt.hpp"
 #include "content/play/PlayerSounds.hpp"
 #include "platform/Engine.hpp"
@@ -216,6 +217,8 @@ void Jugador(GameObject& root) {
     GameObject& l3 = Hijo(e, root, "LanzadorCorazonRoto", kLanzadorCorazon);
 
     auto& j = root.AddComponent<::Jugador>();
+    // The scene's interstitial, shown on pause (the player is placed after the scene has it).
+    if (GameObject* ad = e.Find("AdManager")) j.anuncioIntersticial = services::Intersticial(*ad);
     j.audioPlayer = {Sound("hurt"), sonidos::Resurreccion(), sonidos::Campanilla(), Sound("jump"), sonidos::Atraido(),
                      sonidos::DolorFuerte()};
     j.miAudio = RefTo(audio);

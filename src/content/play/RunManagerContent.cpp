@@ -340,8 +340,8 @@ void AddRunManagerAndHud(engine::Engine& e, bool smartphone) {
     VidaYSalud(e, canvas, gm);
     Controles(e, canvas, gm, smartphone);
     PanelGameOver(e, canvas, gm);
-    // Adverts and the online leaderboard plug in later: AdManager, anuncioIntersticial,
-    // recompensa and enviarLeaderboard stay empty until then.
+    // The adverts (AdManager, anuncioIntersticial, recompensa) come from the scene's
+    // advert content; the online leaderboard plugs in later (enviarLeaderboard).
 }
 
 }  // namespace content::play

@@ -51,7 +51,12 @@ const Pointer* Input::pointer(PointerId id) const {
     return nullptr;
 }
 
-Pointer* Input::FindPointer(PointerId id) { return const_cast<Pointer*>(std::as_const(*this).pointer(id)); }
+// Follows the devices whether muted or not.
+Pointer* Input::FindPointer(PointerId id) {
+    for (std::size_t i = 0; i < pointerCount_; ++i)
+        if (pointers_[i].id == id) return &pointers_[i];
+    return nullptr;
+}
 
 // Those lifted last frame leave the list; the rest start the frame unchanged.
 void Input::DropLiftedPointers() {
@@ -93,6 +98,7 @@ void Input::TakeInPointer(const InputEvent& e) {
 }
 
 float Input::GetAxis(std::string_view name) const {
+    if (muted_) return 0;
     float keys = 0, pad = 0;
     if (name == "Horizontal") {
         keys = (GetAction("right") ? 1.f : 0.f) - (GetAction("left") ? 1.f : 0.f);

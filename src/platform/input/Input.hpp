@@ -72,9 +72,15 @@ public:
     void AddListener(InputListener& l) { listeners_.push_back(&l); }
     void RemoveListener(InputListener& l) { std::erase(listeners_, &l); }
 
-    bool GetKeyDown(Key k) const { return down_[Index(k)]; }
-    bool GetKey(Key k) const { return held_[Index(k)]; }
-    bool GetKeyUp(Key k) const { return up_[Index(k)]; }
+    // While muted (an advert over the game takes the input), the game reads an
+    // empty frame: no keys, axes at 0, no pointers, no events. Input still follows
+    // the devices, so a key held through it reads as held afterwards; listeners hear everything.
+    void Mute(bool on) { muted_ = on; }
+    bool muted() const { return muted_; }
+
+    bool GetKeyDown(Key k) const { return !muted_ && down_[Index(k)]; }
+    bool GetKey(Key k) const { return !muted_ && held_[Index(k)]; }
+    bool GetKeyUp(Key k) const { return !muted_ && up_[Index(k)]; }
     // "Horizontal" and "Vertical": the keys of the actions "left" and "right",
     // "down" and "up" (arrows, A/D, W/S by default), else a gamepad's stick and d-pad; in [-1, 1].
     float GetAxis(std::string_view name) const;
@@ -90,19 +96,19 @@ public:
     bool GetAction(std::string_view action) const { return bindings_.Held(*this, action); }
 
     // Every pointer down this frame or lifted in it, the earliest pressed first.
-    std::span<const Pointer> pointers() const { return {pointers_.data(), pointerCount_}; }
+    std::span<const Pointer> pointers() const { return {pointers_.data(), muted_ ? 0 : pointerCount_}; }
     const Pointer* pointer(PointerId id) const;  // null when that pointer is not in pointers()
 
     // The first pointer of pointers(), for code that follows one pointer only.
-    bool pointerDown() const { return pointerCount_ > 0 && pointers_[0].down; }  // went down this frame
-    bool pointerHeld() const { return pointerCount_ > 0 && pointers_[0].held; }
-    bool pointerUp() const { return pointerCount_ > 0 && pointers_[0].up; }      // went up this frame
+    bool pointerDown() const { return !pointers().empty() && pointers_[0].down; }  // went down this frame
+    bool pointerHeld() const { return !pointers().empty() && pointers_[0].held; }
+    bool pointerUp() const { return !pointers().empty() && pointers_[0].up; }      // went up this frame
     // Where the first pointer is, or where the last first pointer was lifted.
-    glm::vec2 pointerPosition() const { return pointerCount_ > 0 ? pointers_[0].position : lastPointerPos_; }
-    const std::vector<std::uint32_t>& typed() const { return typed_; }
+    glm::vec2 pointerPosition() const { return !pointers().empty() ? pointers_[0].position : lastPointerPos_; }
+    const std::vector<std::uint32_t>& typed() const { return muted_ ? kNoText : typed_; }
 
     void BeginFrame() override;
-    const std::vector<InputEvent>& frameEvents() const { return frame_; }  // what BeginFrame took in
+    const std::vector<InputEvent>& frameEvents() const { return muted_ ? kNoEvents : frame_; }  // what BeginFrame took in
 
 private:
     static std::size_t Index(Key k) { return static_cast<std::size_t>(k); }
@@ -123,6 +129,9 @@ private:
     InputBindings bindings_ = DefaultBindings();
     std::optional<InputBindings> pendingBindings_;
     bool bindingsChanged_ = false;
+    bool muted_ = false;
+    static inline const std::vector<InputEvent> kNoEvents{};
+    static inline const std::vector<std::uint32_t> kNoText{};
 };
 
 }  // namespace engine

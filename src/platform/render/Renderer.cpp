@@ -124,6 +124,8 @@ void Renderer::DrawInto(Target& target) {
     }
     ui_.Build(engine_.scene());
     target.ui.Draw(ui_, engine_.time().unscaledTime);
+    ui_.Build(engine_.overlay());
+    target.ui.Draw(ui_, engine_.time().unscaledTime);
 }
 
 }  // namespace engine

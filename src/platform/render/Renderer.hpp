@@ -26,7 +26,8 @@ class VisualEffect;
 //  2. the world as the main camera sees it: sprite renderers and the particles of
 //     visual effects, back to front as WorldDrawList orders them;
 //  3. the user interface over it: every root object named "Canvas", as UILayout
-//     orders its elements.
+//     orders its elements;
+//  4. the engine's overlay (an advert) over everything, laid out the same way.
 // It also moves the particles of playing effects, in scaled time, in the
 // animation phase. Without a backend it draws nothing each frame (a headless
 // run) but can still save screenshots.

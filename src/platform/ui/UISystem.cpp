@@ -25,6 +25,12 @@ static T* Enabled(const GameObject& o) {
 static glm::vec2 ScreenToUI(glm::vec2 screen) { return {screen.x, static_cast<float>(kLogicalHeight) - screen.y}; }
 
 void UISystem::BeginFrame() {
+    // Something over the game holds the input: nothing stays pressed or dragged
+    // under it, and a release after it clicks nothing.
+    if (input_.muted()) {
+        for (Capture& c : captures_) LetGo(c, c.last);
+        return;
+    }
     for (const InputEvent& e : input_.frameEvents()) {
         const bool pointerKnown = e.pointer < captures_.size();
         switch (e.kind) {
