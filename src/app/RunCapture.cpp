@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "platform/Engine.hpp"
+#include "platform/ads/HouseAdService.hpp"
 #include "platform/input/InputRecorder.hpp"
 #include "platform/input/InputReplay.hpp"
 
@@ -23,6 +24,11 @@ bool RunCapture::Prepare(Options& options, std::string& error) {
     options.scene = recording_->scene;
     options.fps = recording_->fps;
     options.touch = recording_->touch;
+    if (!engine::HouseAdModeNamed(recording_->ads)) {
+        error = options.replay + ": an unknown ads setting '" + recording_->ads + "'";
+        return false;
+    }
+    options.ads = recording_->ads;
     if (options.headless && !options.seconds)
         options.seconds = static_cast<double>(recording_->frames) / recording_->fps;
     return true;
@@ -35,7 +41,7 @@ bool RunCapture::Start(engine::Engine& engine, std::uint64_t seed, const Options
     }
     if (!options.record.empty()) {
         recorder_ = engine::InputRecorder::Open(options.record, engine, seed, options.fps, options.scene, error,
-                                                options.touch);
+                                                options.touch, options.ads);
         if (!recorder_) return false;
     }
     return true;

@@ -7,14 +7,14 @@ namespace engine {
 
 std::unique_ptr<InputRecorder> InputRecorder::Open(const std::filesystem::path& path, Engine& engine,
                                                    std::uint64_t seed, int fps, int scene, std::string& error,
-                                                   bool touch) {
+                                                   bool touch, std::string_view ads) {
     auto* input = engine.GetSubsystem<Input>();
     if (!input) {
         error = "there is no input to record";
         return nullptr;
     }
     std::ofstream out(path, std::ios::trunc);
-    out << InputRecording::HeaderText(seed, fps, scene, touch, input->nextBindings().ToText());
+    out << InputRecording::HeaderText(seed, fps, scene, touch, input->nextBindings().ToText(), ads);
     if (!out) {
         error = "cannot write " + path.string();
         return nullptr;

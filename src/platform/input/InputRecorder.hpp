@@ -18,7 +18,8 @@ class InputRecorder : public InputListener {
 public:
     // Null, with `error` set, when the file cannot be written or there is no Input.
     static std::unique_ptr<InputRecorder> Open(const std::filesystem::path& path, Engine& engine, std::uint64_t seed,
-                                               int fps, int scene, std::string& error, bool touch = false);
+                                               int fps, int scene, std::string& error, bool touch = false,
+                                               std::string_view ads = "complete");
     ~InputRecorder() override;
     InputRecorder(const InputRecorder&) = delete;
     InputRecorder& operator=(const InputRecorder&) = delete;

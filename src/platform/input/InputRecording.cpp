@@ -135,9 +135,9 @@ std::optional<InputRecording> InputRecording::Read(std::istream& in, std::string
     std::string line;
     long number = 0;
     long lastFrame = 0;
-    int headerLines = 0;  // magic, seed, fps, scene, from format 2 the layout, from 3 the bindings
+    int headerLines = 0;  // magic, seed, fps, scene, from format 2 the layout, from 3 the bindings, from 4 the ads
     int version = 0;
-    auto headerSize = [&] { return version >= 3 ? 6 : version >= 2 ? 5 : 4; };
+    auto headerSize = [&] { return version >= 4 ? 7 : version >= 3 ? 6 : version >= 2 ? 5 : 4; };
     auto fail = [&](const std::string& why) {
         error = fmt::format("line {}: {}", number, why);
         return std::nullopt;
@@ -184,6 +184,13 @@ std::optional<InputRecording> InputRecording::Read(std::istream& in, std::string
                     break;
                 }
                 [[fallthrough]];
+            case 6:
+                if (version >= 4 && headerLines == 6) {
+                    if (w.size() != 2 || w[0] != "ads") return fail("expected 'ads' and the advertising setting");
+                    rec.ads = std::string(w[1]);
+                    break;
+                }
+                [[fallthrough]];
             default:
                 if (auto why = BodyLine(w, version, rec, lastFrame); !why.empty()) return fail(why);
         }
@@ -213,9 +220,10 @@ std::optional<InputRecording> InputRecording::Load(const std::filesystem::path& 
 }
 
 std::string InputRecording::HeaderText(std::uint64_t seed, int fps, int scene, bool touch,
-                                       const std::string& bindings) {
-    return fmt::format("{} {}\nseed {}\nfps {}\nscene {}\nlayout {}\nbindings {}\n", kMagic, kVersion, seed, fps,
-                       scene, touch ? "touch" : "keyboard", bindings.empty() ? DefaultBindings().ToText() : bindings);
+                                       const std::string& bindings, std::string_view ads) {
+    return fmt::format("{} {}\nseed {}\nfps {}\nscene {}\nlayout {}\nbindings {}\nads {}\n", kMagic, kVersion, seed,
+                       fps, scene, touch ? "touch" : "keyboard",
+                       bindings.empty() ? DefaultBindings().ToText() : bindings, ads);
 }
 
 std::string InputRecording::BindingsLine(long frame, const std::string& bindings) {

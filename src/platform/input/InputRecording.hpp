@@ -4,6 +4,7 @@
 #include <istream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,7 @@ namespace engine {
 //   scene 0
 //   layout keyboard          or `layout touch`: the phone layout's joystick and buttons
 //   bindings left=Left,A;... the keys of the game's actions (InputBindings' text)
+//   ads complete             what the advertising service reported (--ads)
 //   42 key-down Z            then, by frame (the first frame is 1), what Input took in
 //   42 pointer-down 1 640 360    pointer 1 (a finger; 0 is the mouse) at x 640, y 360
 //   57 dt 0.02               a frame whose time was not 1/fps
@@ -26,7 +28,8 @@ namespace engine {
 //   3600 ...
 //   end 3600                 how many frames the run lasted
 //
-// Older formats are still read. Format 2 has no bindings line: its runs were
+// Older formats are still read. Format 3 has no ads line: its adverts ran to
+// their end (complete). Format 2 has no bindings line either: its runs were
 // played with the default keys. Format 1, from before there were several
 // pointers, has no layout line either (keyboard), and its pointer lines have no
 // id (`42 pointer-down 640 360`) and are pointer 0. Reals are written in their
@@ -38,7 +41,7 @@ namespace engine {
 struct InputRecording {
     static constexpr long kMaxSeconds = 86400;
     static constexpr const char* kMagic = "lifeguard-input";
-    static constexpr int kVersion = 3;
+    static constexpr int kVersion = 4;
     static constexpr int kOldestVersion = 1;  // the oldest format still read
 
     struct Entry {
@@ -51,6 +54,7 @@ struct InputRecording {
     int scene = 0;
     bool touch = false;     // played in the phone layout
     std::string bindings;   // the action keys played with, as InputBindings' text; empty: the defaults
+    std::string ads = "complete";  // the advertising service's setting (--ads), one word
     std::vector<Entry> events;                       // in frame order
     std::vector<std::pair<long, float>> frameTimes;  // frames whose time was not 1/fps
     std::vector<std::pair<long, std::string>> bindingChanges;  // keys rebound during the run, by frame
@@ -64,7 +68,7 @@ struct InputRecording {
 
     // The lines the recorder writes.
     static std::string HeaderText(std::uint64_t seed, int fps, int scene, bool touch = false,
-                                  const std::string& bindings = {});
+                                  const std::string& bindings = {}, std::string_view ads = "complete");
     static std::string EventLine(long frame, const InputEvent& e);
     static std::string FrameTimeLine(long frame, float dt);
     static std::string BindingsLine(long frame, const std::string& bindings);

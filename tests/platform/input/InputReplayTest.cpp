@@ -141,7 +141,7 @@ TEST(InputReplayTest, EveryEventKindSurvivesTheTextForm) {
         {.kind = InputEvent::PointerUp, .position = {640, 360}, .pointer = engine::kMaxPointers - 1}, {.kind = InputEvent::AxisH, .value = -0.123456789f},
         {.kind = InputEvent::AxisV, .value = 1.f / 3}, {.kind = InputEvent::Text, .codepoint = 0x1F3D6},
     };
-    std::string text = InputRecording::HeaderText(18446744073709551615ull, 144, 3, true);
+    std::string text = InputRecording::HeaderText(18446744073709551615ull, 144, 3, true, {}, "fail-load");
     for (const auto& e : events) text += InputRecording::EventLine(7, e);
     text += InputRecording::FrameTimeLine(9, 1.f / 7) + InputRecording::EndLine(9);
     std::istringstream in(text);
@@ -152,6 +152,7 @@ TEST(InputReplayTest, EveryEventKindSurvivesTheTextForm) {
     EXPECT_EQ(rec->fps, 144);
     EXPECT_EQ(rec->scene, 3);
     EXPECT_TRUE(rec->touch);
+    EXPECT_EQ(rec->ads, "fail-load");
     ASSERT_EQ(rec->events.size(), std::size(events));
     for (std::size_t i = 0; i < std::size(events); ++i) {
         const auto& got = rec->events[i].event;
@@ -178,7 +179,7 @@ TEST(InputReplayTest, BadOrForeignFilesAreRejectedWithTheReason) {
         {"", "not a lifeguard input recording"},
         {"\x89PNG\r\n\x1a\n", "not a lifeguard input recording"},
         {"{\"scene\": 0}\n", "not a lifeguard input recording"},
-        {"lifeguard-input 4\nseed 5\nfps 60\nscene 0\n", "line 1: recording format 4"},
+        {"lifeguard-input 5\nseed 5\nfps 60\nscene 0\n", "line 1: recording format 5"},
         {"lifeguard-input 3\nseed 5\nfps 60\nscene 0\nlayout keyboard\n3 key-down Z\n", "line 6: expected 'bindings'"},
         {"lifeguard-input 3\nseed 5\nfps 60\nscene 0\nlayout keyboard\nbindings banana=Escape\n", "line 6: expected 'bindings'"},
         {"lifeguard-input 3\nseed 5\nfps 60\nscene 0\nlayout keyboard\nbindings dance=Z\n", "line 6: expected 'bindings'"},
@@ -206,6 +207,11 @@ TEST(InputReplayTest, BadOrForeignFilesAreRejectedWithTheReason) {
         {"lifeguard-input 2\nseed 5\nfps 60\nscene 0\n3 key-down Z\n", "line 5: expected 'layout keyboard'"},
         {"lifeguard-input 2\nseed 5\nfps 60\nscene 0\nlayout phone\n", "line 5: expected 'layout keyboard'"},
         {"lifeguard-input 2\nseed 5\nfps 60\nscene 0\n", "header is incomplete"},
+        {"lifeguard-input 4\nseed 5\nfps 60\nscene 0\nlayout touch\nbindings " + engine::DefaultBindings().ToText() +
+             "\n3 key-down Z\n",
+         "line 7: expected 'ads'"},
+        {"lifeguard-input 4\nseed 5\nfps 60\nscene 0\nlayout touch\nbindings " + engine::DefaultBindings().ToText() + "\n",
+         "header is incomplete"},
         {header + "3 axis-h 1.5\n", "a bad axis value"},
         {header + "3 text 1114112\n", "a bad character"},
         {header + "3 dt 0\n", "a bad frame time"},
@@ -254,6 +260,7 @@ TEST(InputReplayTest, AFormatOneRecordingStillReplays) {
     };
     const InputRecording old = read(v1);
     EXPECT_FALSE(old.touch);  // format 1 knew only the keyboard layout
+    EXPECT_EQ(old.ads, "complete");  // nor adverts other than run to the end
     ASSERT_EQ(old.events.size(), 5u);
     EXPECT_EQ(old.events[2].event.kind, engine::InputEvent::PointerDown);
     EXPECT_EQ(old.events[2].event.pointer, 0);
