@@ -5,6 +5,7 @@
 
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
+#include "platform/animation/Animator.hpp"
 
 namespace app {
 
@@ -22,6 +23,14 @@ constexpr const char* kEggs = "Huevo";
 constexpr float kBodyBelow = 1.4f, kBodyAbove = 0.8f;
 // Power-ups out of the bullfighter's bag.
 const std::vector<const char*> kPickups{"Item"};
+const std::vector<const char*> kMonster{"catulu"};
+
+// Whether a monster is winding up: one of its parts (an arm, the body) plays its throw.
+bool WindingUp(engine::GameObject& monster) {
+    for (auto* a : monster.GetComponentsInChildren<engine::Animator>())
+        if (a->currentState() == "lanza") return true;
+    return false;
+}
 }  // namespace
 
 void AutoPlayer::Hold(Key key, bool down) {
@@ -32,6 +41,16 @@ void AutoPlayer::Hold(Key key, bool down) {
     // The lifeguard turns on the frame a facing key goes down.
     if (down && (key == Key::Left || key == Key::A)) facingLeft_ = true;
     if (down && (key == Key::Right || key == Key::D)) facingLeft_ = false;
+}
+
+// Turns with the arrow keys (A and D are also try-out keys on the creatures). A
+// held arrow is let go now, to go down again, and turn, in the next frame.
+void AutoPlayer::Face(bool left) {
+    const Key key = left ? Key::Left : Key::Right;
+    if (held_[static_cast<std::size_t>(key)])
+        Hold(key, false);
+    else
+        Tap(key);
 }
 
 void AutoPlayer::Tap(Key key) {
@@ -71,10 +90,18 @@ void AutoPlayer::Draw() {
     const double now = engine_.time().time;
     Watch(now);
 
-    // Walk under the swimmer nearest to the beach, else back to the middle.
+    // With a monster about, keep to the top of the beach, out of its arms' reach,
+    // and drop lifebuoys onto it: it follows the lifeguard along the water.
+    float monsterDistance = 0;
+    auto monster = NearestWithTags(me, kMonster, &monsterDistance);
+    bool windingUp = false;
+    for (engine::GameObject* m : engine_.FindAllWithTag("catulu")) windingUp = windingUp || WindingUp(*m);
+    const float rowY = monster ? tuning.monsterY : tuning.preferredY;
+
+    // Walk under the swimmer nearest to the beach, else over the monster, else back to the middle.
     float swimmerDistance = 0;
     auto swimmer = NearestWithTags(me, kSwimmers, &swimmerDistance);
-    glm::vec2 goal = swimmer ? glm::vec2(swimmer->x, tuning.preferredY) : glm::vec2(0.f, tuning.preferredY);
+    glm::vec2 goal = swimmer ? glm::vec2(swimmer->x, rowY) : glm::vec2(monster ? monster->x : 0.f, rowY);
     // With nobody to save, line up a shot at a monkey.
     const auto shot = AimAtMonkeys(me);
     if (!swimmer && shot) goal.x = shot->standX;
@@ -82,6 +109,7 @@ void AutoPlayer::Draw() {
     float pickupDistance = 0;
     if (auto pickup = NearestWithTags(me, kPickups, &pickupDistance); pickup && pickupDistance < tuning.pickupRange)
         goal = *pickup;
+    if (windingUp) goal.x = me.x;  // get up the beach first, straight up
     float dx = goal.x - me.x, dy = goal.y - me.y;
     if (auto away = DodgePineapples(me, {dx, dy}, now)) {
         dx = away->x;
@@ -92,7 +120,9 @@ void AutoPlayer::Draw() {
     Hold(Key::Up, dy > 0.2f);
     Hold(Key::Down, dy < -0.2f);
 
-    if (swimmer && std::abs(dx) < tuning.alignX && now - lastLifebuoy_ >= tuning.throwEvery) {
+    const bool overSwimmer = swimmer && std::abs(dx) < tuning.alignX;
+    const bool overMonster = monster && std::abs(monster->x - me.x) < tuning.monsterAlignX;
+    if ((overSwimmer || overMonster) && now - lastLifebuoy_ >= tuning.throwEvery) {
         Tap(Key::X);
         lastLifebuoy_ = now;
     }
@@ -102,7 +132,7 @@ void AutoPlayer::Draw() {
     if (auto threat = NearestWithTags(me, kThreats, &threatDistance); threat && threatDistance < tuning.bananaRange) {
         bool left = threat->x < me.x;
         if (left != facingLeft_)
-            Tap(left ? Key::A : Key::D);
+            Face(left);
         else if (now - lastBanana_ >= tuning.bananaEvery) {
             Tap(Key::Z);
             lastBanana_ = now;
@@ -110,7 +140,7 @@ void AutoPlayer::Draw() {
         if (threatDistance < tuning.jumpRange) Tap(Key::C);
     } else if (shot && shot->error < tuning.monkeyAim) {
         if (shot->left != facingLeft_)
-            Tap(shot->left ? Key::A : Key::D);
+            Face(shot->left);
         else if (now - lastBanana_ >= tuning.bananaEvery) {
             Tap(Key::Z);
             lastBanana_ = now;

@@ -48,6 +48,8 @@ public:
         float hitBoxDrop = 0.16f;        // its centre below the lifeguard's
         float pickupRange = 1.5f;     // walk to a power-up this close
         int helicopterSwimmers = 3;   // call the helicopter (H) with this many in the water
+        float monsterY = 2.8f;        // with a monster about: above its arms' reach
+        float monsterAlignX = 1.2f;   // close enough over the monster to drop a lifebuoy on it
     };
 
     AutoPlayer(engine::Engine& engine, engine::Input& input) : engine_(engine), input_(input) {}
@@ -58,6 +60,7 @@ private:
     void Hold(engine::Key key, bool down);
     void Tap(engine::Key key);
     void JumpEggs(glm::vec2 me);
+    void Face(bool left);
     std::optional<glm::vec2> NearestWithTags(glm::vec2 from, const std::vector<const char*>& tags, float* distance) const;
 
     // Boats: where the bot would stand to bring a banana down on a monkey, and the

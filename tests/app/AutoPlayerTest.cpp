@@ -6,6 +6,8 @@
 
 #include "app/AutoPlayer.hpp"
 #include "platform/GameObject.hpp"
+#include "platform/animation/AnimationSystem.hpp"
+#include "platform/animation/Animator.hpp"
 #include "platform/input/Input.hpp"
 #include "support/TestEngine.hpp"
 
@@ -57,13 +59,47 @@ TEST(AutoPlayerTest, FacesAThreatThenThrowsBananasAndJumpsWhenItIsClose) {
     BotScene s;
     s.Add("caracola", "Caracola", {-3.f, 0.3f});
     auto keys = s.KeysDown(30);
-    ASSERT_TRUE(BotScene::Has(keys, Key::A));  // turns left first
+    ASSERT_TRUE(BotScene::Has(keys, Key::Left));  // turns left first, with the arrow (D and A are try-out keys)
+    EXPECT_FALSE(BotScene::Has(keys, Key::A));
     EXPECT_TRUE(BotScene::Has(keys, Key::Z));
-    EXPECT_LT(std::find(keys.begin(), keys.end(), Key::A), std::find(keys.begin(), keys.end(), Key::Z));
+    EXPECT_LT(std::find(keys.begin(), keys.end(), Key::Left), std::find(keys.begin(), keys.end(), Key::Z));
     EXPECT_FALSE(BotScene::Has(keys, Key::C));
 
     s.Add("otra", "Caracola", {-0.8f, 0.3f});
     EXPECT_TRUE(BotScene::Has(s.KeysDown(5), Key::C));
+}
+
+TEST(AutoPlayerTest, WithAMonsterItKeepsToTheTopOfTheBeachAndDropsLifebuoysOnIt) {
+    BotScene s;
+    s.Add("catulu", "catulu", {0.5f, -1.4f});
+    auto keys = s.KeysDown(3);
+    EXPECT_TRUE(s.input.GetKey(Key::Up));
+    EXPECT_TRUE(BotScene::Has(keys, Key::X));  // it is right under the lifeguard
+    s.player.transform().SetPosition({0.5f, 2.8f, 0.f});
+    s.KeysDown(2);
+    EXPECT_FALSE(s.input.GetKey(Key::Up));
+    EXPECT_FALSE(s.input.GetKey(Key::Down));
+}
+
+TEST(AutoPlayerTest, AMonsterWindingUpSendsItStraightUpTheBeach) {
+    BotScene s;
+    s.e->AddSubsystem<engine::AnimationSystem>();
+    s.Add("nino", "Nino", {4.f, -2.f});
+    engine::GameObject& monstruo = s.Add("catulu", "catulu", {0.f, -1.4f});
+    engine::GameObject& brazo = s.e->CreateObject("brazo", &monstruo.transform());
+    auto ctl = std::make_shared<engine::AnimatorController>();
+    ctl->entry = "reposo";
+    ctl->states["reposo"] = {};
+    ctl->states["lanza"] = {};
+    ctl->transitions = {{engine::AnimatorTransition::Trigger, "reposo", "lanza", "lanza"}};
+    auto& anim = brazo.AddComponent<engine::Animator>();
+    anim.controller = ctl;
+    s.KeysDown(3);
+    EXPECT_TRUE(s.input.GetKey(Key::Right));  // off to the swimmer
+    anim.SetTrigger("lanza");
+    s.KeysDown(3);
+    EXPECT_TRUE(s.input.GetKey(Key::Up));
+    EXPECT_FALSE(s.input.GetKey(Key::Right));
 }
 
 TEST(AutoPlayerTest, LeavesTheKeysAloneWhilePausedOrWithNoPlayer) {

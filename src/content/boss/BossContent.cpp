@@ -46,9 +46,11 @@ struct Monstruo {
     float aceleracion = 6.f;
     int orden = 2;                          // among the swimmers near the line (3 to 5) it is behind
     glm::vec3 brazo{1.9f, 0.2f, 0};         // the left shoulder; the right is mirrored
-    // Where a slammed arm lies on the sand: from the shoulder up and in to the middle.
-    glm::vec3 zona{1.05f, 2.2f, 0};
-    glm::vec2 tamanoZona{1.7f, 2.4f};
+    // Where a slammed arm lies on the sand: from the shoulder up and in to the middle,
+    // from the water up to 1.5 m on the beach (the tip's last half metre is harmless),
+    // so the top of the beach is out of its reach.
+    glm::vec3 zona{1.05f, 1.8f, 0};
+    glm::vec2 tamanoZona{1.7f, 2.2f};
     glm::vec3 boca{0.f, 0.9f, 0};           // offspring leave from the top of the head
     glm::vec3 barra{0.f, -1.75f, 0};        // under the body, over the water
 };
