@@ -72,9 +72,11 @@ Par Cuerpo() {
             {"damage", {C::Golpe, C::Reposo0, C::Golpe, C::Reposo0, C::Golpe, C::Reposo0}, 0.1f, false,
              {{M::kDamage, "ActivarLanzadorHijos"}}},
         };
+        // A launch under way is not cut by a hit (the hit's flash follows it), so
+        // every launch spits its offspring.
         std::vector<T> t;
-        PorTrigger(t, {"reposo", "lanza", "damage"}, "damage", "damage");
-        PorTrigger(t, {"reposo", "lanza", "damage"}, "lanza", "lanza");
+        PorTrigger(t, {"reposo", "damage"}, "damage", "damage");
+        PorTrigger(t, {"reposo", "damage"}, "lanza", "lanza");
         AlAcabar(t, {"lanza", "damage"}, "reposo");
         return Construir("CatuluCuerpo", estados, "reposo", t, art::CuerpoCatulu);
     }();

@@ -12,8 +12,9 @@ namespace content::boss_clips {
 using Par = std::pair<engine::AnimatorControllerRef, engine::AnimatorControllerRef>;  // base, mask
 
 // The body: "reposo" (entry), "lanza" (trigger "lanza"), "damage" (trigger "damage").
-// The launch spits one offspring, then makes the launch available again; a hit cut
-// short by nothing still ends by making it available, so no launch is ever lost.
+// The launch spits one offspring, then makes the launch available again; a hit
+// waits for a launch under way to end, and itself ends by making the launch
+// available too, so no launch is ever lost.
 struct MomentosCuerpo {
     static constexpr float kInstanciarHijo = 0.45f;
     static constexpr float kActivarLanzadorHijos = 0.9f;  // the launch's end

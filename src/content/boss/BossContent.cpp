@@ -361,6 +361,18 @@ void RegisterBossTemplates(engine::Engine& engine, bool teclasDePrueba) {
         tally->Declare("kills", "offspring");
         tally->Declare("boss_fights");
     }
+    // The pictures and clips are made now, not on the frame the first monster comes.
+    clips::Cuerpo();
+    clips::Brazo();
+    clips::Barra();
+    clips::Cria();
+    clips::CriaRaiz();
+    clips::Electrico();
+    art::MarcoBarra();
+    for (int i = 0; i < 2; ++i) art::ColaCria(i);
+    art::GanchoCria();
+    art::PunoCria();
+    art::SombraCria();
     auto& t = engine.templates();
     t.Add(play::kPlantillaCatulu, [teclasDePrueba](GameObject& root) { Catulu(root, teclasDePrueba); });
     t.Add(kPlantillaMiniCatulu, [teclasDePrueba](GameObject& root) { MiniCatulu(root, teclasDePrueba); });
