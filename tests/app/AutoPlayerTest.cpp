@@ -128,7 +128,7 @@ TEST(AutoPlayerTest, ShootsAMonkeyWhereABananaComesDownAndWalksToLineUpTheShot) 
         s.Add("mono", "Mono", {c.monoX, -2.9f});
         auto keys = s.KeysDown(20);
         EXPECT_TRUE(BotScene::Has(keys, Key::Z));
-        EXPECT_EQ(BotScene::Has(keys, Key::A), c.turnsLeft);
+        EXPECT_EQ(BotScene::Has(keys, Key::Left), c.turnsLeft);  // it turns with the arrows
         EXPECT_FALSE(s.input.GetKey(Key::Left) || s.input.GetKey(Key::Right));  // already in place
     }
     BotScene s;
