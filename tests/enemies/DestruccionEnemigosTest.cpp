@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "allies/PlayaDePrueba.hpp"
+#include "content/enemies/BoatContent.hpp"
 #include "content/enemies/ClearingZoneContent.hpp"
+#include "content/enemies/SeaCreatureContent.hpp"
 #include "enemies/DestruccionEnemigos.hpp"
 #include "flow/RunTally.hpp"
 #include "platform/physics/CircleCollider.hpp"
@@ -155,4 +157,42 @@ TEST(DestruccionEnemigosTest, TheZoneTemplateOnItsOwnGoesWithinASecond) {
     EXPECT_TRUE(zona);
     p.Correr(0.2);
     EXPECT_FALSE(zona);
+}
+
+TEST(DestruccionEnemigosTest, TheRealKindsTheZoneMeetsInTheSea) {
+    // A conch: the zone's 50 and its death; a turtle: its own 150 by its death and
+    // none from the zone; a live shark and the monkeys of a boat: nothing.
+    struct Caso {
+        const char* plantilla;
+        glm::vec3 donde;
+        int puntos;
+        const char* muerte;  // the kill the run counts; null: none
+    };
+    const Caso casos[] = {
+        {"Caracola", {4, 0.6f, 0}, 50, "conch"},
+        {"Galapago", {4, 0.6f, 0}, 150, "turtle"},
+        {"Tiburon", {3, -3, 0}, 0, nullptr},
+        {"Lancha", {2, -4, 0}, 0, nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.plantilla);
+        PlayaDePrueba p;
+        RunTally::Registrar(*p.e);
+        content::enemies::RegisterSeaCreatureTemplates(*p.e);
+        content::enemies::RegisterBoatTemplates(*p.e);
+        GameObject* o = p.e->Instantiate(c.plantilla, c.donde);
+        ASSERT_TRUE(o);
+        const std::string tag = o->tag;
+        p.Correr(0.2);
+        p.e->Instantiate(content::enemies::kPlantillaZonaDestruccion, o->transform().position());
+        p.Correr(0.3);
+        EXPECT_EQ(p.gm->score, c.puntos);
+        auto* tally = RunTally::De(*p.e);
+        for (const char* kind : {"conch", "turtle", "shark", "monkey", "boat"})
+            EXPECT_EQ(tally->Get("kills", kind), c.muerte && std::string(c.muerte) == kind ? 1 : 0) << kind;
+        if (!c.muerte) {
+            EXPECT_EQ(o->tag, tag);  // alive and as it was
+            EXPECT_FALSE(o->destroyRequested());
+        }
+    }
 }
