@@ -37,12 +37,14 @@ void Platano::OnStart() {
     if (auto* s = miAudio.get(); s && audio_) s->PlayOneShot(audio_);
 }
 
-// Every step on the sand splats and schedules a removal; the first removal that
-// falls due removes the banana. In the water only the first step's removal can
+// Every step on the sand in which time passes splats and schedules a removal;
+// the first removal that falls due removes the banana. In the water only the first step's removal can
 // ever come first, so later steps add none.
 void Platano::FrameStep() {
     engine::GameObject* j = jugador.get();
     if (j && EnLaArena(transform().position().y, j->transform().position().y)) {
+        // Paused (no time passes), the removal waits: a splat every frame of the pause would pile up.
+        if (time().deltaTime == 0) return;
         Salpicar();
         Destroy(gameObject(), kRetiroArena);
     } else if (!retiroAguaPuesto) {

@@ -217,6 +217,28 @@ TEST(Platano, LandingRule) {
     }
 }
 
+// Paused in the frame it lands, a banana makes no more splats while the pause
+// lasts; once time runs again the usual rule goes on (one more, then it is gone).
+TEST(Platano, APauseAsItLandsMakesNoMoreSplats) {
+    EscenaJugador s;
+    s.Colocar({5.f, 2.f, 0});
+    const engine::Ref<engine::GameObject> platano = Quieto(s, kPlatano, {-5.f, 1.f, 0}).ref();
+    s.e->Frame(kDt);  // lands: one splat
+    ASSERT_EQ(Cuantos(s, kSalpicadura), 1u);
+    s.e->Frame(0);  // the splat's sound starts with its first frame
+    const int sonidos = s.Sonidos(SoundEvent::Play, "splat");
+    ASSERT_EQ(sonidos, 1);
+    s.e->time().timeScale = 0;
+    for (int i = 0; i < 120; ++i) s.e->Frame(kDt);
+    EXPECT_EQ(Cuantos(s, kSalpicadura), 1u);
+    EXPECT_EQ(s.Sonidos(SoundEvent::Play, "splat"), sonidos);
+    EXPECT_TRUE(platano);
+    s.e->time().timeScale = 1;
+    s.e->Frame(kDt);
+    EXPECT_FALSE(platano);
+    EXPECT_EQ(Cuantos(s, kSalpicadura), 2u);
+}
+
 // Thrown from the player high on the beach, a banana comes down on the sand; the
 // splat it leaves goes 2 s later.
 TEST(Platano, ThrownBananaSplatsOnTheSand) {
