@@ -178,7 +178,9 @@ TEST(TiburonTest, RoamsToANewPointEveryPeriodDrawnOncePerShark) {
             if (agente->destination() != antes) cambios.push_back(s.Ahora() - inicio);
             antes = agente->destination();
             const float v = agente->speed();
-            if (!cambios.empty()) EXPECT_TRUE(v == 1.f || v == 2.f) << v;
+            if (!cambios.empty()) {
+                EXPECT_TRUE(v == 1.f || v == 2.f) << v;
+            }
         }
         ASSERT_EQ(cambios.size(), 3u);
         EXPECT_NEAR(cambios[0], 1.0, 0.02);
