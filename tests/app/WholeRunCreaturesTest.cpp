@@ -108,14 +108,16 @@ TEST(WholeRunCreaturesTest, ABotRunWithCreaturesEndsAndEveryCreatureIsAccountedF
 
     const auto& watch = *e.GetSubsystem<content::RunWatch>();
     EXPECT_TRUE(watch.ended);
-    EXPECT_EQ(watch.livesLost, 3);
+    const RunTally& tally = *RunTally::De(e);
+    // Three, and one more for each life a power-up gave back.
+    EXPECT_GE(watch.livesLost, 3);
+    EXPECT_LE(watch.livesLost, 3 + tally.Get("pickups", "life"));
     EXPECT_GE(watch.lowestScore, 0);
     EXPECT_GE(watch.lowestSalud, 0);
     EXPECT_LE(watch.highestSalud, 10);
     const NinoEstadisticas& s = *NinoEstadisticas::De(e);
     EXPECT_EQ(s.aparecidos, s.salvados + s.ahogados + s.llevados + s.sinFinal + s.enJuego());
 
-    const RunTally& tally = *RunTally::De(e);
     EXPECT_EQ(censo.desaparecidos, 0);
     for (const char* tipo : {"shark", "conch", "turtle"}) {
         SCOPED_TRACE(tipo);
