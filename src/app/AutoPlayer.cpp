@@ -209,6 +209,7 @@ std::optional<AutoPlayer::MonkeyShot> AutoPlayer::AimAtMonkeys(glm::vec2 me) con
     const float up = std::sin(glm::radians(tuning.bananaElevation)) * tuning.bananaSpeed;
     const float ahead = std::cos(glm::radians(tuning.bananaElevation)) * tuning.bananaSpeed;
     std::optional<MonkeyShot> best;
+    if (me.y > tuning.bananaSandFrom) return best;
     engine_.scene().ForEachWithTag("Mono", [&](engine::GameObject& o) {
         const glm::vec2 p(o.transform().position());
         const float drop = p.y - (me.y + tuning.bananaHand.y);

@@ -38,6 +38,7 @@ public:
         float bananaElevation = 40.f;
         float gravity = 9.61f;
         float monkeyAim = 0.3f;       // throw when a banana would come down this close to a monkey
+        float bananaSandFrom = 0.7f;  // standing higher up the beach, a banana drops on the sand
         // How a pineapple flies: 4 m/s, after the lifeguard for its first 0.5 s. The
         // bot looks this far ahead (s) for the way to walk that meets the fewest.
         float pineappleSpeed = 4.f;
