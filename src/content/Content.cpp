@@ -11,6 +11,7 @@
 #include "content/side_scenes/EscaparateScene.hpp"
 #include "content/services/AdContent.hpp"
 #include "content/side_scenes/PrototipoScene.hpp"
+#include "flow/Ajustes.hpp"
 #include "flow/GameManager.hpp"
 #include "flow/RunTally.hpp"
 #include "platform/Engine.hpp"
@@ -20,6 +21,7 @@ namespace content {
 void RegisterContent(engine::Engine& engine, bool smartphone, bool tryKeys) {
     RunTally::Registrar(engine);  // first: content declares its counts as it registers
     services::RegisterAdverts(engine);
+    Ajustes::Registrar(engine);
     RegisterTitleScene(engine);
     RegisterPlayScene(engine, smartphone);
     RegisterEffectViewerScene(engine);

@@ -9,6 +9,8 @@
 #include "content/services/LeaderboardContent.hpp"
 #include "content/services/AdContent.hpp"
 #include "content/services/CreditContent.hpp"
+#include "content/OptionsContent.hpp"
+#include "flow/Ajustes.hpp"
 #include "flow/LevelManager.hpp"
 #include "flow/MusicManager.hpp"
 #include "platform/Engine.hpp"
@@ -17,6 +19,7 @@
 #include "platform/render/Camera.hpp"
 #include "platform/render/Screen.hpp"
 #include "platform/ui/UI.hpp"
+#include "presentation/MenuOpciones.hpp"
 #include "presentation/secuenciaTitulo.hpp"
 
 namespace content {
@@ -31,6 +34,7 @@ constexpr const char* kNombre = "LIFEGUARD";
 constexpr const char* kLema = "Save the swimmers. Mind the sharks.";
 constexpr const char* kJugar = "PLAY";
 constexpr const char* kSalir = "QUIT";
+constexpr const char* kOpciones = "OPTIONS";
 
 const engine::Color kNombreColor{0.93f, 0.3f, 0.17f};
 const engine::Color kSombra{0.11f, 0.09f, 0.15f, 0.85f};
@@ -38,6 +42,7 @@ constexpr float kCaidaSombra = 5.f;  // pixels the name's shadow falls down and 
 const engine::Color kLemaColor{1.f, 1.f, 1.f};
 const engine::Color kBotonJugar{0.93f, 0.33f, 0.2f};
 const engine::Color kBotonSalir{0.2f, 0.42f, 0.62f};
+const engine::Color kBotonOpciones{0.28f, 0.55f, 0.4f};
 const engine::Color kBotonTexto{1.f, 1.f, 1.f};
 
 constexpr float kAncho = engine::kLogicalWidth;
@@ -49,12 +54,21 @@ constexpr float kAlturaLuces = -290.f;  // from the top of the screen
 const Place kSitioNombre{{0.5f, 1.f}, {0.f, -95.f}, {1000.f, 130.f}};
 const Place kSitioLema{{0.5f, 1.f}, {0.f, -205.f}, {1000.f, 40.f}};
 const Place kSitioJugar{{0.5f, 0.f}, {0.f, 300.f}, {300.f, 84.f}};
-const Place kSitioSalir{{0.5f, 0.f}, {0.f, 110.f}, {220.f, 64.f}};
+const Place kSitioSalir{{0.5f, 0.f}, {130.f, 180.f}, {220.f, 64.f}};
+const Place kSitioOpciones{{0.5f, 0.f}, {-130.f, 180.f}, {220.f, 64.f}};
 const Place kSitioOnline{{1.f, 0.f}, {-150.f, 60.f}, {220.f, 64.f}};
 const TextLook kLetraNombre{110, kNombreColor};
 const TextLook kLetraLema{30, kLemaColor};
 const TextLook kLetraJugar{44, kBotonTexto};
 const TextLook kLetraSalir{32, kBotonTexto};
+
+// The first-run card, bottom left, clear of the buttons in the middle and at the
+// right and of the beach's edge.
+const Place kSitioTarjeta{{0.f, 0.f}, {205.f, 200.f}, {370.f, 330.f}};
+const engine::Color kFondoTarjeta{0.98f, 0.96f, 0.89f, 0.94f};
+const Place kTextoTarjeta{{0.5f, 1.f}, {0.f, -140.f}, {350.f, 270.f}};
+const TextLook kLetraTarjeta{14, {0.11f, 0.09f, 0.15f, 1.f}};
+const Place kSitioEntendido{{0.5f, 0.f}, {0.f, 30.f}, {170.f, 44.f}};
 }  // namespace titulo
 
 using engine::Color;
@@ -92,6 +106,21 @@ secuenciaTitulo& Luces(Engine& e, GameObject& canvas) {
     return secuencia;
 }
 
+// Until a first run, the how-to-play card waits beside the buttons (it takes
+// nothing from them); GOT IT puts it away.
+void TarjetaPrimeraVez(Engine& e, GameObject& canvas, const Ajustes& a) {
+    using namespace titulo;
+    auto& fondo = MakeImage(e, canvas, "TarjetaPrimeraVez", kSitioTarjeta, kFondoTarjeta);
+    GameObject& tarjeta = fondo.gameObject();
+    auto& texto = MakeText(e, tarjeta, "Texto", kTextoTarjeta, TextoComoJugar(a, a.TactilEnUso()), kLetraTarjeta);
+    texto.align = engine::TextAlign::Left;
+    auto& entendido = MakeButton(e, tarjeta, "BotonEntendido", kSitioEntendido, kBotonJugar, "GOT IT", kLetraSalir);
+    engine::Ref<GameObject> ref = tarjeta.ref();
+    entendido.onClick.AddListener([ref] {
+        if (GameObject* t = ref.get()) t->SetActive(false);
+    });
+}
+
 void Construir(Engine& e) {
     using namespace titulo;
     e.CreateObject("Main Camera").AddComponent<engine::Camera>();
@@ -110,6 +139,9 @@ void Construir(Engine& e) {
 
     // Each button clicks, then leaves; the click is cut short by the change of scene.
     auto& jugar = MakeButton(e, canvas, "BotonJugar", kSitioJugar, kBotonJugar, kJugar, kLetraJugar);
+    jugar.onClick.AddListener([&e] {
+        if (Ajustes* a = Ajustes::De(e)) a->MarcarComoJugarVisto();  // a run starts: no card from now on
+    });
     jugar.onClick.AddPersistent(musica, "SonidoBoton");
     jugar.onClick.AddPersistent(menu, "PararCoroutina_escenaJuego");
     auto& salir = MakeButton(e, canvas, "BotonSalir", kSitioSalir, kBotonSalir, kSalir, kLetraSalir);
@@ -119,6 +151,14 @@ void Construir(Engine& e) {
 
     services::AddAdsStart(e);
     services::AddCredits(e, canvas, jugar);
+    // Keys and a gamepad work the title too; the options and, until a first run,
+    // the how-to-play card sit over it.
+    canvas.AddComponent<engine::Menu>();
+    MenuOpciones& opciones = AddMenuOpciones(e, canvas);
+    auto& botonOpciones = MakeButton(e, canvas, "BotonOpciones", kSitioOpciones, kBotonOpciones, kOpciones, kLetraSalir);
+    botonOpciones.onClick.AddPersistent(musica, "SonidoBoton");
+    botonOpciones.onClick.AddPersistent(opciones, "Abrir");
+    if (const Ajustes* a = Ajustes::De(e); a && !a->comoJugarVisto) TarjetaPrimeraVez(e, canvas, *a);
 }
 
 }  // namespace

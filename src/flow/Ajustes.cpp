@@ -57,6 +57,13 @@ void Ajustes::Guardar() {
     s.Save();
 }
 
+void Ajustes::MarcarComoJugarVisto() {
+    if (comoJugarVisto) return;
+    comoJugarVisto = true;
+    engine_.settings().SetInt(kComoJugarVisto, 1);
+    engine_.settings().Save();
+}
+
 void Ajustes::CambiarVentana() {
     Guardar();
     if (alCambiarVentana) alCambiarVentana();

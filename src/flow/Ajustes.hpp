@@ -44,6 +44,7 @@ public:
     void Aplicar();                 // the mix and the keys
     void Guardar();                 // every option to the store
     void CambiarVentana();          // store, then tell the window
+    void MarcarComoJugarVisto();    // a run was started (stores that alone)
 
     bool TactilEnUso() const { return tactilForzado.value_or(tactil); }
     const engine::InputBindings& teclas() const { return teclas_; }

@@ -63,6 +63,8 @@ public:
     engine::Ref<engine::GameObject> panelSaved;  // carries an animator
 
     Objetos boton_gb;  // on-screen controls, hidden at game over
+    // The pause overlay: "Abrir" as the player pauses, "Cerrar" as the game resumes.
+    engine::Ref<engine::Behaviour> menuPausa;
     engine::Ref<engine::GameObject> panelGameOver;
     engine::Ref<engine::Button> botonTryAgain;
 

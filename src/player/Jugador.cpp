@@ -310,6 +310,7 @@ void Jugador::Pausa() {
         if (gm) {
             if (engine::AudioSource* s = gm->miAudio.get()) s->SetVolume(kVolumenPausa);
             Sonar(gm->miAudio, gm->audio_, 1);
+            if (engine::Behaviour* menu = gm->menuPausa.get()) menu->CallMethod("Abrir");
         }
     } else {
         time().timeScale = 1;
@@ -317,6 +318,7 @@ void Jugador::Pausa() {
         if (gm) {
             if (engine::AudioSource* s = gm->miAudio.get()) s->SetVolume(1);
             Sonar(gm->miAudio, gm->audio_, 2);
+            if (engine::Behaviour* menu = gm->menuPausa.get()) menu->CallMethod("Cerrar");
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "content/art/PixelTools.hpp"
 #include "content/RefTo.hpp"
 #include "content/play/JoystickContent.hpp"
+#include "content/play/PauseMenuContent.hpp"
 #include "content/art/Palette.hpp"
 #include "content/art/PixelMap.hpp"
 #include "content/audio/Sounds.hpp"
@@ -99,6 +100,7 @@ constexpr int kFuenteBoton = 24;
 // The game-over panel, in the middle of the screen.
 const Place kPanelGameOver{{0.5f, 0.5f}, {0.f, -30.f}, {640.f, 460.f}};  // clear of the clock and its banners
 const Color kFondoGameOver = Color32{14, 78, 148, 235};
+constexpr int kMenuGameOver = 10;
 const Place kTituloGameOver{{0.5f, 1.f}, {0.f, -50.f}, {600.f, 70.f}};
 constexpr int kFuenteTitulo = 60;
 const Place kTextoScoreGO{{0.5f, 1.f}, {0.f, -118.f}, {600.f, 46.f}};
@@ -311,6 +313,7 @@ void PanelGameOver(engine::Engine& e, engine::GameObject& canvas, GameManager& g
     panel.raycastTarget = true;  // nothing under the panel takes a press
     panel.gameObject().GetComponent<engine::RectTransform>()->sortingOrder = 100;
     engine::GameObject& p = panel.gameObject();
+    p.AddComponent<engine::Menu>().order = kMenuGameOver;  // TRY AGAIN and QUIT with keys and a gamepad too
     gm.panelGameOver = p.ref();
     MakeText(e, p, "Titulo", kTituloGameOver, "GAME OVER", {kFuenteTitulo, kRecordGameOver});
     gm.textoScore_gOver = RefTo(MakeText(e, p, "TextoScore", kTextoScoreGO, "", {kFuenteGameOver, kTextoClaro}));
@@ -342,6 +345,7 @@ void AddRunManagerAndHud(engine::Engine& e, bool smartphone) {
     PanelGameOver(e, canvas, gm);
     // The adverts (AdManager, anuncioIntersticial, recompensa) come from the scene's
     // advert content; the online leaderboard plugs in later (enviarLeaderboard).
+    AddMenuPausa(e, canvas, gm);
 }
 
 }  // namespace content::play

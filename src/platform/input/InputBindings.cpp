@@ -115,7 +115,7 @@ InputBindings DefaultBindings() {
         {"banana", {Key::Z, Key::Keypad1, Key::PadX}},
         {"lifebuoy", {Key::X, Key::Keypad2, Key::PadB}},
         {"jump", {Key::C, Key::Keypad3, Key::PadA}},
-        {"pause", {Key::None, Key::PadStart}},  // and Escape, always
+        {"pause", {Key::None, Key::None, Key::PadStart}},  // and Escape, always
     });
     b.reserved() = {{Key::Escape, "pause and back"}, {Key::H, "the rescue helicopter"}, {Key::F11, "full screen"},
                     {Key::F12, "screenshot"}, {Key::Return, "menus"}, {Key::Space, "menus"}};

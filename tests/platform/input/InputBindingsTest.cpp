@@ -33,6 +33,7 @@ TEST(InputBindingsTest, BindingRefusesKeysThatAreTakenOrReserved) {
         {"banana", 0, Key::H, "H is already taken (the rescue helicopter)"},
         {"lifebuoy", 0, Key::F12, "F12 is already taken (screenshot)"},
         {"pause", 0, Key::P, ""},
+        {"pause", 2, Key::Q, ""},
         {"banana", 5, Key::V, "'banana' has 3 keys"},
         {"dance", 0, Key::V, "there is no action 'dance'"},
     };
@@ -41,7 +42,7 @@ TEST(InputBindingsTest, BindingRefusesKeysThatAreTakenOrReserved) {
         SCOPED_TRACE(testing::Message() << c.action << " " << engine::KeyName(c.key));
         EXPECT_EQ(b.Bind(c.action, c.slot, c.key), c.refusal);
     }
-    EXPECT_EQ(b.Find("pause")->keys[0], Key::P);
+    EXPECT_EQ(b.Find("pause")->keys, (std::vector<Key>{Key::P, Key::None, Key::Q}));
 }
 
 TEST(InputBindingsTest, AReboundKeyDrivesTheActionAndTheOldOneNoLonger) {
