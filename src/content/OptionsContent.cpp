@@ -123,7 +123,7 @@ engine::Ref<engine::Text> Interruptor(engine::Engine& e, GameObject& panel, Menu
 
 }  // namespace
 
-std::string TextoComoJugar(const Ajustes& a, bool tactil) {
+std::string TextoComoJugar(const Ajustes& a, bool tactil, bool breve) {
     auto teclas = [&a](const char* accion) {
         std::string out;
         if (const auto* act = a.teclas().Find(accion))
@@ -144,6 +144,10 @@ std::string TextoComoJugar(const Ajustes& a, bool tactil) {
             "A gamepad walks with its stick: A jumps, X banana, B lifebuoy.",
             teclas("left"), teclas("right"), teclas("up"), teclas("down"), teclas("lifebuoy"), teclas("banana"),
             teclas("jump"), teclas("pause") == "(none)" ? "" : " or " + teclas("pause"));
+    if (breve)
+        return "HOW TO PLAY\n" + controles +
+               "\n\nThrow lifebuoys to the swimmers before they drown; bananas knock out what hurts you. "
+               "More in OPTIONS.";
     return "HOW TO PLAY\n\n" + controles +
            "\n\nSAVE the swimmers: a lifebuoy thrown to one before its energy bar runs out saves it.\n"
            "HURTS: sharks take swimmers; conches, turtles and their eggs, the monkeys' pineapples and the sea "
@@ -155,7 +159,7 @@ MenuOpciones& AddMenuOpciones(engine::Engine& e, GameObject& canvas) {
     using namespace opciones;
     GameObject& raiz = e.CreateObject("MenuOpciones", &canvas.transform());
     auto& m = raiz.AddComponent<MenuOpciones>();
-    m.comoJugar = TextoComoJugar;
+    m.comoJugar = [](const Ajustes& a, bool tactil) { return TextoComoJugar(a, tactil); };
 
     engine::Image& fondo = MakeImage(e, canvas, "PanelOpciones", kPanel, kFondo);
     fondo.raycastTarget = true;  // nothing under the panel takes a press

@@ -17,7 +17,7 @@ namespace content {
 MenuOpciones& AddMenuOpciones(engine::Engine& e, engine::GameObject& canvas);
 
 // What the how-to-play card says: the controls of a layout with the keys bound
-// now, what saves and what hurts.
-std::string TextoComoJugar(const Ajustes& a, bool tactil);
+// now, what saves and what hurts (in brief, for the title's small card).
+std::string TextoComoJugar(const Ajustes& a, bool tactil, bool breve = false);
 
 }  // namespace content

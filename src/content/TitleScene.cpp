@@ -112,7 +112,7 @@ void TarjetaPrimeraVez(Engine& e, GameObject& canvas, const Ajustes& a) {
     using namespace titulo;
     auto& fondo = MakeImage(e, canvas, "TarjetaPrimeraVez", kSitioTarjeta, kFondoTarjeta);
     GameObject& tarjeta = fondo.gameObject();
-    auto& texto = MakeText(e, tarjeta, "Texto", kTextoTarjeta, TextoComoJugar(a, a.TactilEnUso()), kLetraTarjeta);
+    auto& texto = MakeText(e, tarjeta, "Texto", kTextoTarjeta, TextoComoJugar(a, a.TactilEnUso(), true), kLetraTarjeta);
     texto.align = engine::TextAlign::Left;
     auto& entendido = MakeButton(e, tarjeta, "BotonEntendido", kSitioEntendido, kBotonJugar, "GOT IT", kLetraSalir);
     engine::Ref<GameObject> ref = tarjeta.ref();
