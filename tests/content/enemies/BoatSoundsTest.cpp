@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/enemies/BoatSounds.hpp"
+
+namespace {
+
+using namespace content::enemies::boat_sounds;
+
+TEST(BoatSoundsTest, EverySoundIsAudibleCleanShortAndMadeOnce) {
+    std::vector<engine::AudioClipRef> clips{Lanzamiento(), Rebote(), ExplosionLancha()};
+    for (const auto& c : Chillidos()) clips.push_back(c);
+    ASSERT_EQ(clips.size(), 5u);
+    for (const auto& clip : clips) {
+        ASSERT_TRUE(clip);
+        SCOPED_TRACE(clip->name);
+        float peak = 0;
+        double sum = 0;
+        bool finite = true;
+        for (float s : clip->samples) {
+            finite = finite && std::isfinite(s);
+            peak = std::max(peak, std::abs(s));
+            sum += s;
+        }
+        EXPECT_TRUE(finite);
+        EXPECT_GT(peak, 0.3f);
+        EXPECT_LE(peak, 0.9f);
+        EXPECT_LT(std::abs(sum / clip->samples.size()), 0.02);
+        EXPECT_LE(clip->length(), 1.f);
+    }
+    EXPECT_EQ(Rebote(), clips[1]);
+    // A pineapple the shield stopped stays as long as this sound: a moment, not more.
+    EXPECT_LT(Rebote()->length(), 0.5f);
+}
+
+}  // namespace
