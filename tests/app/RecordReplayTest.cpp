@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/input/InputRecording.hpp"
 #include "support/RunProgram.hpp"
 
 using testing_support::RunLifeguard;
@@ -56,6 +57,33 @@ TEST(RecordReplayTest, ARecordingWithInputReplaysTheSameEveryTime) {
     EXPECT_EQ(RunReportWithoutWallTime(a), RunReportWithoutWallTime(b));
     EXPECT_EQ(nlohmann::json::parse(a.lastLine)["seed"], 8);
     EXPECT_EQ(nlohmann::json::parse(a.lastLine)["frames"], 180);
+}
+
+// Adverts in a replay show and close on the same frames: the pause shows an
+// interstitial, a recorded Escape closes it once it may close, another resumes.
+// The recording's ads setting is the replay's.
+TEST(RecordReplayTest, AdvertsShowAndCloseAsRecorded) {
+    Files f;
+    const std::string keys =
+        "30 key-down Escape\n31 key-up Escape\n200 key-down Escape\n201 key-up Escape\n"
+        "260 key-down Escape\n261 key-up Escape\nend 600\n";
+    f.Write("ads.txt", engine::InputRecording::HeaderText(8, 60, 1, false, {}, "complete") + keys);
+    f.Write("fail.txt", engine::InputRecording::HeaderText(8, 60, 1, false, {}, "fail-show") + keys);
+    auto a = RunLifeguard("--headless --replay " + f("ads.txt") + f.Args());
+    auto b = RunLifeguard("--headless --replay " + f("ads.txt") + f.Args());
+    ASSERT_EQ(a.exitCode, 0) << a.out;
+    EXPECT_EQ(RunReportWithoutWallTime(a), RunReportWithoutWallTime(b));
+    auto line = nlohmann::json::parse(a.lastLine);
+    EXPECT_EQ(line["ads"]["interstitials"], 1);
+    // Paused at frame 30, closed at 200 (not by itself at 330), resumed at 260.
+    EXPECT_NEAR(line["tiempoQueQueda"].get<double>(), 180.0 - (30 + 340) / 60.0, 0.1);
+
+    auto c = RunLifeguard("--headless --replay " + f("fail.txt") + f.Args());
+    ASSERT_EQ(c.exitCode, 0) << c.out;
+    line = nlohmann::json::parse(c.lastLine);
+    EXPECT_EQ(line["ads"]["interstitials"], 0);
+    EXPECT_EQ(line["ads"]["failures"], 2);  // both pauses; the second Escape resumed at once
+    EXPECT_EQ(RunLifeguard("--headless --replay " + f("ads.txt") + " --ads skip" + f.Args()).exitCode, 2);
 }
 
 // A run in the phone layout says so, and its replay is in the phone layout too:

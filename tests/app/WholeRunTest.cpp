@@ -22,6 +22,7 @@ struct RunResult {
     content::RunWatch watch;
     NinoEstadisticas swimmers;
     int storedMaxScore = -1, storedMaxSaved = -1;
+    int interstitials = -1;
     int lifePickups = -1;
     int bullfightersSpawned = -1, bullfightersRemoved = -1, bullfightersOnTheBeach = -1;
 };
@@ -46,6 +47,7 @@ RunResult PlayWholeRun(std::uint64_t seed, const std::string& dataDir) {
     r.swimmers = *NinoEstadisticas::De(e);
     r.storedMaxScore = e.settings().GetInt("maxScore_", -1);
     r.storedMaxSaved = e.settings().GetInt("maxSaved_", -1);
+    r.interstitials = RunTally::De(e)->Get("ads", "interstitials");
     const RunTally& tally = *RunTally::De(e);
     r.lifePickups = tally.Get("pickups", "life");
     r.bullfightersSpawned = tally.Get("bullfighters", "spawned");
@@ -60,6 +62,7 @@ TEST(WholeRunTest, TheBotPlaysTwoSeedsToGameOverAndTheRecordsKeepTheBest) {
     auto dir = std::filesystem::temp_directory_path() / ("lifeguard-wholerun-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     int bestScore = 0, bestSaved = 0;
+    int livesBefore = 0;  // the interstitial cadence counts lost lives across runs
     for (std::uint64_t seed : {11u, 12u}) {
         SCOPED_TRACE(seed);
         RunResult r = PlayWholeRun(seed, dir.string());
@@ -85,6 +88,13 @@ TEST(WholeRunTest, TheBotPlaysTwoSeedsToGameOverAndTheRecordsKeepTheBest) {
         EXPECT_GT(r.bullfightersSpawned, 0);
         EXPECT_GT(r.bullfightersRemoved, 0);
         EXPECT_EQ(r.bullfightersSpawned, r.bullfightersRemoved + r.bullfightersOnTheBeach);
+
+        // The fourth life lost of every five shows an interstitial; the run still ends.
+        int shows = 0;
+        for (int k = livesBefore + 1; k <= livesBefore + r.watch.livesLost; ++k) shows += k % 5 == 4;
+        livesBefore += r.watch.livesLost;
+        EXPECT_EQ(r.interstitials, shows);
+        if (seed == 12u) EXPECT_GE(livesBefore, 4);  // so the second run met one
 
         bestScore = std::max(bestScore, r.score);
         bestSaved = std::max(bestSaved, r.saved);

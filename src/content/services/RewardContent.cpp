@@ -17,14 +17,15 @@ namespace pal = content::palette;
 using engine::Color;
 using engine::Color32;
 
-// Under the panel's bottom edge, as wide as the panel (640), clear of the screen's edge.
+// A card on the right of the panel (640 wide, centred), clear of the controls
+// under it and of the HUD above.
 namespace recompensa {
-const Place kFila{{0.5f, 0.f}, {0.f, -50.f}, {640.f, 72.f}};
+const Place kFila{{1.f, 0.5f}, {150.f, -40.f}, {260.f, 230.f}};
 const Color kFondo = Color32{14, 56, 108, 235};
-const Place kTexto{{0.f, 0.5f}, {120.f, 0.f}, {220.f, 56.f}};
+const Place kTexto{{0.5f, 1.f}, {0.f, -38.f}, {240.f, 48.f}};
 const TextLook kLetraTexto{26, pal::kBananaLight};
-const Place kPedir{{0.f, 0.5f}, {345.f, 0.f}, {200.f, 56.f}};
-const Place kVer{{0.f, 0.5f}, {540.f, 0.f}, {170.f, 56.f}};
+const Place kPedir{{0.5f, 0.5f}, {0.f, -8.f}, {220.f, 56.f}};
+const Place kVer{{0.5f, 0.f}, {0.f, 44.f}, {220.f, 56.f}};
 const Color kColorPedir = Color32{140, 212, 236, 255};
 const Color kColorVer = pal::kBanana;
 const TextLook kLetraBoton{24, pal::kInk};
