@@ -94,7 +94,9 @@ TEST(WholeRunTest, TheBotPlaysTwoSeedsToGameOverAndTheRecordsKeepTheBest) {
         for (int k = livesBefore + 1; k <= livesBefore + r.watch.livesLost; ++k) shows += k % 5 == 4;
         livesBefore += r.watch.livesLost;
         EXPECT_EQ(r.interstitials, shows);
-        if (seed == 12u) EXPECT_GE(livesBefore, 4);  // so the second run met one
+        if (seed == 12u) {
+            EXPECT_GE(livesBefore, 4);  // so the second run met one
+        }
 
         bestScore = std::max(bestScore, r.score);
         bestSaved = std::max(bestSaved, r.saved);
