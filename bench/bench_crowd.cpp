@@ -23,6 +23,7 @@ void BM_CrowdedSwimmers(benchmark::State& state) {
     for (int i = 0; i < 30; ++i) e.Frame(kFrame);  // on-starts, agents placed
     for (auto _ : state) e.Frame(kFrame);
     state.counters["objects"] = static_cast<double>(e.scene().objects().size());
+    state.counters["time_scale"] = e.time().timeScale;
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_CrowdedSwimmers)->Arg(0)->Arg(1000)->Iterations(300)->Unit(benchmark::kMillisecond);

@@ -28,6 +28,9 @@ struct BodyHost {
     glm::quat syncedRotation{1.f, 0.f, 0.f, 0.f};
     glm::vec3 syncedScale{1.f};
     float angle = 0;            // radians, the body's
+    // Where the bodies were when the last step looked at their contacts.
+    b2Transform bodyAtStep = b2Transform(b2Vec2_zero, b2Rot(0));
+    b2Transform sensorAtStep = b2Transform(b2Vec2_zero, b2Rot(0));
     bool frameChanged = true;   // rotation or scale changed: colliders on the object re-place
     bool massDirty = true;
 

@@ -63,6 +63,28 @@ bool FiltersMeet(const b2Filter& a, const b2Filter& b) {
 Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
 BodyHost* HostOf(b2Body* b) { return reinterpret_cast<BodyHost*>(b->GetUserData().pointer); }
 
+// A static body never counts as awake, so Box2D would not look at its pairs with
+// sleeping bodies: when it moves, is switched on or gets new shapes, whatever it
+// touches or may touch now is woken.
+void WakeAround(b2World& world, b2Body* body) {
+    if (body->GetType() != b2_staticBody) return;
+    for (b2ContactEdge* ce = body->GetContactList(); ce; ce = ce->next) ce->other->SetAwake(true);
+    struct Waker : b2QueryCallback {
+        bool ReportFixture(b2Fixture* f) override {
+            f->GetBody()->SetAwake(true);
+            return true;
+        }
+    } waker;
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+        for (int child = 0; child < f->GetShape()->GetChildCount(); ++child) world.QueryAABB(&waker, f->GetAABB(child));
+}
+
+void Wake(b2World& world, BodyHost& h) {
+    h.body->SetAwake(true);
+    if (h.sensorBody) h.sensorBody->SetAwake(true);
+    WakeAround(world, h.body);
+}
+
 template <class T>
 void EraseValue(std::vector<T>& v, const T& x) {
     v.erase(std::remove(v.begin(), v.end(), x), v.end());
@@ -126,7 +148,7 @@ void PhysicsWorld::Add(Rigidbody& rb) {
     h->body = CreateBody(*world_, *h, ToB2(rb.type_));
     h->body->SetGravityScale(rb.gravityScale_);
     h->body->SetFixedRotation(rb.freezeRotation_);
-    // Bodies are often moved by code: a sleeping one would miss the triggers it is moved into.
+    // Box2D never puts a body to sleep by itself (slow is not still; see RestStill).
     h->body->SetSleepingAllowed(false);
     rb.body_ = h->body;
     ApplyMass(*h);
@@ -313,6 +335,7 @@ void PhysicsWorld::BuildFixtures(Collider& c) {
     }
     // A resting body only updates its contacts when awake; new shapes must be seen this step.
     target->SetAwake(true);
+    WakeAround(*world_, target);
     h.massDirty = true;
 }
 
@@ -373,8 +396,11 @@ void PhysicsWorld::StartedListening(Collider& c) {
             if (ha == hb || (ha->isStatic() && hb->isStatic())) return true;
             if (ba->GetType() != b2_dynamicBody && bb->GetType() != b2_dynamicBody) return true;
             if (FiltersMeet(mine->GetFilterData(), other->GetFilterData()) || contacts->Tracked(*a, *b)) return true;
+            // Box2D decides overlaps at the start of a step, before bodies move in it.
+            const b2Transform& xa = ba == ha->body ? ha->bodyAtStep : ha->sensorAtStep;
+            const b2Transform& xb = bb == hb->body ? hb->bodyAtStep : hb->sensorAtStep;
             for (int j = 0; j < other->GetShape()->GetChildCount(); ++j)
-                if (b2TestOverlap(mine->GetShape(), child, other->GetShape(), j, ba->GetTransform(), bb->GetTransform())) {
+                if (b2TestOverlap(mine->GetShape(), child, other->GetShape(), j, xa, xb)) {
                     contacts->AlreadyMet(mine, other);
                     break;
                 }
@@ -398,6 +424,7 @@ void PhysicsWorld::SyncHost(BodyHost& h) {
     if (on != h.body->IsEnabled()) {
         h.body->SetEnabled(on);
         if (h.sensorBody) h.sensorBody->SetEnabled(on);
+        if (on) Wake(*world_, h);
     }
     if (!on) return;
     Transform& t = o.transform();
@@ -408,8 +435,10 @@ void PhysicsWorld::SyncHost(BodyHost& h) {
             h.angle = AngleOf(q);
             h.frameChanged = true;
         }
+        if (h.body->GetType() == b2_staticBody) WakeAround(*world_, h.body);  // what it leaves
         h.body->SetTransform({p.x, p.y}, h.angle);
         h.body->SetAwake(true);
+        WakeAround(*world_, h.body);  // what it comes to
         h.syncedPosition = p;
         h.syncedRotation = q;
     }
@@ -425,7 +454,32 @@ static void FollowWithSensorBody(BodyHost& h) {
     const b2Vec2 p = h.body->GetPosition();
     const float a = h.body->GetAngle();
     const b2Vec2 sp = h.sensorBody->GetPosition();
-    if (sp.x != p.x || sp.y != p.y || h.sensorBody->GetAngle() != a) h.sensorBody->SetTransform(p, a);
+    if (sp.x != p.x || sp.y != p.y || h.sensorBody->GetAngle() != a) {
+        h.sensorBody->SetTransform(p, a);
+        h.sensorBody->SetAwake(true);
+    }
+}
+
+// A body that cannot move by itself (kinematic, or a sensor body) standing still
+// and touching nothing solid is put to sleep after the step: Box2D then leaves it
+// out of the next step's solving, where it would have done nothing, while its
+// pairs with anything awake are still looked at, so triggers still fire. Moving
+// it by code, switching it on or giving it new shapes wakes it before the step.
+// Dynamic bodies are left to Box2D's rules (awake), as their motion depends on it.
+static void RestIfStill(b2Body* b) {
+    if (!b || !b->IsAwake() || !b->IsEnabled() || b->GetType() == b2_staticBody) return;
+    if (b->GetType() == b2_dynamicBody && b->GetGravityScale() != 0.f) return;
+    if (b->GetLinearVelocity().x != 0.f || b->GetLinearVelocity().y != 0.f || b->GetAngularVelocity() != 0.f) return;
+    for (b2ContactEdge* ce = b->GetContactList(); ce; ce = ce->next) {
+        const b2Contact* c = ce->contact;
+        if (c->IsTouching() && !c->GetFixtureA()->IsSensor() && !c->GetFixtureB()->IsSensor()) return;
+    }
+    b->SetAwake(false);
+}
+
+static void RestStill(BodyHost& h) {
+    if (h.body->GetType() == b2_kinematicBody) RestIfStill(h.body);
+    RestIfStill(h.sensorBody);  // massless and weightless: it only follows its host
 }
 
 void PhysicsWorld::WriteBack(BodyHost& h) {
@@ -467,8 +521,15 @@ void PhysicsWorld::PhysicsStep(float dt) {
         FollowWithSensorBody(h);
     });
     // 3. The world step, then bodies to transforms.
+    hosts_.ForEach([](BodyHost& h) {
+        h.bodyAtStep = h.body->GetTransform();
+        if (h.sensorBody) h.sensorAtStep = h.sensorBody->GetTransform();
+    });
     world_->Step(dt, velocityIterations, positionIterations);
-    hosts_.ForEach([&](BodyHost& h) { WriteBack(h); });
+    hosts_.ForEach([&](BodyHost& h) {
+        WriteBack(h);
+        if (restStillBodies) RestStill(h);
+    });
     // 4. Trigger entries, with the world unlocked: handlers may do anything.
     contacts_->Dispatch(engine_);
 }

@@ -12,6 +12,8 @@
 #include "platform/physics/Rigidbody.hpp"
 #include "support/TestEngine.hpp"
 
+#include <box2d/box2d.h>
+
 using namespace engine;
 
 namespace {
@@ -270,3 +272,40 @@ TEST_F(TriggerEntryTest, DestroyedCollidersLeaveNoStalePairs) {
 }
 
 }  // namespace
+
+namespace {
+
+int Awake(PhysicsWorld& world) {
+    int n = 0;
+    for (b2Body* b = world.world().GetBodyList(); b; b = b->GetNext()) n += b->IsAwake() ? 1 : 0;
+    return n;
+}
+
+}  // namespace
+
+// Kinematic and static things standing still sleep (Box2D skips them), and their
+// triggers still fire: when something awake comes, when they are moved by code,
+// given a velocity, or switched back on while overlapping.
+TEST_F(TriggerEntryTest, StillBodiesSleepAndTheirTriggersStillFire) {
+    GameObject& pickup = Make("pickup", {0, 0}, std::nullopt, true);
+    GameObject& swimmer = Make("swimmer", {5, 0}, BodyType::Kinematic, true);
+    GameObject& boat = Make("boat", {-5, 0}, BodyType::Kinematic, false);
+    Step(3);
+    EXPECT_EQ(Awake(world), 0);  // nothing here can move by itself
+
+    swimmer.transform().SetPosition({0.4f, 0, 0});  // moved by code into the pickup
+    Step();
+    EXPECT_EQ(Take(), (Entries{"pickup<-swimmer", "swimmer<-pickup"}));
+    Step(3);
+    EXPECT_EQ(Awake(world), 0);
+
+    boat.GetComponent<Rigidbody>()->SetVelocity({20, 0});  // sails through both
+    Step(20);
+    EXPECT_EQ(Take(), (Entries{"pickup<-boat", "boat<-pickup", "swimmer<-boat", "boat<-swimmer"}));
+
+    pickup.SetActive(false);
+    Step();
+    pickup.SetActive(true);  // back on while the swimmer still overlaps it
+    Step(2);
+    EXPECT_EQ(Take(), (Entries{"pickup<-swimmer", "swimmer<-pickup"}));
+}

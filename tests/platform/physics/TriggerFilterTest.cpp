@@ -54,11 +54,12 @@ struct Outcome {
 // solids, listening or not, moved by code, switched off and on, disabled,
 // flipped between trigger and solid, destroyed, and given a listening behaviour
 // late (often while they overlap something).
-Outcome Play(unsigned seed, bool filter) {
+Outcome Play(unsigned seed, bool filter, bool rest) {
     auto e = testing_support::MakeEngine(seed);
     auto& world = e->AddSubsystem<PhysicsWorld>(*e);
     world.SetGravity({0, 0});
     world.filterSilentPairs = filter;
+    world.restStillBodies = rest;
     Outcome out;
     std::mt19937 rng(seed);
     auto chance = [&](double p) { return std::bernoulli_distribution(p)(rng); };
@@ -70,6 +71,7 @@ Outcome Play(unsigned seed, bool filter) {
         const int body = static_cast<int>(rng() % 3);
         if (body == 1) o.AddComponent<Rigidbody>().SetBodyType(BodyType::Dynamic);
         if (body == 2) o.AddComponent<Rigidbody>().SetBodyType(BodyType::Kinematic);
+        if (body == 2 && chance(0.3)) o.GetComponent<Rigidbody>()->SetVelocity({coord(rng), coord(rng)});
         if (chance(0.5)) {
             auto& c = o.AddComponent<CircleCollider>();
             c.radius = 0.3f;
@@ -105,17 +107,23 @@ Outcome Play(unsigned seed, bool filter) {
     return out;
 }
 
-// Tracking only the pairs that someone listens to changes nothing anyone sees:
-// the same entries at the same frames, the same motion, with far fewer contacts.
-TEST(TriggerFilterTest, SkippingPairsNobodyListensToChangesNoEntryAndNoMotion) {
-    for (unsigned seed = 1; seed <= 6; ++seed) {
+// Tracking only the pairs that someone listens to, and letting still bodies
+// sleep, change nothing anyone sees: the same entries at the same frames and the
+// same motion as with every pair tracked and every body awake.
+TEST(TriggerFilterTest, SkippingPairsNobodyListensToAndRestingStillBodiesChangeNothing) {
+    for (unsigned seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE(seed);
-        Outcome all = Play(seed, false);
-        Outcome filtered = Play(seed, true);
-        EXPECT_GT(all.entries.size(), 20u);
-        EXPECT_EQ(filtered.entries, all.entries);
-        EXPECT_EQ(filtered.positions, all.positions);
-        EXPECT_LT(filtered.contacts, all.contacts);
+        Outcome all = Play(seed, false, false);
+        EXPECT_GT(all.entries.size(), 10u);
+        for (auto [filter, rest] : {std::pair{true, false}, {false, true}, {true, true}}) {
+            SCOPED_TRACE(std::string(filter ? "filtered" : "") + (rest ? " resting" : ""));
+            Outcome o = Play(seed, filter, rest);
+            EXPECT_EQ(o.entries, all.entries);
+            EXPECT_EQ(o.positions, all.positions);
+            if (filter) {
+                EXPECT_LT(o.contacts, all.contacts);
+            }
+        }
     }
 }
 
