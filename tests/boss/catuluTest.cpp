@@ -3,6 +3,7 @@
 #include "boss/EscenaCatulu.hpp"
 #include "boss/accesoCatulu.hpp"
 #include "content/boss/BossClips.hpp"
+#include "content/enemies/EnemyEffectsContent.hpp"
 #include "player/Impacto.hpp"
 
 using namespace engine;
@@ -88,6 +89,7 @@ TEST(catuluTest, TheLethalHitSetsTheTriggersMakesNoDamageSoundAndTheArmsTumbleFo
     EXPECT_EQ(s.Sonidos(SoundEvent::PlayOneShot, "catulu damage"), sonidosAntes);
     EXPECT_EQ(s.gm().score, catulu::kPuntos);
     EXPECT_EQ(s.ConTag("Puntos").size(), 1u);
+    EXPECT_EQ(s.Todos(content::enemies::kPlantillaEfectoParticulas).size(), 1u);  // its explosion
     // The arms are loose at once: top-level, drawn at 7, falling on bodies of their own.
     for (GameObject* brazo : {izq, dch}) {
         EXPECT_EQ(brazo->transform().parent(), nullptr);

@@ -12,6 +12,7 @@
 #include "content/boss/BossArt.hpp"
 #include "content/boss/BossClips.hpp"
 #include "content/boss/BossSounds.hpp"
+#include "content/enemies/EnemyEffectsContent.hpp"
 #include "content/play/BeachContent.hpp"
 #include "content/play/DirectorContent.hpp"
 #include "content/play/FloatingPointsContent.hpp"
@@ -24,7 +25,6 @@
 #include "platform/physics/CircleCollider.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/render/SpriteRenderer.hpp"
-#include "platform/render/VisualEffect.hpp"
 
 namespace content::boss {
 
@@ -171,7 +171,7 @@ void Catulu(GameObject& root, bool teclas) {
     c.go_brazoDerecho = dch.brazo->ref();
     c.lanzadorHijo = boca.ref();
     c.miniCatulu = kPlantillaMiniCatulu;
-    c.explosionCatulu = kPlantillaExplosionCatulu;
+    c.explosionCatulu = enemies::kPlantillaEfectoParticulas;  // the creatures' own death burst
     c.puntosCatulu = kPlantillaPuntosCatulu;
     c.goColisionadorBrazoIzquierdo = izq.zona->ref();
     c.goColisionadorBrazoDerecho = dch.zona->ref();
@@ -287,7 +287,7 @@ void MiniCatulu(GameObject& root, bool teclas) {
     m.gancho_izq = ganchoIzq.ref();
     m.gancho_dch = ganchoDch.ref();
     m.efectoElectrico = kPlantillaEfectoElectrico;
-    m.explosionCatulu = kPlantillaExplosionCatulu;
+    m.explosionCatulu = enemies::kPlantillaEfectoParticulas;
     m.puntosCatulu = kPlantillaPuntosMiniCatulu;
     m.animBase = RefTo(animBase);
     m.animMask = RefTo(animMask);
@@ -319,32 +319,6 @@ void EfectoElectrico(GameObject& root) {
     e.vidaTrasDano = kVidaElectricoTrasDano;
 }
 
-// Removes its object a while after it starts.
-class Retirada : public engine::Behaviour {
-public:
-    float segundos = 1;
-    void OnStart() override { Destroy(gameObject(), segundos); }
-};
-
-constexpr float kVidaExplosion = 1.4f;
-
-void Explosion(GameObject& root) {
-    auto& fx = root.AddComponent<engine::VisualEffect>();
-    fx.count = 60;
-    fx.speedMin = 2.f;
-    fx.speedMax = 6.5f;
-    fx.lifeMin = 0.5f;
-    fx.lifeMax = 1.1f;
-    fx.sizeMin = 0.1f;
-    fx.sizeMax = 0.32f;
-    fx.gravity = -3.f;
-    fx.colors = {{255, 255, 255, 255}, {255, 220, 120, 255}, {240, 110, 200, 255}, {150, 70, 200, 255},
-                 {120, 220, 255, 255}};
-    fx.sortingOrder = 50;
-    fx.playOnCreate = true;
-    root.AddComponent<Retirada>().segundos = kVidaExplosion;
-}
-
 play::PuntosFlotantes Puntos(const char* texto, float escala) {
     play::PuntosFlotantes p;
     p.texto = texto;
@@ -373,11 +347,11 @@ void RegisterBossTemplates(engine::Engine& engine, bool teclasDePrueba) {
     art::GanchoCria();
     art::PunoCria();
     art::SombraCria();
+    enemies::RegisterEnemyEffectTemplates(engine);
     auto& t = engine.templates();
     t.Add(play::kPlantillaCatulu, [teclasDePrueba](GameObject& root) { Catulu(root, teclasDePrueba); });
     t.Add(kPlantillaMiniCatulu, [teclasDePrueba](GameObject& root) { MiniCatulu(root, teclasDePrueba); });
     t.Add(kPlantillaEfectoElectrico, EfectoElectrico);
-    t.Add(kPlantillaExplosionCatulu, Explosion);
     play::RegistrarPuntosFlotantes(engine, kPlantillaPuntosCatulu, Puntos("+5000", 1.8f));
     play::RegistrarPuntosFlotantes(engine, kPlantillaPuntosMiniCatulu, Puntos("+2000", 1.3f));
 }
