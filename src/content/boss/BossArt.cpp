@@ -281,14 +281,14 @@ Par DibujarCria(Cria pose) {
             Linea(*base, ex - 2, ey + 2, ex + 2, ey - 2, 1.f, kPupila);
             continue;
         }
-        Disco(*base, ex, ey, 3.6f, kLinea);
-        Disco(*base, ex, ey, 2.8f, kOjo);
-        Disco(*base, ex - 1, ey - 0.5f, 1.5f, kPupila);  // drawn looking left; flipped to face right
+        Elipse(*base, ex, ey, 2.4f, 2.9f, kOjo);
+        for (int dy = 0; dy < 2; ++dy)  // drawn looking left; flipped to face right
+            for (int dx = 0; dx < 2; ++dx) Poner(*base, static_cast<int>(ex) - 2 + dx, static_cast<int>(ey) - 1 + dy, kPupila);
     }
     if (pose == Cria::Puno || pose == Cria::Latigo || vuela)
         Elipse(*base, cx - 1, cy + 4, 2.5f, 1.8f, kBoca);
     else
-        Linea(*base, cx - 3, cy + 4, cx + 1, cy + 4, 1.f, kBoca);
+        Linea(*base, cx - 3, cy + 4, cx + 1, cy + 4, 1.4f, kBoca);
     if (pose != Cria::Puno) Linea(*base, cx - 8, cy - 5, cx - 3, cy - 4, 1.2f, kLinea);
     return {base, Mascara(f, n + " mascara")};
 }
