@@ -64,6 +64,7 @@ void BM_LeaderboardLoad(benchmark::State& state) {
             threads.emplace_back([&, c] {
                 httplib::Client client("127.0.0.1", server.port());
                 client.set_keep_alive(true);
+                client.set_tcp_nodelay(true);
                 char id[33];
                 std::snprintf(id, sizeof id, "%032x", c + 1);
                 ++ready;

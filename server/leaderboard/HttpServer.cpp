@@ -55,6 +55,7 @@ bool HttpServer::Start(std::string& error) {
     s.set_read_timeout(kReadTimeoutS);
     s.set_keep_alive_timeout(kKeepAliveS);
     s.set_keep_alive_max_count(kKeepAliveRequests);
+    s.set_tcp_nodelay(true);  // small answers: no waiting on the peer's delayed acknowledgement
 
     auto handler = [this](const httplib::Request& req, httplib::Response& res) {
         const auto started = std::chrono::steady_clock::now();

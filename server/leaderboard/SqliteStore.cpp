@@ -81,20 +81,27 @@ private:
 
 }  // namespace
 
-SqliteStore::SqliteStore(const std::filesystem::path& file) {
-    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-        SQLITE_OK) {
-        std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
-        sqlite3_close(db_);
-        db_ = nullptr;
+namespace {
+sqlite3* Open(const std::filesystem::path& file, int flags) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close(db);
         throw StoreError("cannot open the database " + file.string() + ": " + message);
     }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    return db;
+}
+}  // namespace
+
+SqliteStore::SqliteStore(const std::filesystem::path& file) {
+    db_ = Open(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     try {
-        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
         Exec(db_, "PRAGMA journal_mode=WAL");
         Exec(db_, "PRAGMA synchronous=FULL");
         Exec(db_, "PRAGMA foreign_keys=ON");
         schemaVersion_ = Migrate(db_, SqliteMigrations());
+        reader_ = Open(file, SQLITE_OPEN_READONLY);
     } catch (...) {
         sqlite3_close(db_);
         db_ = nullptr;
@@ -102,7 +109,10 @@ SqliteStore::SqliteStore(const std::filesystem::path& file) {
     }
 }
 
-SqliteStore::~SqliteStore() { sqlite3_close(db_); }
+SqliteStore::~SqliteStore() {
+    sqlite3_close(reader_);
+    sqlite3_close(db_);
+}
 
 std::optional<Player> SqliteStore::LogIn(std::string_view credentialHash, bool create) {
     std::lock_guard lock(mutex_);
@@ -125,8 +135,8 @@ std::optional<Player> SqliteStore::LogIn(std::string_view credentialHash, bool c
 }
 
 std::optional<Player> SqliteStore::FindPlayer(std::string_view playerId) {
-    std::lock_guard lock(mutex_);
-    Statement q(db_, "SELECT player_id, COALESCE(display_name, '') FROM players WHERE player_id = ?1");
+    std::lock_guard lock(readMutex_);
+    Statement q(reader_, "SELECT player_id, COALESCE(display_name, '') FROM players WHERE player_id = ?1");
     q.Bind(1, playerId);
     if (!q.Row()) return std::nullopt;
     return Player{q.Text(0), q.Text(1), false};
@@ -143,28 +153,58 @@ bool SqliteStore::SetDisplayName(std::string_view playerId, std::string_view dis
     return found;
 }
 
+// Whoever finds no commit under way commits everything waiting, its own write
+// among them; the others wait for the commit that carries theirs.
 bool SqliteStore::SetStatistic(std::string_view playerId, std::string_view name, std::int32_t value) {
-    std::lock_guard lock(mutex_);
-    Transaction t(db_);
-    {
-        Statement exists(db_, "SELECT 1 FROM players WHERE player_id = ?1");
-        exists.Bind(1, playerId);
-        if (!exists.Row()) return false;
+    PendingStatistic mine{std::string(playerId), std::string(name), value, false, false, nullptr};
+    std::unique_lock lock(batchMutex_);
+    pending_.push_back(&mine);
+    while (!mine.done) {
+        if (committing_) {
+            batchDone_.wait(lock);
+            continue;
+        }
+        committing_ = true;
+        std::vector<PendingStatistic*> batch;
+        batch.swap(pending_);
+        lock.unlock();
+        CommitBatch(batch);
+        lock.lock();
+        for (PendingStatistic* p : batch) p->done = true;
+        committing_ = false;
+        batchDone_.notify_all();
     }
-    Statement q(db_,
-                "INSERT INTO statistics(player_id, name, value, reached) "
-                "VALUES(?1, ?2, ?3, (SELECT COALESCE(MAX(reached), 0) + 1 FROM statistics)) "
-                "ON CONFLICT(player_id, name) DO UPDATE SET value = excluded.value, reached = excluded.reached "
-                "WHERE statistics.value <> excluded.value");
-    q.Bind(1, playerId).Bind(2, name).Bind(3, static_cast<std::int64_t>(value));
-    q.Row();
-    t.Commit();
-    return true;
+    if (mine.error) std::rethrow_exception(mine.error);
+    return mine.found;
+}
+
+// One transaction for the batch: all of it reaches the disk, or none of it is acknowledged.
+void SqliteStore::CommitBatch(std::vector<PendingStatistic*>& batch) {
+    try {
+        std::lock_guard lock(mutex_);
+        Transaction t(db_);
+        for (PendingStatistic* p : batch) {
+            Statement e(db_, "SELECT 1 FROM players WHERE player_id = ?1");
+            e.Bind(1, p->playerId);
+            p->found = e.Row();
+            if (!p->found) continue;
+            Statement q(db_,
+                        "INSERT INTO statistics(player_id, name, value, reached) "
+                        "VALUES(?1, ?2, ?3, (SELECT COALESCE(MAX(reached), 0) + 1 FROM statistics)) "
+                        "ON CONFLICT(player_id, name) DO UPDATE SET value = excluded.value, reached = excluded.reached "
+                        "WHERE statistics.value <> excluded.value");
+            q.Bind(1, p->playerId).Bind(2, p->name).Bind(3, static_cast<std::int64_t>(p->value));
+            q.Row();
+        }
+        t.Commit();
+    } catch (...) {
+        for (PendingStatistic* p : batch) p->error = std::current_exception();
+    }
 }
 
 std::vector<RankedEntry> SqliteStore::Top(std::string_view name, std::int64_t start, int max) {
-    std::lock_guard lock(mutex_);
-    Statement q(db_,
+    std::lock_guard lock(readMutex_);
+    Statement q(reader_,
                 "SELECT s.player_id, COALESCE(p.display_name, ''), s.value FROM statistics s "
                 "JOIN players p ON p.player_id = s.player_id WHERE s.name = ?1 "
                 "ORDER BY s.value DESC, s.reached ASC LIMIT ?2 OFFSET ?3");

@@ -1,6 +1,9 @@
 #pragma once
+#include <condition_variable>
+#include <exception>
 #include <filesystem>
 #include <mutex>
+#include <vector>
 
 #include "leaderboard/Store.hpp"
 
@@ -10,7 +13,11 @@ namespace leaderboard {
 
 // The store in one SQLite file: WAL journal, synchronous FULL (a commit is on
 // the disk before it is acknowledged), every statement with bound parameters.
-// One connection, one call at a time; several processes may share the file.
+// Writes go through one connection; statistics sent at the same moment by many
+// players are committed together (one transaction, one flush to the disk), and
+// each call returns only once its batch is on the disk. Reads have a connection
+// of their own, so they never wait behind a flush. Several processes may share
+// the file.
 class SqliteStore : public LeaderboardStore {
 public:
     // Opens or creates the file and migrates it; throws StoreError.
@@ -28,8 +35,22 @@ public:
     int schemaVersion() const { return schemaVersion_; }
 
 private:
-    std::mutex mutex_;
+    struct PendingStatistic {
+        std::string playerId, name;
+        std::int32_t value;
+        bool found = false, done = false;
+        std::exception_ptr error;
+    };
+    void CommitBatch(std::vector<PendingStatistic*>& batch);
+
+    std::mutex mutex_;       // the write connection
     sqlite3* db_ = nullptr;
+    std::mutex readMutex_;   // the read connection
+    sqlite3* reader_ = nullptr;
+    std::mutex batchMutex_;  // statistics waiting for the next commit
+    std::condition_variable batchDone_;
+    std::vector<PendingStatistic*> pending_;
+    bool committing_ = false;
     int schemaVersion_ = 0;
 };
 

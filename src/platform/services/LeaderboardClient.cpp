@@ -26,6 +26,7 @@ public:
         client_->set_write_timeout(duration_cast<seconds>(o.readTimeout).count(),
                                    duration_cast<microseconds>(o.readTimeout % seconds(1)).count());
         client_->set_keep_alive(true);
+        client_->set_tcp_nodelay(true);  // a request is headers then a small body: send both at once
     }
 
     // The answer's JSON object on a 2xx; otherwise false with the report.
