@@ -92,12 +92,15 @@ void EraseValue(std::vector<T>& v, const T& x) {
 
 }  // namespace
 
+void UseQuietBox2DTimers();
+
 PhysicsWorld::PhysicsWorld(Engine& engine)
     : engine_(engine),
       world_(std::make_unique<b2World>(b2Vec2(kDefaultGravity.x, kDefaultGravity.y))),
       contacts_(std::make_unique<TriggerContacts>()) {
     world_->SetContactListener(contacts_.get());
     world_->SetContactFilter(contacts_.get());
+    UseQuietBox2DTimers();
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -117,7 +120,10 @@ PhysicsWorld::~PhysicsWorld() {
     world_.reset();
 }
 
-void PhysicsWorld::SetGravity(glm::vec2 g) { world_->SetGravity({g.x, g.y}); }
+void PhysicsWorld::SetGravity(glm::vec2 g) {
+    world_->SetGravity({g.x, g.y});
+    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) b->SetAwake(true);  // weight may set them going
+}
 
 glm::vec2 PhysicsWorld::gravity() const {
     b2Vec2 g = world_->GetGravity();
@@ -460,15 +466,16 @@ static void FollowWithSensorBody(BodyHost& h) {
     }
 }
 
-// A body that cannot move by itself (kinematic, or a sensor body) standing still
-// and touching nothing solid is put to sleep after the step: Box2D then leaves it
-// out of the next step's solving, where it would have done nothing, while its
-// pairs with anything awake are still looked at, so triggers still fire. Moving
-// it by code, switching it on or giving it new shapes wakes it before the step.
-// Dynamic bodies are left to Box2D's rules (awake), as their motion depends on it.
-static void RestIfStill(b2Body* b) {
+// A body standing still that nothing pulls (kinematic, weightless dynamic, a
+// sensor body) and that touches nothing solid is put to sleep after the step:
+// Box2D then leaves it out of the next step's solving, where it would not have
+// moved, while its pairs with anything awake are still looked at, so triggers
+// still fire. Whatever could set it going wakes it before the step: moving it by
+// code, a velocity, a force or an impulse, weight, switching it on, new shapes, a
+// solid touching it. Box2D's own sleeping stays off: its "slow" is not "still".
+static void RestIfStill(b2Body* b, bool worldWeightless) {
     if (!b || !b->IsAwake() || !b->IsEnabled() || b->GetType() == b2_staticBody) return;
-    if (b->GetType() == b2_dynamicBody && b->GetGravityScale() != 0.f) return;
+    if (b->GetType() == b2_dynamicBody && b->GetGravityScale() != 0.f && !worldWeightless) return;
     if (b->GetLinearVelocity().x != 0.f || b->GetLinearVelocity().y != 0.f || b->GetAngularVelocity() != 0.f) return;
     for (b2ContactEdge* ce = b->GetContactList(); ce; ce = ce->next) {
         const b2Contact* c = ce->contact;
@@ -477,9 +484,9 @@ static void RestIfStill(b2Body* b) {
     b->SetAwake(false);
 }
 
-static void RestStill(BodyHost& h) {
-    if (h.body->GetType() == b2_kinematicBody) RestIfStill(h.body);
-    RestIfStill(h.sensorBody);  // massless and weightless: it only follows its host
+static void RestStill(BodyHost& h, bool worldWeightless) {
+    RestIfStill(h.body, worldWeightless);
+    RestIfStill(h.sensorBody, worldWeightless);  // weightless: it only follows its host
 }
 
 void PhysicsWorld::WriteBack(BodyHost& h) {
@@ -526,9 +533,11 @@ void PhysicsWorld::PhysicsStep(float dt) {
         if (h.sensorBody) h.sensorAtStep = h.sensorBody->GetTransform();
     });
     world_->Step(dt, velocityIterations, positionIterations);
+    const b2Vec2 g = world_->GetGravity();
+    const bool weightless = g.x == 0.f && g.y == 0.f;
     hosts_.ForEach([&](BodyHost& h) {
         WriteBack(h);
-        if (restStillBodies) RestStill(h);
+        if (restStillBodies) RestStill(h, weightless);
     });
     // 4. Trigger entries, with the world unlocked: handlers may do anything.
     contacts_->Dispatch(engine_);

@@ -28,7 +28,10 @@ void Rigidbody::SetMass(float kilograms) {
 
 void Rigidbody::SetGravityScale(float scale) {
     gravityScale_ = scale;
-    if (body_) body_->SetGravityScale(scale);
+    if (body_) {
+        body_->SetGravityScale(scale);
+        body_->SetAwake(true);  // a resting body given weight falls
+    }
 }
 
 void Rigidbody::SetFreezeRotation(bool on) {

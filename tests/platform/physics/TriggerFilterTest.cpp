@@ -52,8 +52,8 @@ struct Outcome {
 
 // A crowded random scene: static, kinematic and dynamic objects, triggers and
 // solids, listening or not, moved by code, switched off and on, disabled,
-// flipped between trigger and solid, destroyed, and given a listening behaviour
-// late (often while they overlap something).
+// flipped between trigger and solid, pushed, stopped, destroyed, and given a
+// listening behaviour late (often while they overlap something).
 Outcome Play(unsigned seed, bool filter, bool rest) {
     auto e = testing_support::MakeEngine(seed);
     auto& world = e->AddSubsystem<PhysicsWorld>(*e);
@@ -94,6 +94,10 @@ Outcome Play(unsigned seed, bool filter, bool rest) {
             if (c && chance(0.01)) c->SetEnabled(!c->enabled());
             if (c && chance(0.005)) c->SetTrigger(!c->isTrigger());
             if (chance(0.005)) o->AddComponent<ListensToo>(out.entries);
+            if (auto* rb = o->GetComponent<Rigidbody>(); rb && chance(0.01)) {
+                if (chance(0.5)) rb->SetVelocity(chance(0.5) ? glm::vec2(0.f) : glm::vec2(coord(rng), coord(rng)));
+                else if (rb->bodyType() == BodyType::Dynamic) rb->AddImpulse({coord(rng), coord(rng)});
+            }
             if (chance(0.002)) {
                 e->Destroy(*o);
                 o = nullptr;
