@@ -52,6 +52,8 @@ ParseResult ParseOptions(int argc, char** argv) {
     cli.add_option("--data-dir", o.dataDir, "Folder for settings and the log (default: $XDG_DATA_HOME/lifeguard)")
         ->check(NotEmpty);
     cli.add_flag("--headless", o.headless, "No window and no sound device; print a JSON line at the end");
+    cli.add_flag("--verbose", o.verbose,
+                 "Print the game's diagnostic lines on the terminal as well (they always go to the log file)");
     cli.add_option("--seconds", o.seconds,
                    "Run this many seconds (at most 86400), then exit (headless: as fast as possible)")
         ->check(Seconds);

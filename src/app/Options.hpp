@@ -16,6 +16,7 @@ struct Options {
     bool fullscreen = false;
     bool touch = false;       // the phone layout: on-screen joystick and buttons
     bool autoplay = false;    // a bot plays through the keyboard
+    bool verbose = false;     // the game's diagnostic lines on the terminal too, not only in the log
     bool tryKeys = false;     // the creatures' try-out keys (Q W E R on the monster, L D on its offspring)
     std::string screenshot;   // after the run, one frame to this PNG (empty: none)
     std::string record;       // write the run's input to this file (empty: none)

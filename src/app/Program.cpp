@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <iostream>
 #include <limits>
@@ -16,6 +17,7 @@
 #include "app/RenderSound.hpp"
 #include "app/SdlEvents.hpp"
 #include "content/Content.hpp"
+#include "flow/Ajustes.hpp"
 #include "platform/DataDir.hpp"
 #include "platform/Engine.hpp"
 #include "platform/ads/HouseAdService.hpp"
@@ -51,10 +53,12 @@ Program::Program(Options options) : options_(std::move(options)), seed_(options_
     // Writing a sound to a file needs no data folder.
     const bool usesData = options_.renderSound.empty();
     const auto dataDir = usesData ? engine::UserDataDir(options_.dataDir) : std::filesystem::path();
+    dataDir_ = dataDir;
     engine::EngineOptions eo;
     eo.seed = seed_;
     if (usesData) eo.settings = std::make_unique<engine::SqliteSettings>(dataDir / "settings.db");
     engine_ = std::make_unique<engine::Engine>(std::move(eo));
+    engine_->log().SetVerbose(options_.verbose);
     engine_->AddSubsystem<engine::PhysicsWorld>(*engine_);
     engine_->AddSubsystem<engine::NavigationSystem>(*engine_);
     engine_->AddSubsystem<engine::AnimationSystem>();
@@ -66,7 +70,21 @@ Program::Program(Options options) : options_(std::move(options)), seed_(options_
         engine_->settings().ReportTo(engine_->log());
         AddLeaderboard(dataDir);
     }
+    UseStoredOptions(usesData);
     content::RegisterContent(*engine_, options_.touch, options_.tryKeys);
+}
+
+// The player's options (volumes, keys, layout, window) from the store. A replay
+// plays with the keys and layout it was recorded with, the bot with the default
+// keys, and a layout asked for on the command line wins over the stored one.
+void Program::UseStoredOptions(bool stored) {
+    Ajustes& a = Ajustes::Registrar(*engine_);
+    a.teclasGuardadas = options_.replay.empty() && !options_.autoplay;
+    a.teclasDePrueba = options_.tryKeys;
+    if (!options_.replay.empty() || options_.touch) a.tactilForzado = options_.touch;
+    else if (options_.autoplay) a.tactilForzado = false;
+    if (stored) a.Cargar();
+    options_.touch = a.TactilEnUso();
 }
 
 // The online leaderboard: the service named on the command line, else one of
@@ -97,6 +115,7 @@ Program::~Program() {
 
 void Program::AddSubsystems(std::unique_ptr<engine::RenderBackend> backend) {
     input_ = &engine_->AddSubsystem<engine::Input>();
+    if (Ajustes* a = Ajustes::De(*engine_)) a->Aplicar();  // the keys, now that there is input
     engine_->AddSubsystem<engine::UISystem>(*engine_, *input_);
     renderer_ = &engine_->AddSubsystem<engine::Renderer>(*engine_, std::move(backend));
     if (options_.autoplay) engine_->AddSubsystem<AutoPlayer>(*engine_, *input_);
@@ -114,6 +133,27 @@ bool Program::FinishCapture() {
     if (capture_.Finish(error)) return true;
     std::cerr << "lifeguard: " << error << "\n";
     return false;
+}
+
+// F12: the frame as it is now, into the data folder's screenshots/, named by date and time.
+void Program::SaveScreenshotKey() {
+    if (dataDir_.empty()) return;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::error_code ec;
+    const auto folder = dataDir_ / "screenshots";
+    std::filesystem::create_directories(folder, ec);
+    auto path = folder / (std::string("lifeguard-") + stamp + ".png");
+    for (int n = 2; std::filesystem::exists(path); ++n)  // two in one second
+        path = folder / (std::string("lifeguard-") + stamp + "-" + std::to_string(n) + ".png");
+    std::string error;
+    if (!ec && renderer_->SaveScreenshot(path.string(), error))
+        engine_->log().Info("Screenshot: {}", path.string());
+    else
+        engine_->log().Warn("Screenshot: cannot write {}: {}", path.string(), ec ? ec.message() : error);
 }
 
 bool Program::SaveScreenshot() {
@@ -184,7 +224,10 @@ int Program::RunWindowed() {
         return 1;
     }
     std::string error;
-    auto window = engine::WindowBackend::Open("Lifeguard", options_.fullscreen, error);
+    Ajustes& ajustes = Ajustes::Registrar(*engine_);
+    engine::WindowBackend::Look look{options_.fullscreen || ajustes.pantallaCompleta, ajustes.ventanaAncho,
+                                     ajustes.ventanaAlto, ajustes.vsync};
+    auto window = engine::WindowBackend::Open("Lifeguard", look, error);
     if (!window) {
         std::cerr << "lifeguard: cannot open a window (" << error << ")\n";
         return 1;
@@ -200,6 +243,12 @@ int Program::RunWindowed() {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         engine_->log().Info("No gamepads: {}", SDL_GetError());
     FrameClock clock(60.0, screen.vsync());
+    ajustes.alCambiarVentana = [&] {
+        screen.SetFullscreen(ajustes.pantallaCompleta);
+        screen.SetVSync(ajustes.vsync);
+        clock = FrameClock(60.0, screen.vsync());
+    };
+    auto* ui = engine_->GetSubsystem<engine::UISystem>();
     const double seconds = options_.seconds.value_or(std::numeric_limits<double>::infinity());
     double elapsed = 0;
     long frames = 0;
@@ -207,9 +256,20 @@ int Program::RunWindowed() {
     while (!engine_->quitRequested() && elapsed < seconds) {
         float dt = capture_.FrameTime(clock.Tick());
         if (!events.Pump()) break;   // the window was closed
+        if (ui) ui->SetHover(events.mouse());
         engine_->Frame(dt);
         elapsed += dt;
         if (++frames == 1) LogFirstFrame(*engine_);
+        if (events.TakeScreenshotRequest()) SaveScreenshotKey();
+        if (screen.fullscreen() != ajustes.pantallaCompleta) {  // F11
+            ajustes.pantallaCompleta = screen.fullscreen();
+            ajustes.Guardar();
+        }
+    }
+    ajustes.alCambiarVentana = nullptr;
+    if (!screen.fullscreen()) {
+        screen.windowedSize(ajustes.ventanaAncho, ajustes.ventanaAlto);
+        ajustes.Guardar();
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     engine_->log().Info("Window: {} frames in {:.1f} s ({:.0f} per second{})", frames, wall,

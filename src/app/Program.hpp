@@ -32,6 +32,8 @@ private:
     int RunHeadless();
     int RunWindowed();
     bool SaveScreenshot();   // when asked for; false (and said) when it failed
+    void SaveScreenshotKey();
+    void UseStoredOptions(bool stored);
     bool StartCapture();     // --record / --replay; false (and said) when it cannot
     bool FinishCapture();
     void AddLeaderboard(const std::filesystem::path& dataDir);
@@ -45,6 +47,7 @@ private:
     engine::Input* input_ = nullptr;
     engine::Renderer* renderer_ = nullptr;
     bool sdlStarted_ = false;
+    std::filesystem::path dataDir_;  // empty when the run needs none
 };
 
 }  // namespace app

@@ -101,7 +101,7 @@ engine::Ref<engine::Text> Volumen(engine::Engine& e, GameObject& panel, MenuOpci
                                   void (MenuOpciones::*cambiar)(int)) {
     using namespace opciones;
     const float y = AlturaFila(fila);
-    Etiqueta(e, panel, nombre, {{0.f, 1.f}, {kColumnaAjustes + 110.f, y}, {220.f, 40.f}}, nombre, {kFuente, kTexto});
+    Etiqueta(e, panel, "Etiqueta", {{0.f, 1.f}, {kColumnaAjustes + 110.f, y}, {220.f, 40.f}}, nombre, {kFuente, kTexto});
     auto& menos = Boton(e, panel, std::string(nombre) + "Menos", {{0.f, 1.f}, {kColumnaAjustes + 270.f, y}, {56.f, 48.f}}, "-");
     auto& valor = Etiqueta(e, panel, "Valor", {{0.f, 1.f}, {kColumnaAjustes + 350.f, y}, {90.f, 40.f}}, "",
                            {kFuente, kTexto}, engine::TextAlign::Center);
@@ -115,7 +115,7 @@ engine::Ref<engine::Text> Interruptor(engine::Engine& e, GameObject& panel, Menu
                                       const char* nombre, void (MenuOpciones::*alternar)()) {
     using namespace opciones;
     const float y = AlturaFila(fila);
-    Etiqueta(e, panel, nombre, {{0.f, 1.f}, {kColumnaAjustes + 110.f, y}, {220.f, 40.f}}, nombre, {kFuente, kTexto});
+    Etiqueta(e, panel, "Etiqueta", {{0.f, 1.f}, {kColumnaAjustes + 110.f, y}, {220.f, 40.f}}, nombre, {kFuente, kTexto});
     auto& b = Boton(e, panel, nombre, {{0.f, 1.f}, {kColumnaAjustes + 350.f, y}, {216.f, 48.f}}, "");
     AlPulsar(b, m, [alternar](MenuOpciones& o) { (o.*alternar)(); });
     return TextoDe(b);

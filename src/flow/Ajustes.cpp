@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "platform/Engine.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/input/KeyNames.hpp"
 
 namespace {
 constexpr const char* kMusica = "opciones.musica";
@@ -70,6 +73,10 @@ void Ajustes::CambiarVentana() {
 }
 
 std::string Ajustes::Asignar(std::string_view action, std::size_t slot, engine::Key key) {
+    using engine::Key;
+    if (teclasDePrueba)
+        for (Key k : {Key::Q, Key::W, Key::E, Key::R, Key::L, Key::D})
+            if (k == key) return fmt::format("{} is already taken (trying out the creatures)", engine::KeyName(key));
     std::string refusal = teclas_.Bind(action, slot, key);
     if (refusal.empty()) {
         Aplicar();

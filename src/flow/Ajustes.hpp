@@ -35,6 +35,7 @@ public:
 
     std::optional<bool> tactilForzado;  // from the command line or a replay
     bool teclasGuardadas = true;        // false: the stored keys play no part (replay, bot)
+    bool teclasDePrueba = false;        // the creatures' try-out keys are on: they cannot be bound
 
     std::function<void()> alCambiarVentana;  // full screen or vsync changed
 

@@ -15,9 +15,13 @@ bool Log::Contains(std::string_view text) const {
     return false;
 }
 
-void Log::Write(std::string_view line) {
+void Log::Write(std::string_view line) { Emit(line, verbose_); }
+
+void Log::WriteWarning(std::string_view line) { Emit(line, true); }
+
+void Log::Emit(std::string_view line, bool terminal) {
     if (capture_) captured_.emplace_back(line);
-    if (echo_) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+    if (echo_ && terminal) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
     if (file_.is_open()) {
         file_ << line << '\n';
         file_.flush();

@@ -337,7 +337,7 @@ void SqliteSettings::Report(std::string text) const {
 
 void SqliteSettings::ReportTo(Log& log) {
     log_ = &log;
-    for (auto& r : reports_) log.Write(r);
+    for (auto& r : reports_) log.WriteWarning(r);
     reports_.clear();
 }
 

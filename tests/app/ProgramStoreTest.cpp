@@ -93,8 +93,9 @@ TEST(ProgramStoreTest, AGameOversRecordSurvivesAKillRightAfter) {
         ::close(err[1]);
         std::freopen("/dev/null", "w", stdout);
         // Long enough that it is still running, frozen at the game over, when killed.
-        ::execl(LIFEGUARD_BINARY, LIFEGUARD_BINARY, "--headless", "--scene", "1", "--autoplay", "--seconds",
-                "86400", "--seed", "7", "--data-dir", dir.c_str(), static_cast<char*>(nullptr));
+        // --verbose: the game's log lines on standard error as they happen.
+        ::execl(LIFEGUARD_BINARY, LIFEGUARD_BINARY, "--headless", "--verbose", "--scene", "1", "--autoplay",
+                "--seconds", "86400", "--seed", "7", "--data-dir", dir.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(err[1]);

@@ -17,7 +17,7 @@ AudioSystem& AddSoundBackend(Engine& engine, bool silent) {
         if (why.empty())
             engine.log().Write("No sound device: running silent");
         else
-            engine.log().Info("No sound device ({}): running silent", why);
+            engine.log().Warn("No sound device ({}): running silent", why);
     }
     return engine.AddSubsystem<RecordingAudioSystem>(engine);
 }

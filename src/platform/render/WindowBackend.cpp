@@ -2,22 +2,26 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "platform/render/Screen.hpp"
 
 namespace engine {
 
-std::unique_ptr<WindowBackend> WindowBackend::Open(const std::string& title, bool fullscreen, std::string& error) {
+std::unique_ptr<WindowBackend> WindowBackend::Open(const std::string& title, Look look, std::string& error) {
     std::unique_ptr<WindowBackend> w(new WindowBackend());
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kLogicalWidth,
-                                  kLogicalHeight, flags);
+    if (look.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  std::max(look.width, kLogicalWidth / 4), std::max(look.height, kLogicalHeight / 4),
+                                  flags);
     if (!w->window_) {
         error = SDL_GetError();
         return nullptr;
     }
     SDL_SetWindowMinimumSize(w->window_, kLogicalWidth / 4, kLogicalHeight / 4);
-    w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    w->renderer_ = SDL_CreateRenderer(w->window_, -1,
+                                      SDL_RENDERER_ACCELERATED | (look.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
     if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!w->renderer_) {
         error = SDL_GetError();
@@ -48,9 +52,19 @@ bool WindowBackend::fullscreen() const {
     return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
 }
 
-void WindowBackend::ToggleFullscreen() {
-    SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+void WindowBackend::ToggleFullscreen() { SetFullscreen(!fullscreen()); }
+
+void WindowBackend::SetFullscreen(bool on) {
+    if (on != fullscreen()) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
+
+void WindowBackend::SetVSync(bool on) {
+    if (SDL_RenderSetVSync(renderer_, on ? 1 : 0) != 0) return;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+}
+
+void WindowBackend::windowedSize(int& width, int& height) const { SDL_GetWindowSize(window_, &width, &height); }
 
 std::string WindowBackend::rendererName() const {
     SDL_RendererInfo info;

@@ -14,7 +14,12 @@ namespace engine {
 class WindowBackend : public RenderBackend {
 public:
     // Null, with the reason in `error`, when no window can be opened.
-    static std::unique_ptr<WindowBackend> Open(const std::string& title, bool fullscreen, std::string& error);
+    struct Look {
+        bool fullscreen = false;
+        int width = 1280, height = 720;  // the window's size when not full screen
+        bool vsync = true;               // present at the display's rate (else the caller limits the rate)
+    };
+    static std::unique_ptr<WindowBackend> Open(const std::string& title, Look look, std::string& error);
     ~WindowBackend() override;
     WindowBackend(const WindowBackend&) = delete;
     WindowBackend& operator=(const WindowBackend&) = delete;
@@ -28,6 +33,9 @@ public:
     std::string rendererName() const;
     bool fullscreen() const;
     void ToggleFullscreen();
+    void SetFullscreen(bool on);
+    void SetVSync(bool on);              // as far as the renderer allows; vsync() tells
+    void windowedSize(int& width, int& height) const;
     std::uint32_t windowId() const;
 
 private:

@@ -93,7 +93,7 @@ std::string DeviceId::LoadOrCreate(const std::filesystem::path& dataDir, Log& lo
     std::string id = Make();
     std::string error;
     if (!WriteAtomically(file, id + "\n", error))
-        log.Info("Device identifier: cannot write {} ({}); this identity lasts until the game closes", file.string(),
+        log.Warn("Device identifier: cannot write {} ({}); this identity lasts until the game closes", file.string(),
                  error);
     else if (!exists)
         log.Info("Device identifier: made {}", Masked(id));

@@ -16,7 +16,7 @@ static constexpr const char* kFolders[] = {"/usr/share/fonts/truetype/dejavu", "
 
 FontLibrary::FontLibrary(Log& log) : log_(log) {
     ready_ = TTF_Init() == 0;
-    if (!ready_) log_.Info("Fonts: cannot start SDL_ttf ({}); texts are not drawn", TTF_GetError());
+    if (!ready_) log_.Warn("Fonts: cannot start SDL_ttf ({}); texts are not drawn", TTF_GetError());
 }
 
 FontLibrary::~FontLibrary() {
