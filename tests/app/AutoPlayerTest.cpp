@@ -102,6 +102,31 @@ TEST(AutoPlayerTest, AMonsterWindingUpSendsItStraightUpTheBeach) {
     EXPECT_FALSE(s.input.GetKey(Key::Right));
 }
 
+// A power-up near it comes before the swimmer; one far off does not.
+TEST(AutoPlayerTest, WalksOntoAPickupThatFellNear) {
+    BotScene s;
+    s.Add("nino", "Nino", {3.f, -2.f});
+    auto& pickup = s.Add("itemSalud", "Item", {-1.f, 1.f});
+    s.KeysDown(3);
+    EXPECT_TRUE(s.input.GetKey(Key::Left));
+    EXPECT_TRUE(s.input.GetKey(Key::Up));
+    EXPECT_FALSE(s.input.GetKey(Key::Right));
+    pickup.transform().SetPosition({-4.f, 2.5f, 0.f});
+    s.KeysDown(3);
+    EXPECT_TRUE(s.input.GetKey(Key::Right));  // back to the swimmer
+}
+
+// With three in the water it sends for the helicopter, not more often than once a second.
+TEST(AutoPlayerTest, CallsTheHelicopterWhenManyAreInTheWater) {
+    BotScene s;
+    s.Add("a", "Nino", {3.f, -2.f});
+    s.Add("b", "Nino", {-3.f, -2.f});
+    EXPECT_FALSE(BotScene::Has(s.KeysDown(30), Key::H));
+    s.Add("c", "Nino", {0.f, -4.f});
+    auto keys = s.KeysDown(90);
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), Key::H), 2);
+}
+
 TEST(AutoPlayerTest, LeavesTheKeysAloneWhilePausedOrWithNoPlayer) {
     BotScene s;
     s.Add("nino", "Nino", {3.f, -2.f});
