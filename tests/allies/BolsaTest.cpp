@@ -150,10 +150,16 @@ TEST(Bolsa, EveryPickupWorksEndToEnd) {
         s.Correr(0.05);
         EXPECT_TRUE(s.Aviso(c.aviso));
         EXPECT_EQ(s.tally().Get("pickups", c.nombre), 1);
-        if (c.clip) EXPECT_EQ(s.Sonidos(SoundEvent::PlayOneShot, c.clip), 1);
+        if (c.clip) {
+            EXPECT_EQ(s.Sonidos(SoundEvent::PlayOneShot, c.clip), 1);
+        }
         const std::string n = c.nombre;
-        if (n == "health") EXPECT_EQ(s.gm().salud, 8);
-        if (n == "time") EXPECT_NEAR(s.gm().tiempoQueQueda, 180.f, 0.1f);  // and running on
+        if (n == "health") {
+            EXPECT_EQ(s.gm().salud, 8);
+        }
+        if (n == "time") {
+            EXPECT_NEAR(s.gm().tiempoQueQueda, 180.f, 0.1f);  // and running on
+        }
         if (n == "shield") {
             EXPECT_FALSE(s.j().puedeActivarEscudo);
             EXPECT_EQ(s.Todos(content::play::kPlantillaEscudo).size(), 1u);
@@ -166,7 +172,9 @@ TEST(Bolsa, EveryPickupWorksEndToEnd) {
             EXPECT_EQ(s.gm().vida, 2);
             EXPECT_EQ(s.gm().salud, 10);  // a life refills health
         }
-        if (n == "health" || n == "life") EXPECT_EQ(s.Todos(content::play::kPlantillaCorazonUp).size(), 1u);
+        if (n == "health" || n == "life") {
+            EXPECT_EQ(s.Todos(content::play::kPlantillaCorazonUp).size(), 1u);
+        }
         s.CorrerHasta(tocada, 0.2);
         EXPECT_FALSE(bolsa);
     }
