@@ -4,8 +4,8 @@
 
 #include <filesystem>
 #include <map>
-#include <set>
 #include <string>
+#include <vector>
 
 #include "allies/NinoEstadisticas.hpp"
 #include "app/Program.hpp"
@@ -33,13 +33,17 @@ public:
         std::string tipo;
         Estado estado = Estado::Vivo;
         bool sigue = true;
+        engine::Ref<engine::GameObject> objeto;
     };
     std::map<long, Ficha> fichas;
     int desaparecidos = 0;  // removed while neither dying nor done biting
 
     void Draw() override {
-        std::set<long> vistos;
-        for (const auto& o : e_.scene().objects()) {
+        // By the tags a creature can carry: a shark that bit or died is "Neutralizado".
+        std::vector<engine::GameObject*> objetos;
+        for (const char* tag : {"Tiburon", "Neutralizado", "Caracola", "Galapago"})
+            for (engine::GameObject* o : e_.FindAllWithTag(tag)) objetos.push_back(o);
+        for (engine::GameObject* o : objetos) {
             if (o->destroyRequested()) continue;
             std::string tipo;
             Estado estado = Estado::Vivo;
@@ -62,13 +66,14 @@ public:
             } else {
                 continue;
             }
-            vistos.insert(o->id());
             Ficha& f = fichas[o->id()];
             f.tipo = tipo;
+            f.objeto = o->ref();
             if (estado != Estado::Vivo) f.estado = estado;
         }
+        // Gone means destroyed: the game-over step only hides them.
         for (auto& [id, f] : fichas)
-            if (f.sigue && !vistos.count(id)) {
+            if (f.sigue && !f.objeto.get()) {
                 f.sigue = false;
                 if (f.estado == Estado::Vivo) ++desaparecidos;
             }
