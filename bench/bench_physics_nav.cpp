@@ -1,17 +1,27 @@
 // The engine's physics and navigation against the same work done on Box2D and
 // DetourCrowd directly. Each pair of rows runs the same scene: Bare* is the least
 // code the libraries need for it, Engine* goes through the engine's components.
-// The table at the end gives the engine layer's cost as a ratio (target: <= 1.25).
+// The table at the end gives the engine layer's cost as a ratio of medians
+// (target: <= 1.15).
+//
+// Fair pairs: both rows of a pair run the same fixed number of iterations from
+// the same start, and the pairs' repetitions alternate (bare, engine, bare,
+// engine...) so that a busy moment of the machine falls on both alike.
 //
 // Physics: N dynamic bodies with no gravity moved by code every step, half with a
 // trigger circle (thrown things), half with a solid box (characters); entries
 // are counted. One iteration is one 50 Hz step.
 // Navigation: N agents wandering between random points of a beach and a sea;
-// one iteration is one 60 Hz frame. The area grows with N to keep the game's density.
+// one iteration is one 60 Hz frame. The area grows with N to keep the game's
+// density. Both sides use the same crowd capacity (the engine's: twice the agents,
+// at least 64) and the same arrival rule: within 0.5 m, straight, of the
+// destination's nearest point on the mesh, an agent gets its next destination.
 // The counters are per iteration and should match between the two rows of a pair.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -165,8 +175,6 @@ void BM_PhysicsEngine(benchmark::State& state) {
     state.counters["entries"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kAvgIterations);
 }
 
-BENCHMARK(BM_PhysicsBare)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PhysicsEngine)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // ---- navigation ------------------------------------------------------------
 
@@ -176,6 +184,12 @@ std::vector<engine::WalkablePolygon> Shore(const Area& a) {
     };
     return {{rect(-a.hx, -a.hy, a.hx, 0), 0}, {rect(-a.hx, 0, 0, a.hy), 1}, {rect(0, 0, a.hx, a.hy), 1}};
 }
+
+// What the engine's navigation gives its crowd for n agents.
+int CrowdCapacity(long n) { return std::max<int>(64, static_cast<int>(n) * 2); }
+
+// Within this straight distance of its destination an agent has arrived.
+constexpr float kArrived = 0.5f;
 
 struct Destinations {
     std::mt19937 rng{11};
@@ -191,7 +205,7 @@ void BM_NavigationBare(benchmark::State& state) {
     auto starts = MakeMovers(n, area);
     Destinations dest(area);
     dtCrowd* crowd = dtAllocCrowd();
-    crowd->init(static_cast<int>(n), 1.f, &mesh->mesh());
+    crowd->init(CrowdCapacity(n), 1.f, &mesh->mesh());
     const dtQueryFilter* filter = crowd->getFilter(0);
     const float ext[3] = {100, 1, 100};
     std::vector<int> ids;
@@ -230,7 +244,7 @@ void BM_NavigationBare(benchmark::State& state) {
         for (long i = 0; i < n; ++i) {
             const dtCrowdAgent* ag = crowd->getAgent(ids[i]);
             positions[i] = {ag->npos[0], ag->npos[2], 0};
-            if (glm::distance(glm::vec2(positions[i]), targets[i]) < 0.5f) {
+            if (glm::distance(glm::vec2(positions[i]), targets[i]) < kArrived) {
                 ++arrivals;
                 request(static_cast<int>(i));
             }
@@ -245,19 +259,28 @@ public:
     Walker(Destinations& d, long& arrivals) : dest_(d), arrivals_(arrivals) {}
     void OnStart() override {
         agent_ = gameObject().GetComponent<engine::NavMeshAgent>();
-        agent_->SetDestination(dest_.Next());
+        nav_ = engine().GetSubsystem<engine::NavigationSystem>();
+        Next();
     }
     void FrameStep() override {
-        if (agent_->remainingDistance() < 0.5f && !agent_->pathPending()) {
+        if (glm::distance(glm::vec2(transform().position()), target_) < kArrived) {
             ++arrivals_;
-            agent_->SetDestination(dest_.Next());
+            Next();
         }
     }
 
 private:
+    // The destination's nearest point on the mesh, found as the bare side finds it.
+    void Next() {
+        const glm::vec2 t = dest_.Next();
+        nav_->navMesh()->NearestPolygon(t, *nav_->crowd()->getFilter(0), 100.f, &target_);
+        agent_->SetDestination(t);
+    }
     Destinations& dest_;
     long& arrivals_;
     engine::NavMeshAgent* agent_ = nullptr;
+    engine::NavigationSystem* nav_ = nullptr;
+    glm::vec2 target_{0.f};
 };
 
 void BM_NavigationEngine(benchmark::State& state) {
@@ -267,9 +290,10 @@ void BM_NavigationEngine(benchmark::State& state) {
     Destinations dest(area);
     long arrivals = 0;
     engine::Engine e(Quiet());
-    e.AddSubsystem<engine::NavigationSystem>(e);
+    auto& nav = e.AddSubsystem<engine::NavigationSystem>(e);
     auto& surface = e.CreateObject("navmesh").AddComponent<engine::NavMeshSurface>();
     surface.polygons = Shore(area);
+    nav.Build();  // the walkers look their destinations up on it from their first step
     for (long i = 0; i < n; ++i) {
         engine::GameObject& o = e.CreateObject("walker");
         o.transform().SetPosition({starts[i].pos, 0});
@@ -284,43 +308,80 @@ void BM_NavigationEngine(benchmark::State& state) {
     state.counters["arrivals"] = benchmark::Counter(static_cast<double>(arrivals), benchmark::Counter::kAvgIterations);
 }
 
-BENCHMARK(BM_NavigationBare)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_NavigationEngine)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
+// Every pair, its two rows one after the other, `repetitions` times over.
+void RegisterAlternating(int repetitions) {
+    struct Pair {
+        const char* bare;
+        void (*bareFn)(benchmark::State&);
+        const char* engine;
+        void (*engineFn)(benchmark::State&);
+        long iterations;
+    };
+    const Pair pairs[] = {{"BM_PhysicsBare", BM_PhysicsBare, "BM_PhysicsEngine", BM_PhysicsEngine, 500},
+                          {"BM_NavigationBare", BM_NavigationBare, "BM_NavigationEngine", BM_NavigationEngine, 600}};
+    for (int rep = 0; rep < repetitions; ++rep)
+        for (const Pair& p : pairs)
+            for (long n : {50L, 200L, 1000L}) {
+                benchmark::RegisterBenchmark(p.bare, p.bareFn)->Arg(n)->Iterations(p.iterations)->Unit(benchmark::kMicrosecond);
+                benchmark::RegisterBenchmark(p.engine, p.engineFn)->Arg(n)->Iterations(p.iterations)->Unit(benchmark::kMicrosecond);
+            }
+}
 
-// Prints, after the usual report, each engine row over its bare row.
+// Prints, after the usual report, the median of each engine row over the median
+// of its bare row.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
             if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
-            std::string name = r.benchmark_name();  // BM_<Kind><Bare|Engine>/<n>
+            std::string name = r.benchmark_name();  // BM_<Kind><Bare|Engine>/<n>/iterations:<k>
             auto slash = name.find('/');
-            std::string kind = name.substr(3, slash - 3), n = name.substr(slash + 1);
+            std::string kind = name.substr(3, slash - 3);
+            const long n = std::stol(name.substr(slash + 1));
             const bool bare = kind.ends_with("Bare");
             kind = kind.substr(0, kind.size() - (bare ? 4 : 6));
-            auto& row = rows_[{kind, std::stol(n)}];
-            (bare ? row.first : row.second) = r.GetAdjustedCPUTime();
+            auto& row = rows_[{kind, n}];
+            (bare ? row.first : row.second).push_back(r.GetAdjustedCPUTime());
         }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-12s %8s %12s %12s %8s\n", "what", "objects", "bare us", "engine us", "ratio");
+        std::printf("\n%-12s %8s %6s %12s %12s %8s\n", "what", "objects", "reps", "bare us", "engine us", "ratio");
         for (auto& [key, t] : rows_)
-            if (t.first > 0 && t.second > 0)
-                std::printf("%-12s %8ld %12.1f %12.1f %8.2f\n", key.first.c_str(), key.second, t.first, t.second,
-                            t.second / t.first);
+            if (!t.first.empty() && !t.second.empty()) {
+                const double bare = Median(t.first), engine = Median(t.second);
+                std::printf("%-12s %8ld %6zu %12.1f %12.1f %8.2f\n", key.first.c_str(), key.second,
+                            std::min(t.first.size(), t.second.size()), bare, engine, engine / bare);
+            }
     }
 
 private:
-    std::map<std::pair<std::string, long>, std::pair<double, double>> rows_;
+    static double Median(std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        const std::size_t m = v.size() / 2;
+        return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+    }
+    std::map<std::pair<std::string, long>, std::pair<std::vector<double>, std::vector<double>>> rows_;
 };
 
 }  // namespace
 
+// --repetitions=N (default 5): how many times each pair runs, alternating.
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    int repetitions = 5;
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a.rfind("--repetitions=", 0) == 0)
+            repetitions = std::max(1, std::atoi(a.c_str() + 14));
+        else
+            rest.push_back(argv[i]);
+    }
+    int count = static_cast<int>(rest.size());
+    benchmark::Initialize(&count, rest.data());
+    if (benchmark::ReportUnrecognizedArguments(count, rest.data())) return 1;
+    RegisterAlternating(repetitions);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -32,6 +32,8 @@ struct BodyHost {
     b2Transform bodyAtStep = b2Transform(b2Vec2_zero, b2Rot(0));
     b2Transform sensorAtStep = b2Transform(b2Vec2_zero, b2Rot(0));
     bool frameChanged = true;   // rotation or scale changed: colliders on the object re-place
+    bool objectActive = true;   // its object, as of this step
+    bool movedByCode = false;   // this step
     bool massDirty = true;
 
     bool isDynamic() const { return body->GetType() == b2_dynamicBody; }

@@ -359,7 +359,7 @@ static ShapeFrame FrameIn(const BodyHost& h, const Transform& t) {
 void PhysicsWorld::SyncCollider(Collider& c) {
     if (!c.host_) return;
     BodyHost& h = *c.host_;
-    const bool want = c.enabled() && c.gameObject().activeInHierarchy();
+    const bool want = c.enabled() && (&c.gameObject() == h.object ? h.objectActive : c.gameObject().activeInHierarchy());
     if (!want) {
         if (!c.fixtures_.empty()) DestroyFixtures(c);
         return;
@@ -426,7 +426,9 @@ void PhysicsWorld::StartedListening(Collider& c) {
 
 void PhysicsWorld::SyncHost(BodyHost& h) {
     GameObject& o = *h.object;
-    bool on = o.activeInHierarchy() && (!h.rigidbody || h.rigidbody->enabled());
+    h.objectActive = o.activeInHierarchy();
+    h.movedByCode = false;
+    bool on = h.objectActive && (!h.rigidbody || h.rigidbody->enabled());
     if (on != h.body->IsEnabled()) {
         h.body->SetEnabled(on);
         if (h.sensorBody) h.sensorBody->SetEnabled(on);
@@ -444,6 +446,7 @@ void PhysicsWorld::SyncHost(BodyHost& h) {
         if (h.body->GetType() == b2_staticBody) WakeAround(*world_, h.body);  // what it leaves
         h.body->SetTransform({p.x, p.y}, h.angle);
         h.body->SetAwake(true);
+        h.movedByCode = true;
         WakeAround(*world_, h.body);  // what it comes to
         h.syncedPosition = p;
         h.syncedRotation = q;
@@ -485,6 +488,7 @@ static void RestIfStill(b2Body* b, bool worldWeightless) {
 }
 
 static void RestStill(BodyHost& h, bool worldWeightless) {
+    if (h.movedByCode) return;  // likely moved again next step: no point
     RestIfStill(h.body, worldWeightless);
     RestIfStill(h.sensorBody, worldWeightless);  // weightless: it only follows its host
 }
