@@ -1,5 +1,7 @@
 #include "leaderboard/Embedded.hpp"
 
+#include <httplib.h>
+
 #include "leaderboard/Crypto.hpp"
 
 namespace leaderboard {
@@ -8,7 +10,7 @@ namespace {
 constexpr int kThreads = 4;  // one game's requests, one at a time
 }
 
-std::unique_ptr<Embedded> Embedded::Start(const std::filesystem::path& database, std::string& error) {
+std::unique_ptr<Embedded> Embedded::Start(const std::filesystem::path& database, std::string& error, bool withSocket) {
     std::unique_ptr<Embedded> e(new Embedded);
     try {
         e->store_ = std::make_unique<SqliteStore>(database);
@@ -17,6 +19,7 @@ std::unique_ptr<Embedded> Embedded::Start(const std::filesystem::path& database,
         error = ex.what();
         return nullptr;
     }
+    if (!withSocket) return e;
     HttpOptions http;
     http.host = "127.0.0.1";
     http.port = 0;
@@ -25,6 +28,23 @@ std::unique_ptr<Embedded> Embedded::Start(const std::filesystem::path& database,
     if (!e->server_->Start(error)) return nullptr;
     e->url_ = e->server_->url();
     return e;
+}
+
+}  // namespace leaderboard
+
+namespace leaderboard {
+
+std::pair<int, std::string> Embedded::Handle(const std::string& method, const std::string& target,
+                                             const std::string& authorization, const std::string& body) {
+    ServiceRequest r{method, target, authorization, body, {}};
+    if (const auto q = target.find('?'); q != std::string::npos) {
+        r.path = target.substr(0, q);
+        httplib::Params params;
+        httplib::detail::parse_query_text(target.substr(q + 1), params);
+        for (auto& [k, v] : params) r.query.emplace(k, v);
+    }
+    ServiceReply reply = service_->Handle(r);
+    return {reply.status, reply.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
 }
 
 }  // namespace leaderboard

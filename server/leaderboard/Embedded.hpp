@@ -10,13 +10,19 @@
 namespace leaderboard {
 
 // The whole service inside another program (the game): its SQLite file, a
-// secret made for this process only (tokens die with it), and a server on a
-// free loopback port, so two programs on one machine never clash.
+// secret made for this process only (tokens die with it), and either a server
+// on a free loopback port (so two programs on one machine never clash) or no
+// socket at all, the program handing each call to Handle.
 class Embedded {
 public:
     // None, with the reason, when the database or the socket cannot be had.
-    static std::unique_ptr<Embedded> Start(const std::filesystem::path& database, std::string& error);
-    const std::string& url() const { return url_; }
+    static std::unique_ptr<Embedded> Start(const std::filesystem::path& database, std::string& error,
+                                           bool withSocket = true);
+    const std::string& url() const { return url_; }  // empty without a socket
+
+    // One call without HTTP: `target` is the path with its query. Status and JSON body.
+    std::pair<int, std::string> Handle(const std::string& method, const std::string& target,
+                                       const std::string& authorization, const std::string& body);
 
 private:
     Embedded() = default;

@@ -94,14 +94,23 @@ void Program::AddLeaderboard(const std::filesystem::path& dataDir) {
     lo.deviceId = engine::DeviceId::LoadOrCreate(dataDir, engine_->log());
     lo.url = options_.leaderboardUrl;
     if (lo.url.empty()) {
+        // Headless, the game's own service needs no socket and no thread: the run stays single-threaded.
         std::string error;
-        leaderboard_ = leaderboard::Embedded::Start(dataDir / "leaderboard.db", error);
-        if (leaderboard_)
-            lo.url = leaderboard_->url();
-        else
+        leaderboard_ = leaderboard::Embedded::Start(dataDir / "leaderboard.db", error, /*withSocket=*/!options_.headless);
+        if (!leaderboard_) {
             engine_->log().Info("Leaderboard: cannot start the game's own service ({})", error);
+        } else if (options_.headless) {
+            leaderboard::Embedded* service = leaderboard_.get();
+            lo.inProcess = [service](const engine::LeaderboardClient::Call& c) {
+                auto [status, body] = service->Handle(c.method, c.target, c.authorization, c.body);
+                return engine::LeaderboardClient::Answer{status, std::move(body)};
+            };
+        } else {
+            lo.url = leaderboard_->url();
+        }
     }
-    engine_->log().Info("Leaderboard: {} as device {}", lo.url.empty() ? "none" : lo.url,
+    engine_->log().Info("Leaderboard: {} as device {}",
+                        lo.inProcess ? "in this game" : lo.url.empty() ? "none" : lo.url,
                         engine::DeviceId::Masked(lo.deviceId));
     engine_->AddSubsystem<engine::LeaderboardClient>(std::move(lo));
 }

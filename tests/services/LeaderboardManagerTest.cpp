@@ -8,6 +8,7 @@
 #include <httplib.h>
 
 #include "content/services/LeaderboardContent.hpp"
+#include "leaderboard/Embedded.hpp"
 #include "flow/GameManager.hpp"
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
@@ -30,7 +31,8 @@ struct EscenaOnline {
     std::unique_ptr<engine::Engine> e;
     engine::LeaderboardClient* cliente = nullptr;
 
-    explicit EscenaOnline(std::string url, std::string device = DeviceId(1), int readTimeoutMs = 5000) {
+    explicit EscenaOnline(std::string url, std::string device = DeviceId(1), int readTimeoutMs = 5000,
+                          leaderboard::Embedded* enProceso = nullptr) {
         engine::EngineOptions o;
         o.echoLog = false;
         e = std::make_unique<engine::Engine>(std::move(o));
@@ -39,6 +41,11 @@ struct EscenaOnline {
         lo.url = std::move(url);
         lo.deviceId = std::move(device);
         lo.readTimeout = std::chrono::milliseconds(readTimeoutMs);
+        if (enProceso)
+            lo.inProcess = [enProceso](const engine::LeaderboardClient::Call& c) {
+                auto [status, body] = enProceso->Handle(c.method, c.target, c.authorization, c.body);
+                return engine::LeaderboardClient::Answer{status, body};
+            };
         cliente = &e->AddSubsystem<engine::LeaderboardClient>(std::move(lo));
         e->scenes().Add(1, "Juego", [](engine::Engine& en) {
             en.CreateObject("Canvas");
@@ -211,6 +218,28 @@ TEST(LeaderboardManager, AnAnswerForAManagerThatHasGoneIsDropped) {
     s.Esperar();
     EXPECT_EQ(s.Veces("¡El Leaderboard se ha enviado!"), 0);
     EXPECT_EQ(s.Veces("Login validado/¡cuenta creada! :)"), 2);
+}
+
+TEST(LeaderboardManager, TheServiceInThisGameAnswersAFrameLaterWithNoSocket) {
+    testing_support::TempDir dir;
+    std::string error;
+    auto servicio = leaderboard::Embedded::Start(dir.path / "lb.db", error, /*withSocket=*/false);
+    ASSERT_TRUE(servicio) << error;
+    EXPECT_TRUE(servicio->url().empty());
+    EscenaOnline s("", DeviceId(3), 5000, servicio.get());
+    s.e->Frame(1.f / 60.f);  // the log-in runs
+    EXPECT_EQ(s.Veces("Login validado/¡cuenta creada! :)"), 0);
+    s.e->Frame(1.f / 60.f);  // and is answered
+    EXPECT_EQ(s.Veces("Login validado/¡cuenta creada! :)"), 1);
+    s.e->settings().SetInt("maxScore_", 777);
+    s.lb().SendLeaderboard(777);
+    s.lb().GetLeaderBoard();
+    for (int i = 0; i < 3; ++i) s.e->Frame(1.f / 60.f);
+    EXPECT_EQ(s.Veces("¡El Leaderboard se ha enviado!"), 1);
+    ASSERT_EQ(s.Filas().size(), 1u);
+    EXPECT_EQ(s.Filas()[0][0], "1");
+    EXPECT_EQ(s.Filas()[0][2], "777");
+    EXPECT_EQ(s.Veces("Login validado/¡cuenta creada! :)"), 1);
 }
 
 TEST(DeviceIdentity, MadeOnceKeptAndNeverLoggedWhole) {

@@ -11,8 +11,8 @@ using nlohmann::json;
 // The worker's side: one HTTP connection (kept alive between requests) and the token.
 class Connection {
 public:
-    explicit Connection(const LeaderboardClient::Options& o) : url_(o.url) {
-        if (url_.empty()) return;
+    explicit Connection(const LeaderboardClient::Options& o) : url_(o.url), inProcess_(o.inProcess) {
+        if (inProcess_ || url_.empty()) return;
         client_ = std::make_unique<httplib::Client>(url_);
         if (!client_->is_valid()) {
             client_.reset();
@@ -31,6 +31,12 @@ public:
 
     // The answer's JSON object on a 2xx; otherwise false with the report.
     bool Call(const std::string& method, const std::string& path, const json& body, json& out, std::string& report) {
+        const std::string authorization = token_.empty() ? std::string() : "Bearer " + token_;
+        const std::string text = method == "GET" ? std::string() : body.dump();
+        if (inProcess_) {
+            LeaderboardClient::Answer a = inProcess_({method, path, authorization, text});
+            return Interpret(a.status, a.body, out, report);
+        }
         if (url_.empty()) {
             report = "there is no leaderboard service in this game";
             return false;
@@ -40,9 +46,8 @@ public:
             return false;
         }
         httplib::Headers headers;
-        if (!token_.empty()) headers.emplace("Authorization", "Bearer " + token_);
-        auto res = method == "GET" ? client_->Get(path, headers)
-                                   : client_->Post(path, headers, body.dump(), "application/json");
+        if (!authorization.empty()) headers.emplace("Authorization", authorization);
+        auto res = method == "GET" ? client_->Get(path, headers) : client_->Post(path, headers, text, "application/json");
         if (!res) {
             const auto err = res.error();
             if (err == httplib::Error::Read || err == httplib::Error::ConnectionTimeout)
@@ -51,25 +56,31 @@ public:
                 report = fmt::format("cannot reach the leaderboard at {} ({})", url_, httplib::to_string(err));
             return false;
         }
-        out = json::parse(res->body, nullptr, false);
-        const bool isObject = !out.is_discarded() && out.is_object();
-        if (res->status < 200 || res->status >= 300) {
-            const std::string message = isObject && out.contains("message") && out["message"].is_string()
-                                            ? out["message"].get<std::string>()
-                                            : std::string("the answer carried no readable reason");
-            report = fmt::format("HTTP {}: {}", res->status, message);
-            return false;
-        }
-        if (!isObject) {
-            report = fmt::format("the leaderboard at {} answered with something that is not its JSON", url_);
-            return false;
-        }
-        return true;
+        return Interpret(res->status, res->body, out, report);
     }
     void SetToken(std::string token) { token_ = std::move(token); }
 
 private:
+    bool Interpret(int status, const std::string& text, json& out, std::string& report) const {
+        out = json::parse(text, nullptr, false);
+        const bool isObject = !out.is_discarded() && out.is_object();
+        if (status < 200 || status >= 300) {
+            const std::string message = isObject && out.contains("message") && out["message"].is_string()
+                                            ? out["message"].get<std::string>()
+                                            : std::string("the answer carried no readable reason");
+            report = fmt::format("HTTP {}: {}", status, message);
+            return false;
+        }
+        if (!isObject) {
+            report = fmt::format("the leaderboard at {} answered with something that is not its JSON",
+                                 inProcess_ ? std::string("this game") : url_);
+            return false;
+        }
+        return true;
+    }
+
     std::string url_;
+    std::function<LeaderboardClient::Answer(const LeaderboardClient::Call&)> inProcess_;
     std::unique_ptr<httplib::Client> client_;
     std::string token_;
 };
@@ -96,10 +107,14 @@ std::string Malformed(const char* what) { return fmt::format("the leaderboard's 
 }  // namespace
 
 LeaderboardClient::LeaderboardClient(Options options) : options_(std::move(options)) {
-    worker_ = std::thread([this] { Run(); });
+    if (options_.inProcess)
+        inline_ = std::make_unique<Connection>(options_);
+    else
+        worker_ = std::thread([this] { Run(); });
 }
 
 LeaderboardClient::~LeaderboardClient() {
+    if (inline_) return;  // nothing runs anywhere else
     {
         std::lock_guard lock(mutex_);
         stop_ = true;
@@ -145,6 +160,21 @@ void LeaderboardClient::BeginFrame() {
         outstanding_ -= now.size();
     }
     for (auto& deliver : now) deliver();
+    if (inline_) RunInline();
+}
+
+// The in-process service: what was asked since the last frame, answered for the next one.
+void LeaderboardClient::RunInline() {
+    std::deque<Work> asked;
+    {
+        std::lock_guard lock(mutex_);
+        asked.swap(queue_);
+    }
+    for (Work& work : asked) {
+        std::function<void()> deliver = work(*inline_);
+        std::lock_guard lock(mutex_);
+        ready_.push_back(std::move(deliver));
+    }
 }
 
 std::size_t LeaderboardClient::outstanding() const {
@@ -153,6 +183,10 @@ std::size_t LeaderboardClient::outstanding() const {
 }
 
 bool LeaderboardClient::WaitForAnswers(std::chrono::milliseconds limit) {
+    if (inline_) {
+        RunInline();
+        return true;
+    }
     std::unique_lock lock(mutex_);
     return idle_.wait_for(lock, limit, [this] { return queue_.empty() && working_ == 0; });
 }

@@ -44,12 +44,27 @@ struct StatisticUpdate {
 //    something else than its JSON gives an error with a readable report;
 //  - when the client goes, requests already asked are still sent for up to 2 s
 //    (a best score sent just before quitting), and their answers go unheard.
+// With a service in this process (`inProcess`) there is no socket and no thread:
+// each BeginFrame first hands over the answers made in the last one, then runs
+// the requests asked since, so an answer still comes once, a frame later. A run
+// with no thread of its own stays single-threaded (and faster: the C++ library
+// then skips atomic reference counts).
 class LeaderboardClient : public Subsystem {
 public:
     using OnError = std::function<void(const std::string& report)>;
 
+    // A request as the service takes it, and its answer.
+    struct Call {
+        std::string method, target, authorization, body;  // target: path and query
+    };
+    struct Answer {
+        int status = 0;
+        std::string body;
+    };
+
     struct Options {
-        std::string url;       // "http://127.0.0.1:8080"; empty: there is no service
+        std::string url;       // "http://127.0.0.1:8080"; empty (and no inProcess): there is no service
+        std::function<Answer(const Call&)> inProcess;  // a service in this process, called on the main thread
         std::string deviceId;  // the custom identifier this device logs in with
         std::chrono::milliseconds connectTimeout{3000};
         std::chrono::milliseconds readTimeout{5000};
@@ -82,6 +97,7 @@ private:
     using Work = std::function<std::function<void()>(class Connection&)>;
     void Ask(Work work);
     void Run();
+    void RunInline();
 
     Options options_;
     mutable std::mutex mutex_;
@@ -90,6 +106,7 @@ private:
     std::vector<std::function<void()>> ready_;
     std::size_t outstanding_ = 0;
     std::size_t working_ = 0;
+    std::unique_ptr<class Connection> inline_;  // the in-process service's connection; no worker then
     bool stop_ = false;
     std::chrono::steady_clock::time_point drainUntil_;
     std::thread worker_;
