@@ -56,7 +56,7 @@ TEST_F(JoystickTactil, KnobFollowsTheFingerWithinItsReachAndTheControlAgrees) {
     const Caso casos[] = {
         {{radio * 3.f, 0.f}, {radio, 0.f}, {1.f, 0.f}},      // beyond the reach: on the circle, that way
         {{0.f, -radio * 2.f}, {0.f, -radio}, {0.f, -1.f}},
-        {{-30.f, -40.f}, {-30.f, -40.f}, {-0.6f, -0.8f}},    // 50 px out, within the reach: under the finger
+        {{-0.54f * radio, -0.72f * radio}, {-0.54f * radio, -0.72f * radio}, {-0.6f, -0.8f}},  // within: under the finger
         {{0.f, 0.f}, {0.f, 0.f}, {0.f, 0.f}},                // back on the touch point
     };
     for (const Caso& c : casos) {

@@ -20,11 +20,12 @@ constexpr glm::vec2 kArea{460.f, 400.f};
 // Where the background rests, and its size; the knob reaches a quarter of the
 // background's height from the touch point, and the control the lifeguard
 // reads goes to full tilt at that same reach.
-constexpr glm::vec2 kCasa{150.f, 150.f};
-constexpr float kFondo = 220.f;
-constexpr float kPomo = 96.f;
-const engine::Color kColorFondo = Color32{255, 255, 255, 90};
-const engine::Color kColorPomo = Color32{255, 255, 255, 200};
+// Small and faint at rest, so it hides little of the sea in the corner.
+constexpr glm::vec2 kCasa{118.f, 118.f};
+constexpr float kFondo = 180.f;
+constexpr float kPomo = 80.f;
+const engine::Color kColorFondo = Color32{255, 255, 255, 70};
+const engine::Color kColorPomo = Color32{255, 255, 255, 170};
 
 }  // namespace
 

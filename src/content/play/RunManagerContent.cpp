@@ -86,13 +86,16 @@ const Color kCorazonVacio = Color32{255, 255, 255, 255};
 const Place kPausa{{1.f, 1.f}, {-48.f, -48.f}, {64.f, 64.f}};
 
 // Phone layout: the joystick bottom left (JoystickContent), the throws and the
-// jump bottom right, away from the counters at the top.
-const Place kSaltar{{1.f, 0.f}, {-112.f, 112.f}, {150.f, 150.f}};
-const Place kPlatano{{1.f, 0.f}, {-292.f, 86.f}, {118.f, 118.f}};
-const Place kSalvavidas{{1.f, 0.f}, {-146.f, 282.f}, {118.f, 118.f}};
-const Color kColorSaltar = Color32{140, 212, 236, 200};
-const Color kColorPlatano = Color32{255, 218, 40, 200};
-const Color kColorSalvavidas = Color32{236, 70, 60, 200};
+// jump in a tight fan in the bottom-right corner, where a thumb rests, away from
+// the counters at the top. The swimmers are in the sea along the bottom half, so
+// the buttons are kept small and see-through: what is behind them still shows.
+const Place kSaltar{{1.f, 0.f}, {-84.f, 84.f}, {120.f, 120.f}};
+const Place kPlatano{{1.f, 0.f}, {-222.f, 64.f}, {100.f, 100.f}};
+const Place kSalvavidas{{1.f, 0.f}, {-104.f, 214.f}, {100.f, 100.f}};
+const Color kColorSaltar = Color32{140, 212, 236, 150};
+const Color kColorPlatano = Color32{255, 218, 40, 150};
+const Color kColorSalvavidas = Color32{236, 70, 60, 150};
+constexpr int kFuenteBotonTactil = 19;  // "BANANA" fits inside its circle
 const Color kColorPausa = Color32{255, 255, 255, 170};
 const Color kTextoBoton = pal::kInk;
 constexpr int kFuenteBoton = 24;
@@ -217,8 +220,9 @@ engine::AudioSource& Fuente(engine::Engine& e, engine::GameObject& padre, std::s
 }
 
 engine::Button& Boton(engine::Engine& e, engine::GameObject& padre, const char* nombre, const Place& p, Color color,
-                      const char* rotulo, GameManager& gm, const char* metodo, engine::SpriteRef sprite = nullptr) {
-    engine::Button& b = MakeButton(e, padre, nombre, p, color, rotulo, {hud::kFuenteBoton, hud::kTextoBoton});
+                      const char* rotulo, GameManager& gm, const char* metodo, engine::SpriteRef sprite = nullptr,
+                      int fuente = hud::kFuenteBoton) {
+    engine::Button& b = MakeButton(e, padre, nombre, p, color, rotulo, {fuente, hud::kTextoBoton});
     if (auto* i = b.gameObject().GetComponent<engine::Image>()) i->sprite = std::move(sprite);
     b.onClick.AddPersistent(gm, metodo);
     return b;
@@ -296,10 +300,12 @@ void Controles(engine::Engine& e, engine::GameObject& canvas, GameManager& gm, b
     gm.boton_gb.push_back(pausa.gameObject().ref());
 
     // The phone's controls; the keyboard has keys for all of them but the pause.
-    engine::Button& saltar = Boton(e, canvas, "BotonSaltar", kSaltar, kColorSaltar, "JUMP", gm, "Saltar", disco);
-    engine::Button& platano = Boton(e, canvas, "BotonPlatano", kPlatano, kColorPlatano, "BANANA", gm, "LanzarPlatano", disco);
-    engine::Button& salvavidas =
-        Boton(e, canvas, "BotonSalvavidas", kSalvavidas, kColorSalvavidas, "BUOY", gm, "LanzarSalvavidas", disco);
+    engine::Button& saltar =
+        Boton(e, canvas, "BotonSaltar", kSaltar, kColorSaltar, "JUMP", gm, "Saltar", disco, kFuenteBotonTactil);
+    engine::Button& platano = Boton(e, canvas, "BotonPlatano", kPlatano, kColorPlatano, "BANANA", gm, "LanzarPlatano",
+                                    disco, kFuenteBotonTactil);
+    engine::Button& salvavidas = Boton(e, canvas, "BotonSalvavidas", kSalvavidas, kColorSalvavidas, "BUOY", gm,
+                                       "LanzarSalvavidas", disco, kFuenteBotonTactil);
     engine::GameObject& joystick = AddJoystickTactil(e, canvas, disco);
     for (engine::GameObject* o : {&saltar.gameObject(), &platano.gameObject(), &salvavidas.gameObject(), &joystick}) {
         o->SetActive(smartphone);
