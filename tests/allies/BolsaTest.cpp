@@ -179,3 +179,16 @@ TEST(Bolsa, EveryPickupWorksEndToEnd) {
         EXPECT_FALSE(bolsa);
     }
 }
+
+// The bag comes out of a puff whose clip ends by removing it (efectoItem); the bag stays.
+TEST(Bolsa, ThePuffGoesWhenItsClipEnds) {
+    EscenaAliados s;
+    GameObject* o = s.Crear(kBolsa, kLejos);
+    engine::Ref<GameObject> nube = o->transform().Find("nube")->gameObject().ref();
+    s.Correr(0.2);
+    EXPECT_TRUE(nube);
+    s.Correr(0.3);
+    EXPECT_FALSE(nube);
+    EXPECT_TRUE(o->activeSelf());
+    EXPECT_FALSE(o->destroyRequested());
+}
