@@ -67,6 +67,7 @@ TEST(TiburonTest, ABiteFromBelowLeftTakesTheSwimmerAndTheSharkGoes) {
     EXPECT_EQ(s.Score(), score);                      // no 75: it is no longer a shark to bananas
     EXPECT_TRUE(refPlatano.get());                    // and the banana flies on
     EXPECT_EQ(s.Cuenta("kills", "shark"), 0);
+    EXPECT_EQ(s.SonidosDe(tib.name), std::vector<std::string>{"mordisco"});  // the jaws, as the clip starts
 
     s.Hasta(t0 + Tiburon::kRetiroMordisco - 0.02);
     EXPECT_TRUE(refTib.get());
