@@ -24,7 +24,7 @@ using engine::Color32;
 namespace creditos {
 const Place kMensaje{{0.5f, 0.f}, {0.f, 382.f}, {820.f, 62.f}};
 const TextLook kLetraMensaje{24, pal::kWhite};
-const Place kLuz{{0.5f, 0.f}, {-250.f, 300.f}, {72.f, 72.f}};
+const Place kLuz{{0.5f, 0.f}, {-212.f, 300.f}, {64.f, 64.f}};  // clear of the how-to-play card on the left
 const Place kBoton{{0.5f, 0.f}, {330.f, 300.f}, {290.f, 84.f}};
 const Color kColorBoton = pal::kBanana;
 const TextLook kLetraBoton{22, pal::kInk};
