@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "content/SceneGuide.hpp"
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -45,7 +47,7 @@ std::string Seed(const std::string& text) {
 ParseResult ParseOptions(int argc, char** argv) {
     Options o;
     CLI::App cli{"Lifeguard: save the swimmers, throw bananas at what threatens them.", "lifeguard"};
-    cli.add_option("--scene", o.scene, "Scene to start in, by build index (0 title, 1 play, 2 effect viewer, 3 wall-bounce prototype, 4 character showcase: A for a new colour and a turn)")
+    cli.add_option("--scene", o.scene, "Scene to start in, by build index: " + content::SceneGuideText())
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--seed", o.seed, "Seed of the random generator, 0 to 2^64-1 (default: from the clock)")
         ->check(Seed);

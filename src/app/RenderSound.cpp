@@ -2,17 +2,19 @@
 
 #include <iostream>
 
-#include "content/audio/Sounds.hpp"
+#include "content/audio/SoundCatalog.hpp"
 #include "platform/audio/WavFile.hpp"
 
 namespace app {
 
 int RenderSound(const std::string& name, const std::string& file) {
-    auto clip = content::Sound(name);
+    const auto catalog = content::SoundCatalog();
+    engine::AudioClipRef clip;
+    for (const auto& c : catalog)
+        if (c->name == name) clip = c;
     if (!clip) {
-        std::cerr << "lifeguard: there is no sound named '" << name << "'; the sounds are:";
-        for (auto n : content::SoundNames()) std::cerr << ' ' << n;
-        std::cerr << "\n";
+        std::cerr << "lifeguard: there is no sound named '" << name << "'; the sounds are (quote the names with spaces):\n";
+        for (const auto& c : catalog) std::cerr << "  " << c->name << "\n";
         return 2;
     }
     std::string error;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/Content.hpp"
+#include "content/SceneGuide.hpp"
 #include "flow/GameManager.hpp"
 #include "flow/MusicManager.hpp"
 #include "platform/audio/RecordingAudioSystem.hpp"
@@ -129,3 +130,16 @@ TEST(TitleSceneTest, QuitClicksStopsTheLightsAndQuits) {
 }
 
 }  // namespace
+
+// --help lists the scenes from a guide; it must name every scene of the build, as the build names it.
+TEST(SceneGuideTest, TheGuideNamesEverySceneOfTheBuild) {
+    auto e = testing_support::MakeEngine();
+    content::RegisterContent(*e);
+    const auto& registered = e->scenes().all();
+    ASSERT_EQ(content::SceneGuide().size(), registered.size());
+    for (const auto& s : content::SceneGuide()) {
+        const auto* entry = e->scenes().ByIndex(s.index);
+        ASSERT_NE(entry, nullptr) << s.index;
+        EXPECT_EQ(entry->name, s.name);
+    }
+}

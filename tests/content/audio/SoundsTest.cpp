@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "content/audio/SoundCatalog.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -107,3 +111,15 @@ TEST(AudioSynthTest, AClipIsRenderedWhenFirstReadOnceAndTheSameAheadOrOnDemand) 
 }
 
 }  // namespace
+
+// --render-sound offers every sound the game can play: each under a name of its own.
+TEST(SoundCatalogTest, EverySoundIsListedOnceByItsName) {
+    const auto catalog = content::SoundCatalog();
+    std::set<std::string> names;
+    for (const auto& clip : catalog) {
+        EXPECT_FALSE(clip->name.empty());
+        EXPECT_TRUE(names.insert(clip->name).second) << clip->name << " twice";
+    }
+    for (const char* some : {"click", "music_run", "mordisco", "ole"}) EXPECT_TRUE(names.count(some)) << some;
+    EXPECT_GT(names.size(), content::SoundNames().size());  // more than the shared effects and music
+}
