@@ -25,6 +25,7 @@ Engine::~Engine() {
     for (auto& s : subsystems_) s->SceneUnloaded();
     overlay_.reset();
     scene_.reset();
+    found_.clear();
     subsystems_.clear();
 }
 

@@ -91,13 +91,20 @@ public:
         auto s = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *s;
         subsystems_.push_back(std::move(s));
+        found_.clear();
         return ref;
     }
+    // Behaviours ask every frame: the answer for each type is looked up once.
     template <class T>
     T* GetSubsystem() const {
+        const std::size_t slot = TypeSlot<T>();
+        if (slot < found_.size() && found_[slot].known) return static_cast<T*>(found_[slot].subsystem);
+        T* t = nullptr;
         for (auto& s : subsystems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+            if ((t = dynamic_cast<T*>(s.get()))) break;
+        if (slot >= found_.size()) found_.resize(slot + 1);
+        found_[slot] = {true, t};
+        return t;
     }
 
     // One frame of `dt` real seconds (NaN and negative count as 0; see Frame).
@@ -106,6 +113,19 @@ public:
 
 private:
     void SwitchScene();
+    static std::size_t NextTypeSlot() {
+        static std::size_t next = 0;
+        return next++;
+    }
+    template <class T>
+    static std::size_t TypeSlot() {
+        static const std::size_t slot = NextTypeSlot();
+        return slot;
+    }
+    struct Found {
+        bool known = false;
+        void* subsystem = nullptr;  // the T*, as found
+    };
 
     Time time_;
     Random random_;
@@ -118,6 +138,7 @@ private:
     std::unique_ptr<Scene> overlay_;
     RuntimePlatform platform_;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
+    mutable std::vector<Found> found_;  // by TypeSlot
     double physicsAccumulator_ = 0;
     std::optional<int> pendingScene_;
     int activeSceneIndex_ = -1;

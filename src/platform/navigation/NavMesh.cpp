@@ -224,9 +224,22 @@ void NavMesh::SetFilter(dtQueryFilter& filter, std::uint32_t areaMask) {
 
 unsigned int NavMesh::NearestPolygon(glm::vec2 p, const dtQueryFilter& filter, float maxDistance, glm::vec2* point) const {
     const float center[3] = {p.x, 0.f, p.y};
-    const float halfExtents[3] = {maxDistance, 1.f, maxDistance};
     dtPolyRef ref = 0;
     float nearest[3];
+    // Most points lie on the mesh or by it: a small box first, which visits a few
+    // polygons instead of all. What it finds within its reach is the nearest of
+    // all (anything outside the box is farther); else the whole search.
+    constexpr float kNear = 1.f;
+    if (maxDistance > kNear) {
+        const float nearBox[3] = {kNear, 1.f, kNear};
+        if (dtStatusSucceed(query_->findNearestPoly(center, nearBox, &filter, &ref, nearest)) && ref != 0 &&
+            glm::distance(p, glm::vec2(nearest[0], nearest[2])) <= kNear) {
+            if (point) *point = {nearest[0], nearest[2]};
+            return ref;
+        }
+        ref = 0;
+    }
+    const float halfExtents[3] = {maxDistance, 1.f, maxDistance};
     if (dtStatusFailed(query_->findNearestPoly(center, halfExtents, &filter, &ref, nearest)) || ref == 0) return 0;
     if (point) *point = {nearest[0], nearest[2]};
     return ref;
