@@ -42,7 +42,8 @@ constexpr float kPasoTecla = 48.f;
 const Place kSitioComoJugar{{0.5f, 0.f}, {-300.f, 48.f}, {240.f, 56.f}};
 const Place kSitioPorDefecto{{0.5f, 0.f}, {0.f, 48.f}, {240.f, 56.f}};
 const Place kSitioVolver{{0.5f, 0.f}, {300.f, 48.f}, {240.f, 56.f}};
-const Place kSitioMensaje{{0.5f, 0.f}, {0.f, 112.f}, {1100.f, 34.f}};
+// Under the left column, clear of the keys table and its notes.
+const Place kSitioMensaje{{0.f, 1.f}, {290.f, -520.f}, {520.f, 70.f}};
 
 const Place kTarjeta{{0.5f, 0.5f}, {0.f, 0.f}, {1000.f, 600.f}};
 const Color kFondoTarjeta = Color32{250, 244, 226, 250};

@@ -116,7 +116,7 @@ void MenuOpciones::AlternarTactil() {
     if (Ajustes* a = ajustes()) {
         a->tactil = !a->tactil;
         a->Guardar();
-        Poner(mensaje, a->tactilForzado ? "The layout given on the command line stays for this game."
+        Poner(mensaje, a->tactilForzado ? "This game keeps the layout it was started with (--touch or a replay)."
                                         : "The new layout comes with the next start of the game.");
     }
     Redibujar();
