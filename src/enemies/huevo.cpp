@@ -9,8 +9,6 @@
 #include "platform/physics/Rigidbody.hpp"
 #include "player/Jugador.hpp"
 
-huevo::huevo() = default;
-
 void huevo::OnCreate() { rb = Propio<engine::Rigidbody>(gameObject()); }
 
 void huevo::OnStart() {

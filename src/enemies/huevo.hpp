@@ -34,7 +34,6 @@ public:
     bool direccionDerecha = false;                // set by the turtle right after it is made
     engine::Ref<engine::CircleCollider> circle1, circle2;
 
-    huevo();
 
     void OnCreate() override;
     void OnStart() override;
