@@ -95,7 +95,7 @@ void Torero::FrameStep() {
         velocidad = kVelocidadSalida;
         if (EnLaSalida(p.x) && !gameObject().destroyRequested()) {
             Destroy(gameObject());
-            RunTally::Contar(engine(), "bullfighters", "left");
+            if (puedeInstanciarItem) RunTally::Contar(engine(), "bullfighters", "left");  // not one fallen on the way
         }
     }
 
