@@ -88,7 +88,8 @@ void AddOnlineLeaderboard(engine::Engine& e, engine::GameObject& canvas, engine:
 
     engine::GameObject& nombre = Ventana(e, canvas, "VentanaNombre", kVentana, "ONLINE");
     MakeText(e, nombre, "Rotulo", kRotuloNombre, "Your name on the online board", {kFuenteRotulo, ventanas::kTexto});
-    manager.nameInput = RefTo(Campo(e, nombre, "CampoNombre", kCampoNombre, "Display name"));
+    engine::InputField& campo = Campo(e, nombre, "CampoNombre", kCampoNombre, "Display name");
+    manager.nameInput = RefTo(campo);
     engine::Text& aviso = MakeText(e, nombre, "Aviso", kAviso, "1 to 25 characters. Everyone playing can see it.",
                                    {kFuenteAviso, ventanas::kTexto});
     manager.nameError = aviso.gameObject().ref();
@@ -97,10 +98,10 @@ void AddOnlineLeaderboard(engine::Engine& e, engine::GameObject& canvas, engine:
     engine::Button& verTabla = BotonVentana(e, nombre, "BotonVerTabla", kVerTabla, ventanas::kOnline, "TOP TEN");
     engine::Button& cerrarNombre = BotonVentana(e, nombre, "BotonCerrar", kCerrarNombre, ventanas::kVolver, "CLOSE");
     AlPulsar(cerrarNombre, &nombre, nullptr);
+    AlVolver(nombre, &nombre, nullptr);
     manager.nameWindow = nombre.ref();
 
-    engine::GameObject& tabla = Ventana(e, canvas, "VentanaLeaderboard", kVentana, "ONLINE TOP TEN");
-    tabla.GetComponent<engine::RectTransform>()->sortingOrder = ventanas::kOrden + 1;  // over the name window
+    engine::GameObject& tabla = Ventana(e, canvas, "VentanaLeaderboard", kVentana, "ONLINE TOP TEN", /*capa=*/1);  // over the name window
     engine::GameObject& filas = MakePanel(e, tabla, "Filas", kFilas);
     filas.AddComponent<ApilarFilas>();
     manager.rowsParent = filas.ref();
@@ -109,13 +110,17 @@ void AddOnlineLeaderboard(engine::Engine& e, engine::GameObject& canvas, engine:
     engine::Button& cerrarTabla = BotonVentana(e, tabla, "BotonCerrar", kCerrarTabla, ventanas::kVolver, "CLOSE");
     AlPulsar(cerrarTabla, &tabla, nullptr);
     AlPulsar(cerrarTabla, &nombre, nullptr);
+    AlVolver(tabla, &tabla, nullptr);
+    AlVolver(tabla, &nombre, nullptr);
     manager.leaderboardWindow = tabla.ref();
 
     // Straight to the board, loading it, for a player who keeps the name they have.
     AlPulsar(verTabla, nullptr, &tabla);
     verTabla.onClick.AddPersistent(manager, "GetLeaderBoard");
 
-    AlPulsar(BotonVentana(e, padre, "BotonOnline", sitio, ventanas::kOnline, "ONLINE"), nullptr, &nombre);
+    engine::Button& abrir = BotonVentana(e, padre, "BotonOnline", sitio, ventanas::kOnline, "ONLINE");
+    AlPulsar(abrir, nullptr, &nombre);
+    EnfocarAlPulsar(abrir, campo);
 }
 
 void AddOnlineLeaderboardToPlay(engine::Engine& e) {

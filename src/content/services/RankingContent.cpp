@@ -55,12 +55,15 @@ void AddLocalRanking(engine::Engine& e) {
 
     engine::GameObject& nombre = Ventana(e, *canvas, "PanelPonerNombre", kPanelNombre, "TOP TEN");
     MakeText(e, nombre, "Rotulo", kRotuloNombre, "Enter your name", {kFuenteRotulo, ventanas::kTexto});
-    gestor.inputField = RefTo(Campo(e, nombre, "CampoNombre", kCampoNombre, "Your name"));
+    engine::InputField& campo = Campo(e, nombre, "CampoNombre", kCampoNombre, "Your name");
+    gestor.inputField = RefTo(campo);
+    EnfocarAlPulsar(topTen, campo);
     gestor.invalidNameText = RefTo(MakeText(e, nombre, "TextoNombreInvalido", kTextoInvalido, "",
                                             {kFuenteInvalido, ventanas::kError}));
     BotonVentana(e, nombre, "BotonGuardar", kGuardar, ventanas::kAceptar, "SAVE")
         .onClick.AddPersistent(gestor, "MostrarRankingLocal");
     AlPulsar(BotonVentana(e, nombre, "BotonVolver", kVolver, ventanas::kVolver, "BACK"), &nombre, panelGameOver);
+    AlVolver(nombre, &nombre, panelGameOver);
     gestor.panelPonerNombre = nombre.ref();
 
     engine::GameObject& panel = Ventana(e, *canvas, "PanelRankingLocal", kPanelRanking, "TOP TEN");

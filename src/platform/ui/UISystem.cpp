@@ -157,6 +157,8 @@ void UISystem::Navigate() {
         menu->onBack();
         return;
     }
+    // A text field being typed in has the other keys: a space is a space, not a press.
+    if (focusedField()) return;
     glm::vec2 way{0.f};
     if (key({Key::Up, Key::PadUp})) way = {0, -1};
     if (key({Key::Down, Key::PadDown})) way = {0, 1};

@@ -35,7 +35,8 @@ class PointerEvents;
 //    with it. A Joystick and PointerEvents on one element both follow the press.
 // Elements that catch the pointer: Images with raycastTarget, Buttons, fields,
 // joysticks, pointer handlers.
-// Keys work the frontmost Menu shown (see Menu): focus, press and back. Buttons
+// Keys work the frontmost Menu shown (see Menu): focus, press and back; while a
+// text field is being typed in, only back does (the rest is typing). Buttons
 // show their state: `hovered` under the mouse (the window gives its position
 // with SetHover; a hover changes nothing else), `pressed` while a pointer that
 // went down on it is still over it, and `focused`.

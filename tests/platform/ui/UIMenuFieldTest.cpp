@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "platform/GameObject.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/ui/UI.hpp"
+#include "platform/ui/UISystem.hpp"
+#include "support/TestEngine.hpp"
+
+using engine::InputEvent;
+using engine::Key;
+
+// A name window: a field and a button under one menu. Typing a space or an
+// arrow into the field neither presses the button nor moves the focus.
+TEST(UIMenuField, KeysTypedIntoAFieldDoNotWorkTheMenu) {
+    auto e = testing_support::MakeEngine();
+    engine::Input& input = e->AddSubsystem<engine::Input>();
+    engine::UISystem& ui = e->AddSubsystem<engine::UISystem>(*e, input);
+    auto& canvas = e->CreateObject("Canvas");
+    auto element = [&](const char* name, glm::vec2 centre) -> engine::GameObject& {
+        auto& o = e->CreateObject(name, &canvas.transform());
+        auto& r = o.AddComponent<engine::RectTransform>();
+        r.anchor = {0, 0};
+        r.anchoredPosition = centre;
+        r.sizeDelta = {300, 60};
+        o.AddComponent<engine::Image>();
+        return o;
+    };
+    int clicks = 0, backs = 0;
+    auto& menu = canvas.AddComponent<engine::Menu>();
+    menu.onBack = [&] { ++backs; };
+    auto& button = element("Save", {640, 200}).AddComponent<engine::Button>();
+    button.onClick.AddListener([&] { ++clicks; });
+    auto& field = element("Field", {640, 400}).AddComponent<engine::InputField>();
+    e->Frame(1.f / 60);
+    ASSERT_EQ(ui.focusedButton(), &button);  // the menu focused its button as it opened
+
+    InputEvent press{InputEvent::PointerDown};
+    press.position = {640, 320};  // the field (screen y down)
+    InputEvent release = press;
+    release.kind = InputEvent::PointerUp;
+    input.Feed(press);
+    input.Feed(release);
+    e->Frame(1.f / 60);
+    ASSERT_TRUE(field.focused);
+    auto type = [&](Key k, std::uint32_t c) {
+        InputEvent down{InputEvent::KeyDown, k};
+        input.Feed(down);
+        InputEvent text{InputEvent::Text};
+        text.codepoint = c;
+        if (c) input.Feed(text);
+        e->Frame(1.f / 60);
+        input.Feed({InputEvent::KeyUp, k});
+        e->Frame(1.f / 60);
+    };
+    type(Key::A, 'A');
+    type(Key::Space, ' ');
+    type(Key::Up, 0);
+    type(Key::B, 'B');
+    EXPECT_EQ(field.text, "A B");
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(ui.focusedButton(), &button);
+    // Return ends the edit and, the field done, presses the focused button: a name, then Return, sends it.
+    type(Key::Return, 0);
+    EXPECT_FALSE(field.focused);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(backs, 0);
+}
