@@ -226,14 +226,14 @@ unsigned int NavMesh::NearestPolygon(glm::vec2 p, const dtQueryFilter& filter, f
     const float center[3] = {p.x, 0.f, p.y};
     dtPolyRef ref = 0;
     float nearest[3];
-    // Most points lie on the mesh or by it: a small box first, which visits a few
-    // polygons instead of all. What it finds within its reach is the nearest of
-    // all (anything outside the box is farther); else the whole search.
-    constexpr float kNear = 1.f;
-    if (maxDistance > kNear) {
-        const float nearBox[3] = {kNear, 1.f, kNear};
-        if (dtStatusSucceed(query_->findNearestPoly(center, nearBox, &filter, &ref, nearest)) && ref != 0 &&
-            glm::distance(p, glm::vec2(nearest[0], nearest[2])) <= kNear) {
+    // Most points lie on the mesh or by it: small boxes first, which visit a few
+    // polygons instead of all. What one finds within its reach is the nearest of
+    // all (anything outside the box is farther); else the next, then the whole search.
+    for (const float reach : {1.f, 6.f}) {
+        if (reach >= maxDistance) break;
+        const float box[3] = {reach, 1.f, reach};
+        if (dtStatusSucceed(query_->findNearestPoly(center, box, &filter, &ref, nearest)) && ref != 0 &&
+            glm::distance(p, glm::vec2(nearest[0], nearest[2])) <= reach) {
             if (point) *point = {nearest[0], nearest[2]};
             return ref;
         }

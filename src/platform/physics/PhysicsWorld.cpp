@@ -530,12 +530,10 @@ void PhysicsWorld::PhysicsStep(float dt) {
         if (h.massDirty) ApplyMass(h);
         h.frameChanged = false;
         FollowWithSensorBody(h);
-    });
-    // 3. The world step, then bodies to transforms.
-    hosts_.ForEach([](BodyHost& h) {
         h.bodyAtStep = h.body->GetTransform();
         if (h.sensorBody) h.sensorAtStep = h.sensorBody->GetTransform();
     });
+    // 3. The world step, then bodies to transforms.
     world_->Step(dt, velocityIterations, positionIterations);
     const b2Vec2 g = world_->GetGravity();
     const bool weightless = g.x == 0.f && g.y == 0.f;
