@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "enemies/Perseguir.hpp"
 #include "enemies/Propio.hpp"
 #include "enemies/Vuelo.hpp"
 #include "flow/GameManager.hpp"
@@ -45,7 +46,7 @@ void Caracola::FrameStep() {
     if (!j) return;
     const glm::vec3 pj = j->transform().position();
     const glm::vec3 p = transform().position();
-    if (auto* a = enemigo.get()) a->SetDestination(glm::vec3(pj.x, pj.y - kBajoJugador, pj.z));
+    if (auto* a = enemigo.get()) Perseguir(*a, glm::vec2(pj.x, pj.y - kBajoJugador));
     if (auto* sp = sp_.get()) {
         sp->sortingOrder = p.y <= 0.f ? kOrdenAbajo : kOrdenArriba;
         sp->flipX = p.x < pj.x;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "enemies/Perseguir.hpp"
 #include "enemies/Propio.hpp"
 #include "enemies/Vuelo.hpp"
 #include "enemies/huevo.hpp"
@@ -71,7 +72,7 @@ void galapago::FrameStep() {
     if (!j) return;
     const glm::vec3 pj = j->transform().position();
     const glm::vec3 p = transform().position();
-    if (auto* a = enemigo.get()) a->SetDestination(glm::vec3(pj.x, pj.y - kBajoJugador, pj.z));
+    if (auto* a = enemigo.get()) Perseguir(*a, glm::vec2(pj.x, pj.y - kBajoJugador));
 
     const bool abajo = p.y <= 0.f;
     for (auto* capa : {&sp1_0, &sp2_0, &sp3_0})
