@@ -10,9 +10,9 @@
 #include <CLI/CLI.hpp>
 
 #include "leaderboard/HttpServer.hpp"
+#include "leaderboard/OpenStore.hpp"
 #include "leaderboard/Secret.hpp"
 #include "leaderboard/Service.hpp"
-#include "leaderboard/SqliteStore.hpp"
 
 namespace {
 
@@ -43,13 +43,21 @@ int main(int argc, char** argv) {
     leaderboard::HttpOptions http;
     bool quiet = false;
 
-    CLI::App cli{"The lifeguard game's online leaderboard: JSON over HTTP, stored in SQLite.\n"
+    leaderboard::StoreOptions storeOptions;
+    CLI::App cli{"The lifeguard game's online leaderboard: JSON over HTTP, stored in SQLite or PostgreSQL.\n"
+                 "Several servers may share one PostgreSQL database (and the same secret) behind a load balancer.\n"
                  "The token secret (at least 32 bytes) comes from --secret-file or the environment variable " +
                      std::string(leaderboard::kSecretVariable) + ", never from the command line.",
                  "lifeguard-leaderboard"};
     cli.add_option("--listen", listen, "Address and port to serve on, ADDR:PORT (port 0: any free one)")
         ->capture_default_str();
-    cli.add_option("--db", db, "SQLite database file (created when missing)")->capture_default_str();
+    cli.add_option("--db", db,
+                   "SQLite database file (created when missing), or a PostgreSQL URL, "
+                   "postgresql://USER@HOST:PORT/DATABASE (a password goes in PGPASSWORD or ~/.pgpass, not here)")
+        ->capture_default_str();
+    cli.add_option("--db-connections", storeOptions.postgresConnections, "PostgreSQL connections this server may open")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 1000));
     cli.add_option("--secret-file", secretFile, "File holding the token secret");
     int tokenHours = 24;
     cli.add_option("--token-hours", tokenHours, "Hours a session token stays valid")
@@ -80,9 +88,9 @@ int main(int argc, char** argv) {
         std::cerr << "lifeguard-leaderboard: " << error << "\n";
         return 2;
     }
-    std::unique_ptr<leaderboard::SqliteStore> store;
+    std::unique_ptr<leaderboard::LeaderboardStore> store;
     try {
-        store = std::make_unique<leaderboard::SqliteStore>(db);
+        store = leaderboard::OpenStore(db, storeOptions);
     } catch (const std::exception& e) {
         std::cerr << "lifeguard-leaderboard: " << e.what() << "\n";
         return 1;

@@ -44,6 +44,13 @@ void Exec(sqlite3* db, const char* sql) {
 
 int Migrate(sqlite3* db, const std::vector<Migration>& steps) {
     Exec(db, "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied_at INTEGER NOT NULL)");
+    {
+        sqlite3_stmt* q = nullptr;
+        sqlite3_prepare_v2(db, "SELECT COALESCE(MAX(version), 0) FROM schema_migrations", -1, &q, nullptr);
+        const int found = sqlite3_step(q) == SQLITE_ROW ? sqlite3_column_int(q, 0) : 0;
+        sqlite3_finalize(q);
+        if (found > NewestVersion(steps)) throw StoreError(NewerSchemaMessage(found, NewestVersion(steps)));
+    }
     int current = 0;
     for (const Migration& m : steps) {
         Exec(db, "BEGIN IMMEDIATE");

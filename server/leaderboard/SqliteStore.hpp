@@ -32,7 +32,7 @@ public:
     bool SetStatistic(std::string_view playerId, std::string_view name, std::int32_t value) override;
     std::vector<RankedEntry> Top(std::string_view name, std::int64_t start, int max) override;
 
-    int schemaVersion() const { return schemaVersion_; }
+    int schemaVersion() const override { return schemaVersion_; }
 
 private:
     struct PendingStatistic {

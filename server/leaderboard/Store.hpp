@@ -44,6 +44,8 @@ public:
     virtual bool SetStatistic(std::string_view playerId, std::string_view name, std::int32_t value) = 0;
     // Highest value first; on ties, whoever reached the value first.
     virtual std::vector<RankedEntry> Top(std::string_view name, std::int64_t start, int max) = 0;
+    // The schema version the database was brought to when the store opened.
+    virtual int schemaVersion() const = 0;
 };
 
 }  // namespace leaderboard

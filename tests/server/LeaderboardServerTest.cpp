@@ -11,8 +11,15 @@
 using nlohmann::json;
 using testing_support::DeviceId;
 using testing_support::LiveServer;
+using testing_support::StoreKind;
 
 namespace {
+
+// Every case runs on each store.
+class LeaderboardServer : public testing::TestWithParam<StoreKind> {
+protected:
+    void SetUp() override { SKIP_WITHOUT_STORE(GetParam()); }
+};
 
 std::vector<std::string> Names(const LiveServer::Answer& a) {
     std::vector<std::string> out;
@@ -26,8 +33,8 @@ void Name(const LiveServer& s, const std::string& token, const std::string& name
 
 }  // namespace
 
-TEST(LeaderboardServer, LogInSetNameSendAndRead) {
-    LiveServer s;
+TEST_P(LeaderboardServer, LogInSetNameSendAndRead) {
+    LiveServer s(GetParam());
     auto a = s.Call("POST", "/v1/login",
                     json{{"customId", DeviceId(1)}, {"createAccount", true}, {"getPlayerProfile", true}}.dump());
     ASSERT_EQ(a.status, 200);
@@ -47,8 +54,8 @@ TEST(LeaderboardServer, LogInSetNameSendAndRead) {
     EXPECT_EQ(s.Call("POST", "/v1/login", json{{"customId", DeviceId(2)}}.dump()).status, 404);
 }
 
-TEST(LeaderboardServer, ForgedExpiredMalformedAndMissingTokensAreRefusedAndChangeNothing) {
-    LiveServer s;
+TEST_P(LeaderboardServer, ForgedExpiredMalformedAndMissingTokensAreRefusedAndChangeNothing) {
+    LiveServer s(GetParam());
     std::string id;
     const std::string good = s.LogIn(DeviceId(1), &id);
     ASSERT_EQ(s.Send(good, 100).status, 200);
@@ -83,8 +90,8 @@ TEST(LeaderboardServer, ForgedExpiredMalformedAndMissingTokensAreRefusedAndChang
     EXPECT_EQ(top.body["entries"][0]["displayName"], "");
 }
 
-TEST(LeaderboardServer, ThePlayerIsTheTokensNeverTheBodys) {
-    LiveServer s;
+TEST_P(LeaderboardServer, ThePlayerIsTheTokensNeverTheBodys) {
+    LiveServer s(GetParam());
     std::string alice, bob;
     const std::string ta = s.LogIn(DeviceId(1), &alice), tb = s.LogIn(DeviceId(2), &bob);
     ASSERT_EQ(s.Send(ta, 500).status, 200);
@@ -102,8 +109,8 @@ TEST(LeaderboardServer, ThePlayerIsTheTokensNeverTheBodys) {
     EXPECT_EQ(top.body["entries"][1]["value"], 500);
 }
 
-TEST(LeaderboardServer, BadBodiesGetAReadableJsonError) {
-    LiveServer s;
+TEST_P(LeaderboardServer, BadBodiesGetAReadableJsonError) {
+    LiveServer s(GetParam());
     const std::string t = s.LogIn(DeviceId(1));
     struct Case {
         const char* path;
@@ -149,8 +156,8 @@ TEST(LeaderboardServer, BadBodiesGetAReadableJsonError) {
     EXPECT_EQ(s.Call("POST", "/v1/display-name", R"({"displayName":"ABCDEFGHIJKLMNOPQRSTUVWXY"})", t).status, 200);
 }
 
-TEST(LeaderboardServer, TwoFirstLogInsWithOneIdentifierMakeOneAccountEvenRacing) {
-    LiveServer s;
+TEST_P(LeaderboardServer, TwoFirstLogInsWithOneIdentifierMakeOneAccountEvenRacing) {
+    LiveServer s(GetParam());
     std::string first, second;
     s.LogIn(DeviceId(7), &first);
     s.LogIn(DeviceId(7), &second);
@@ -172,8 +179,8 @@ TEST(LeaderboardServer, TwoFirstLogInsWithOneIdentifierMakeOneAccountEvenRacing)
     EXPECT_EQ(created, 1);
 }
 
-TEST(LeaderboardServer, HighestFirstAndTiesGoToWhoReachedItFirst) {
-    LiveServer s;
+TEST_P(LeaderboardServer, HighestFirstAndTiesGoToWhoReachedItFirst) {
+    LiveServer s(GetParam());
     std::vector<std::string> t;
     for (const char* n : {"A", "B", "C", "D"}) {
         t.push_back(s.LogIn(DeviceId(n[0])));
@@ -197,8 +204,8 @@ TEST(LeaderboardServer, HighestFirstAndTiesGoToWhoReachedItFirst) {
     EXPECT_EQ(window.body["entries"][0]["position"], 1);
 }
 
-TEST(LeaderboardServer, ARestartKeepsEverything) {
-    LiveServer s;
+TEST_P(LeaderboardServer, ARestartKeepsEverything) {
+    LiveServer s(GetParam());
     const std::string t = s.LogIn(DeviceId(1));
     Name(s, t, "Keeper");
     s.Send(t, 4321);
@@ -213,7 +220,7 @@ TEST(LeaderboardServer, ARestartKeepsEverything) {
     EXPECT_EQ(s.store->schemaVersion(), 1);
 }
 
-TEST(LeaderboardServer, AFloodIsToldToWaitWhileOtherOperationsGoOn) {
+TEST(LeaderboardFlood, IsToldToWaitWhileOtherOperationsGoOn) {
     LiveServer s(/*ratePerSecond=*/0.5, /*burst=*/3);
     const std::string t = s.LogIn(DeviceId(1));
     int served = 0;
@@ -229,7 +236,7 @@ TEST(LeaderboardServer, AFloodIsToldToWaitWhileOtherOperationsGoOn) {
     EXPECT_EQ(s.Top(t).status, 200);
 }
 
-TEST(LeaderboardServer, RateLimiterRefillsWithTime) {
+TEST(RateLimiter, RefillsWithTime) {
     leaderboard::RateLimiter limiter(2, 2);
     auto t0 = leaderboard::RateLimiter::Clock::now();
     EXPECT_EQ(limiter.Admit("a", t0), 0);
@@ -239,3 +246,6 @@ TEST(LeaderboardServer, RateLimiterRefillsWithTime) {
     EXPECT_EQ(limiter.Admit("a", t0 + std::chrono::milliseconds(600)), 0);
     EXPECT_EQ(leaderboard::RateLimiter(0, 1).Admit("a", t0), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, LeaderboardServer, testing::Values(StoreKind::Sqlite, StoreKind::Postgres),
+                         [](const testing::TestParamInfo<StoreKind>& info) { return testing_support::KindName(info.param); });

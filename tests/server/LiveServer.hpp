@@ -9,8 +9,9 @@
 #include <nlohmann/json.hpp>
 
 #include "leaderboard/HttpServer.hpp"
+#include "leaderboard/OpenStore.hpp"
 #include "leaderboard/Service.hpp"
-#include "leaderboard/SqliteStore.hpp"
+#include "server/TestPostgres.hpp"
 
 namespace testing_support {
 
@@ -29,23 +30,59 @@ struct TempDir {
     }
 };
 
-// The service over real HTTP on a loopback port, on a database in its own folder,
-// with a clock the test moves.
-struct LiveServer {
+enum class StoreKind { Sqlite, Postgres };
+
+inline std::string KindName(StoreKind kind) { return kind == StoreKind::Sqlite ? "Sqlite" : "Postgres"; }
+inline void PrintTo(StoreKind kind, std::ostream* out) { *out << KindName(kind); }
+
+// A database of its own for one test, removed at the end: a SQLite file in a
+// new folder, or a new database on the shared PostgreSQL. `spec` is what
+// --db takes.
+struct TestDatabase {
     TempDir dir;
+    std::unique_ptr<PgDatabase> pg;
+    std::string spec;
+    explicit TestDatabase(StoreKind kind) {
+        if (kind == StoreKind::Sqlite) {
+            spec = (dir.path / "lb.db").string();
+        } else {
+            pg = std::make_unique<PgDatabase>();
+            spec = pg->url();
+        }
+    }
+};
+
+// Skips the test, saying why, when its store cannot be had here.
+#define SKIP_WITHOUT_STORE(kind)                                                  \
+    do {                                                                          \
+        if ((kind) == ::testing_support::StoreKind::Postgres) SKIP_WITHOUT_POSTGRES(); \
+    } while (0)
+
+// The service over real HTTP on a loopback port, with a clock the test moves,
+// on a database of its own (SQLite unless told otherwise) or on one that other
+// servers share.
+struct LiveServer {
+    std::unique_ptr<TestDatabase> own;  // before the store: dropped after it
+    std::string database;
     std::atomic<std::int64_t> now{1'800'000'000};
-    std::unique_ptr<leaderboard::SqliteStore> store;
+    std::unique_ptr<leaderboard::LeaderboardStore> store;
     std::unique_ptr<leaderboard::LeaderboardService> service;
     std::unique_ptr<leaderboard::HttpServer> http;
     leaderboard::HttpOptions options;
 
-    explicit LiveServer(double ratePerSecond = 0, double burst = 1) {
+    explicit LiveServer(double ratePerSecond = 0, double burst = 1) : LiveServer(StoreKind::Sqlite, ratePerSecond, burst) {}
+    explicit LiveServer(StoreKind kind, double ratePerSecond = 0, double burst = 1)
+        : own(std::make_unique<TestDatabase>(kind)), database(own->spec) {
         options.ratePerSecond = ratePerSecond;
         options.rateBurst = burst;
         Start();
     }
+    explicit LiveServer(std::string sharedDatabase) : database(std::move(sharedDatabase)) {
+        options.ratePerSecond = 0;
+        Start();
+    }
     void Start() {
-        store = std::make_unique<leaderboard::SqliteStore>(dir.path / "lb.db");
+        store = leaderboard::OpenStore(database);
         service = std::make_unique<leaderboard::LeaderboardService>(*store, leaderboard::TokenSigner(kSecret),
                                                                     leaderboard::ServiceOptions{}, [this] { return now.load(); });
         http = std::make_unique<leaderboard::HttpServer>(*service, options);

@@ -15,6 +15,7 @@
 
 using nlohmann::json;
 using testing_support::DeviceId;
+using testing_support::StoreKind;
 using testing_support::TempDir;
 
 namespace {
@@ -24,7 +25,7 @@ struct Standalone {
     pid_t pid = -1;
     int port = 0;
 
-    Standalone(const std::filesystem::path& db, const std::string& secretFile) {
+    Standalone(const std::string& db, const std::string& secretFile) {
         int out[2];
         if (pipe(out) != 0) return;
         pid = fork();
@@ -79,15 +80,21 @@ TEST(StandaloneServer, RefusesToStartWithoutASecretAndShowsHelp) {
     EXPECT_EQ(system((std::string(LEADERBOARD_BINARY) + " --help > /dev/null").c_str()), 0);
 }
 
-TEST(StandaloneServer, ASigkillMidWriteLosesNothingAcknowledged) {
+class StandaloneStore : public testing::TestWithParam<StoreKind> {
+protected:
+    void SetUp() override { SKIP_WITHOUT_STORE(GetParam()); }
+};
+
+TEST_P(StandaloneStore, ASigkillMidWriteLosesNothingAcknowledged) {
     TempDir dir;
+    testing_support::TestDatabase database(GetParam());
     const auto secretFile = dir.path / "secret";
     {
         std::FILE* f = std::fopen(secretFile.c_str(), "w");
         std::fputs((testing_support::kSecret + "\n").c_str(), f);
         std::fclose(f);
     }
-    const auto db = dir.path / "lb.db";
+    const std::string db = database.spec;
     constexpr int kWriters = 6;
     std::vector<int> acked(kWriters, -1);
     std::vector<std::string> players(kWriters);
@@ -136,3 +143,6 @@ TEST(StandaloneServer, ASigkillMidWriteLosesNothingAcknowledged) {
         EXPECT_LE(stored[players[w]], acked[w] + 1);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, StandaloneStore, testing::Values(StoreKind::Sqlite, StoreKind::Postgres),
+                         [](const testing::TestParamInfo<StoreKind>& info) { return testing_support::KindName(info.param); });

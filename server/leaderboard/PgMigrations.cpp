@@ -1,0 +1,111 @@
+#include "leaderboard/PgMigrations.hpp"
+
+#include <string>
+
+#include <libpq-fe.h>
+
+#include "leaderboard/Store.hpp"
+
+namespace leaderboard {
+
+const std::vector<Migration>& PgMigrations() {
+    static const std::vector<Migration> steps = {
+        // SQLite orders ties by MAX(reached) + 1 inside its single writer; here
+        // many servers write at once, so the order comes from a sequence.
+        {1, R"sql(
+CREATE TABLE players (
+    player_id      TEXT PRIMARY KEY,
+    credential     TEXT NOT NULL UNIQUE,   -- SHA-256 of the custom identifier, never the identifier
+    display_name   TEXT,
+    created_at     BIGINT NOT NULL
+);
+CREATE TABLE statistics (
+    player_id  TEXT NOT NULL REFERENCES players(player_id),
+    name       TEXT NOT NULL,
+    value      INTEGER NOT NULL,
+    reached    BIGINT NOT NULL,            -- order in which values were reached, for ties
+    PRIMARY KEY (player_id, name)
+);
+CREATE INDEX statistics_rank ON statistics(name, value DESC, reached ASC);
+CREATE SEQUENCE statistics_reached_order;
+)sql"},
+    };
+    return steps;
+}
+
+namespace {
+
+constexpr long long kMigrationLock = 0x6c69666567756172;  // any fixed number: "lifeguar" in ASCII
+
+// A result, cleared on every path.
+struct Result {
+    PGresult* r;
+    ~Result() { PQclear(r); }
+};
+
+void Check(pg_conn* db, const Result& res, const std::string& what) {
+    const auto status = PQresultStatus(res.r);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        throw StoreError("database: " + what + ": " + PQerrorMessage(db));
+}
+
+void Exec(pg_conn* db, const char* sql, const std::string& what) { Check(db, Result{PQexec(db, sql)}, what); }
+
+int AppliedVersion(pg_conn* db) {
+    Result r{PQexec(db, "SELECT COALESCE(MAX(version), 0) FROM schema_migrations")};
+    Check(db, r, "reading the schema version");
+    return std::stoi(PQgetvalue(r.r, 0, 0));
+}
+
+bool Applied(pg_conn* db, int version) {
+    const std::string v = std::to_string(version);
+    const char* params[] = {v.c_str()};
+    Result r{PQexecParams(db, "SELECT 1 FROM schema_migrations WHERE version = $1::integer", 1, nullptr, params, nullptr,
+                          nullptr, 0)};
+    Check(db, r, "reading the schema version");
+    return PQntuples(r.r) > 0;
+}
+
+}  // namespace
+
+int MigratePostgres(pg_conn* db, const std::vector<Migration>& steps) {
+    const std::string lockSql = "SELECT pg_advisory_lock(" + std::to_string(kMigrationLock) + ")";
+    const std::string unlockSql = "SELECT pg_advisory_unlock(" + std::to_string(kMigrationLock) + ")";
+    Exec(db, lockSql.c_str(), "waiting for another server's migration");
+    try {
+        Exec(db,
+             "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied_at BIGINT NOT NULL)",
+             "creating the migrations table");
+        const int newest = NewestVersion(steps);
+        if (const int found = AppliedVersion(db); found > newest) throw StoreError(NewerSchemaMessage(found, newest));
+        int current = 0;
+        for (const Migration& m : steps) {
+            if (!Applied(db, m.version)) {
+                Exec(db, "BEGIN", "starting a migration");
+                try {
+                    Exec(db, m.sql, "migration " + std::to_string(m.version));
+                    const std::string v = std::to_string(m.version);
+                    const char* params[] = {v.c_str()};
+                    Check(db,
+                          Result{PQexecParams(db,
+                                              "INSERT INTO schema_migrations(version, applied_at) "
+                                              "VALUES($1::integer, EXTRACT(EPOCH FROM now())::bigint)",
+                                              1, nullptr, params, nullptr, nullptr, 0)},
+                          "recording migration " + v);
+                    Exec(db, "COMMIT", "committing migration " + v);
+                } catch (...) {
+                    PQclear(PQexec(db, "ROLLBACK"));
+                    throw;
+                }
+            }
+            current = m.version;
+        }
+        Exec(db, unlockSql.c_str(), "ending the migration");
+        return current;
+    } catch (...) {
+        PQclear(PQexec(db, unlockSql.c_str()));
+        throw;
+    }
+}
+
+}  // namespace leaderboard

@@ -1,0 +1,248 @@
+#include "leaderboard/PostgresStore.hpp"
+
+#include <charconv>
+#include <chrono>
+#include <initializer_list>
+#include <iterator>
+#include <utility>
+
+#include <libpq-fe.h>
+
+#include "leaderboard/Crypto.hpp"
+#include "leaderboard/PgMigrations.hpp"
+
+namespace leaderboard {
+
+namespace {
+
+constexpr const char* kConnectTimeoutS = "10";
+
+std::int64_t Now() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+// libpq's messages end in a line break.
+std::string Message(const char* text) {
+    std::string m = text ? text : "";
+    while (!m.empty() && (m.back() == '\n' || m.back() == ' ')) m.pop_back();
+    return m;
+}
+
+struct Statement {
+    const char* name;
+    const char* sql;
+};
+
+// Every statement the store runs, prepared on each connection.
+constexpr Statement kFindByCredential{
+    "find_by_credential", "SELECT player_id, COALESCE(display_name, '') FROM players WHERE credential = $1"};
+constexpr Statement kCreatePlayer{"create_player",
+                                  "INSERT INTO players(player_id, credential, created_at) VALUES($1, $2, $3) "
+                                  "ON CONFLICT (credential) DO NOTHING RETURNING player_id"};
+constexpr Statement kFindPlayer{"find_player",
+                                "SELECT player_id, COALESCE(display_name, '') FROM players WHERE player_id = $1"};
+constexpr Statement kSetName{"set_name", "UPDATE players SET display_name = $2 WHERE player_id = $1"};
+// One statement: the count says whether the player exists; the value is
+// written when it is new or changed, and then takes the next place in the order.
+constexpr Statement kSetStatistic{
+    "set_statistic",
+    "WITH p AS (SELECT player_id FROM players WHERE player_id = $1), "
+    "up AS (INSERT INTO statistics(player_id, name, value, reached) "
+    "       SELECT player_id, $2, $3, nextval('statistics_reached_order') FROM p "
+    "       ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value, reached = excluded.reached "
+    "       WHERE statistics.value <> excluded.value RETURNING 1) "
+    "SELECT count(*) FROM p"};
+constexpr Statement kTop{"top",
+                         "SELECT s.player_id, COALESCE(p.display_name, ''), s.value FROM statistics s "
+                         "JOIN players p ON p.player_id = s.player_id WHERE s.name = $1 "
+                         "ORDER BY s.value DESC, s.reached ASC LIMIT $2 OFFSET $3"};
+constexpr Statement kAll[] = {kFindByCredential, kCreatePlayer, kFindPlayer, kSetName, kSetStatistic, kTop};
+
+// A statement's answer, cleared on every path.
+class Rows {
+public:
+    explicit Rows(PGresult* r) : r_(r) {}
+    ~Rows() { PQclear(r_); }
+    Rows(Rows&& o) noexcept : r_(std::exchange(o.r_, nullptr)) {}
+    Rows(const Rows&) = delete;
+    Rows& operator=(const Rows&) = delete;
+    PGresult* get() const { return r_; }
+    int count() const { return PQntuples(r_); }
+    std::string Text(int row, int col) const {
+        return std::string(PQgetvalue(r_, row, col), static_cast<std::size_t>(PQgetlength(r_, row, col)));
+    }
+    std::int64_t Int(int row, int col) const {
+        const char* p = PQgetvalue(r_, row, col);
+        std::int64_t v = 0;
+        if (std::from_chars(p, p + PQgetlength(r_, row, col), v).ec != std::errc())
+            throw StoreError("database: a number that is not one");
+        return v;
+    }
+    bool changedOne() const { return std::string_view(PQcmdTuples(r_)) == "1"; }
+
+private:
+    PGresult* r_;
+};
+
+}  // namespace
+
+// One libpq connection with every statement prepared; used by one thread at a time.
+class PostgresStore::Connection {
+public:
+    explicit Connection(const std::string& url) {
+        // The URL's own settings come last, so they win over these defaults.
+        const char* keys[] = {"application_name", "connect_timeout", "dbname", nullptr};
+        const char* values[] = {"lifeguard-leaderboard", kConnectTimeoutS, url.c_str(), nullptr};
+        db_ = PQconnectdbParams(keys, values, /*expand_dbname=*/1);
+        if (!db_) throw StoreError("cannot connect to PostgreSQL: out of memory");
+        if (PQstatus(db_) != CONNECTION_OK) {
+            std::string why = Message(PQerrorMessage(db_));
+            PQfinish(db_);
+            throw StoreError("cannot connect to PostgreSQL: " + why);
+        }
+        // Notices ("already exists, skipping") are not errors; libpq would print them.
+        PQsetNoticeProcessor(db_, [](void*, const char*) {}, nullptr);
+    }
+    ~Connection() { PQfinish(db_); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    PGconn* get() { return db_; }
+    bool broken() const { return PQstatus(db_) != CONNECTION_OK; }
+
+    void Prepare() {
+        for (const Statement& s : kAll) {
+            Rows r(PQprepare(db_, s.name, s.sql, 0, nullptr));
+            if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
+                throw StoreError(std::string("database: preparing ") + s.name + ": " + Message(PQerrorMessage(db_)));
+        }
+    }
+
+    Rows Exec(const Statement& s, std::initializer_list<std::string> params) {
+        const char* values[4];
+        if (params.size() > std::size(values)) throw StoreError("database: too many parameters");
+        int n = 0;
+        for (const std::string& p : params) values[n++] = p.c_str();
+        Rows r(PQexecPrepared(db_, s.name, n, values, nullptr, nullptr, 0));
+        const auto status = PQresultStatus(r.get());
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+            throw StoreError(std::string("database: ") + s.name + ": " + Message(PQerrorMessage(db_)));
+        return r;
+    }
+
+private:
+    PGconn* db_ = nullptr;
+};
+
+
+PostgresStore::PostgresStore(std::string url, int connections) : url_(std::move(url)), maxConnections_(connections) {
+    if (maxConnections_ < 1) throw StoreError("a PostgreSQL store needs at least one connection");
+    auto first = std::make_unique<Connection>(url_);
+    schemaVersion_ = MigratePostgres(first->get(), PgMigrations());
+    first->Prepare();
+    open_ = 1;
+    idle_.push_back(std::move(first));
+}
+
+PostgresStore::~PostgresStore() = default;
+
+std::unique_ptr<PostgresStore::Connection> PostgresStore::Acquire() {
+    std::unique_lock lock(mutex_);
+    freed_.wait(lock, [this] { return !idle_.empty() || open_ < maxConnections_; });
+    if (!idle_.empty()) {
+        auto c = std::move(idle_.back());
+        idle_.pop_back();
+        return c;
+    }
+    ++open_;
+    lock.unlock();
+    try {
+        auto c = std::make_unique<Connection>(url_);
+        c->Prepare();
+        return c;
+    } catch (...) {
+        Drop();
+        throw;
+    }
+}
+
+void PostgresStore::Release(std::unique_ptr<Connection> c) {
+    std::lock_guard lock(mutex_);
+    idle_.push_back(std::move(c));
+    freed_.notify_one();
+}
+
+void PostgresStore::Drop() {
+    std::lock_guard lock(mutex_);
+    --open_;
+    freed_.notify_one();
+}
+
+// Runs `work` on a pooled connection; once more on a new one if the first was broken.
+template <class F>
+auto PostgresStore::Run(F&& work) {
+    for (int attempt = 0;; ++attempt) {
+        std::unique_ptr<Connection> c = Acquire();
+        try {
+            auto out = work(*c);
+            Release(std::move(c));
+            return out;
+        } catch (const StoreError&) {
+            const bool broken = c->broken();
+            if (broken) {
+                c.reset();
+                Drop();
+            } else {
+                Release(std::move(c));
+            }
+            if (!broken || attempt > 0) throw;
+        }
+    }
+}
+
+std::optional<Player> PostgresStore::LogIn(std::string_view credentialHash, bool create) {
+    const std::string credential(credentialHash);
+    return Run([&](Connection& c) -> std::optional<Player> {
+        if (Rows r = c.Exec(kFindByCredential, {credential}); r.count() > 0) return Player{r.Text(0, 0), r.Text(0, 1), false};
+        if (!create) return std::nullopt;
+        const std::string id = crypto::RandomHex(8);
+        if (c.Exec(kCreatePlayer, {id, credential, std::to_string(Now())}).count() > 0) return Player{id, "", true};
+        // Another server made it between our read and our insert: theirs is the one.
+        Rows r = c.Exec(kFindByCredential, {credential});
+        if (r.count() == 0) throw StoreError("database: a player made at the same moment cannot be read");
+        return Player{r.Text(0, 0), r.Text(0, 1), false};
+    });
+}
+
+std::optional<Player> PostgresStore::FindPlayer(std::string_view playerId) {
+    const std::string id(playerId);
+    return Run([&](Connection& c) -> std::optional<Player> {
+        Rows r = c.Exec(kFindPlayer, {id});
+        if (r.count() == 0) return std::nullopt;
+        return Player{r.Text(0, 0), r.Text(0, 1), false};
+    });
+}
+
+bool PostgresStore::SetDisplayName(std::string_view playerId, std::string_view displayName) {
+    const std::string id(playerId), name(displayName);
+    return Run([&](Connection& c) { return c.Exec(kSetName, {id, name}).changedOne(); });
+}
+
+bool PostgresStore::SetStatistic(std::string_view playerId, std::string_view name, std::int32_t value) {
+    const std::string id(playerId), stat(name), v = std::to_string(value);
+    return Run([&](Connection& c) { return c.Exec(kSetStatistic, {id, stat, v}).Int(0, 0) > 0; });
+}
+
+std::vector<RankedEntry> PostgresStore::Top(std::string_view name, std::int64_t start, int max) {
+    const std::string stat(name), limit = std::to_string(max), offset = std::to_string(start);
+    return Run([&](Connection& c) {
+        Rows r = c.Exec(kTop, {stat, limit, offset});
+        std::vector<RankedEntry> out;
+        out.reserve(static_cast<std::size_t>(r.count()));
+        for (int i = 0; i < r.count(); ++i)
+            out.push_back({start + i, r.Text(i, 1), static_cast<std::int32_t>(r.Int(i, 2)), r.Text(i, 0)});
+        return out;
+    });
+}
+
+}  // namespace leaderboard

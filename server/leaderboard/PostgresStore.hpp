@@ -1,0 +1,61 @@
+#pragma once
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "leaderboard/Store.hpp"
+
+namespace leaderboard {
+
+// The store in a PostgreSQL database, through libpq, for several servers at
+// once. Nothing of a player lives in the process: every call is one statement
+// (or, for a first log-in, a few that each stand alone) that commits before it
+// returns, so any server sees what any other acknowledged.
+//
+// - A first log-in inserts "on conflict do nothing" on the credential's unique
+//   key and then reads the row, so servers racing one identifier make one
+//   player, and only one of them says it was created.
+// - The order in which values are reached comes from a sequence shared by all
+//   servers; an unchanged value keeps its place.
+// - The top-N read walks the ranking index (name, value DESC, reached ASC) and
+//   stops after N rows, whatever the number of players.
+// - Connections are pooled (at most `connections`, opened when needed). A call
+//   whose connection turns out broken (the database restarted, a proxy dropped
+//   it) is tried once more on a new one; every operation is safe to repeat.
+// - Every statement is prepared once per connection with bound parameters.
+class PostgresStore : public LeaderboardStore {
+public:
+    // Connects, migrates and checks the schema; throws StoreError. `url` is a
+    // libpq connection URL (postgresql://USER@HOST:PORT/DATABASE?...).
+    explicit PostgresStore(std::string url, int connections = 8);
+    ~PostgresStore() override;
+    PostgresStore(const PostgresStore&) = delete;
+    PostgresStore& operator=(const PostgresStore&) = delete;
+
+    std::optional<Player> LogIn(std::string_view credentialHash, bool create) override;
+    std::optional<Player> FindPlayer(std::string_view playerId) override;
+    bool SetDisplayName(std::string_view playerId, std::string_view displayName) override;
+    bool SetStatistic(std::string_view playerId, std::string_view name, std::int32_t value) override;
+    std::vector<RankedEntry> Top(std::string_view name, std::int64_t start, int max) override;
+    int schemaVersion() const override { return schemaVersion_; }
+
+private:
+    class Connection;
+    std::unique_ptr<Connection> Acquire();
+    void Release(std::unique_ptr<Connection> c);
+    void Drop();
+    template <class F>
+    auto Run(F&& work);
+
+    std::string url_;
+    int maxConnections_;
+    std::mutex mutex_;
+    std::condition_variable freed_;
+    std::vector<std::unique_ptr<Connection>> idle_;
+    int open_ = 0;  // idle and lent out
+    int schemaVersion_ = 0;
+};
+
+}  // namespace leaderboard
