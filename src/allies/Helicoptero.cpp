@@ -30,8 +30,10 @@ void Helicoptero::FrameStep() {
         mediaVuelta = true;
         Sonar();
     }
-    if (x >= kSalida && mediaVuelta) {
+    // Once: in its last 0.1 s the next helicopter may already be out, and its flag is not ours.
+    if (x >= kSalida && mediaVuelta && !devuelto_) {
+        devuelto_ = true;
         if (ArrojarObjetos* a = ArrojarObjetos::Instance()) a->puedeLanzarHelicoptero = true;
-        if (!gameObject().destroyRequested()) Destroy(gameObject(), kRetiro);
+        Destroy(gameObject(), kRetiro);
     }
 }

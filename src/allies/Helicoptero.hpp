@@ -22,4 +22,6 @@ public:
 
 private:
     void Sonar();
+
+    bool devuelto_ = false;  // the director's flag handed back
 };

@@ -135,3 +135,24 @@ TEST(Heladera, TheSpawnerPlacesOneCartWhereItStands) {
     EXPECT_GT(p.x, donde.x);
     EXPECT_EQ(s.Sonidos(SoundEvent::PlayOneShot, "campanilla heladera") + s.Sonidos(SoundEvent::Play, "campanilla heladera"), 1);
 }
+
+// One sent the moment the last is back: the one on its way out no longer
+// hands the flag back in its last 0.1 s, so a third cannot join the second.
+TEST(Helicoptero, TheFlagComesBackOncePerFlight) {
+    EscenaAliados s;
+    s.Tecla(Key::H);
+    engine::Ref<GameObject> primero = s.Todos(kHelicoptero)[0]->ref();
+    while (!s.director().puedeLanzarHelicoptero && s.e->time().time < 20) s.e->Frame(kDt);
+    ASSERT_TRUE(s.director().puedeLanzarHelicoptero);
+    ASSERT_TRUE(primero);
+    s.Tecla(Key::H);
+    EXPECT_FALSE(s.director().puedeLanzarHelicoptero);
+    while (primero && s.e->time().time < 25) {
+        s.e->Frame(kDt);
+        EXPECT_FALSE(s.director().puedeLanzarHelicoptero);
+    }
+    EXPECT_FALSE(primero);
+    s.Tecla(Key::H);
+    EXPECT_EQ(Vivos(s, kHelicoptero), 1);
+    EXPECT_EQ(s.tally().Get("helicopter_flights"), 2);
+}
