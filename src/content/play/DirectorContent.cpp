@@ -25,8 +25,9 @@ const std::initializer_list<Punto> kCatulus{{-3.f, -6.6f}, {3.f, -6.6f}};
 // The enemy wave tumbles in slanted; its clean-up straightens it.
 const std::initializer_list<Punto> kAlegria{{-9.5f, 1.f, -25}, {9.5f, 1.f, 25}, {-9.5f, -1.5f, -15}, {9.5f, -1.5f, 15}};
 const std::initializer_list<Punto> kSalvalos{{-4.5f, -5.5f}, {-1.5f, -5.8f}, {1.5f, -5.8f}, {4.5f, -5.5f}};
-// The helicopter flies toward smaller x first, so it comes in on the right.
-const Punto kHelicoptero{11.f, 4.2f};
+// The helicopter flies toward smaller x first, so it comes in on the right, low
+// enough that the HUD panels along the top do not hide it.
+const Punto kHelicoptero{11.f, 3.4f};
 
 engine::Ref<engine::GameObject> Lugar(engine::Engine& e, engine::Transform& padre, const char* nombre, Punto p) {
     engine::GameObject& o = e.CreateObject(nombre, &padre);
