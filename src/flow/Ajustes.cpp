@@ -41,8 +41,10 @@ void Ajustes::Cargar() {
 void Ajustes::Aplicar() {
     if (auto* audio = engine_.GetSubsystem<engine::AudioSystem>())
         audio->SetMix({musica / float(kVolumenMaximo), efectos / float(kVolumenMaximo), silencio});
-    if (auto* input = engine_.GetSubsystem<engine::Input>())
-        input->SetBindings(teclasGuardadas ? teclas_ : engine::DefaultBindings());
+    // Without the stored keys, the keys are whoever drives the input's (a replay's
+    // own, the bot's defaults): a volume changed mid-replay must not reset them.
+    if (!teclasGuardadas) return;
+    if (auto* input = engine_.GetSubsystem<engine::Input>()) input->SetBindings(teclas_);
 }
 
 void Ajustes::Guardar() {

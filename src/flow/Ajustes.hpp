@@ -42,7 +42,7 @@ public:
     explicit Ajustes(engine::Engine& e) : engine_(e) {}
 
     void Cargar();                  // from the store, then applied
-    void Aplicar();                 // the mix and the keys
+    void Aplicar();                 // the mix, and the keys when the stored ones play
     void Guardar();                 // every option to the store
     void CambiarVentana();          // store, then tell the window
     void MarcarComoJugarVisto();    // a run was started (stores that alone)

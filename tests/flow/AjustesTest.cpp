@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "flow/Ajustes.hpp"
+#include "platform/Engine.hpp"
+#include "platform/input/Input.hpp"
+
+using engine::Key;
+
+namespace {
+
+// The keys a replay or the bot put in Input, other than the defaults.
+engine::InputBindings Otras() {
+    auto b = engine::DefaultBindings().WithText("banana=V,None,PadX");
+    EXPECT_TRUE(b);
+    return *b;
+}
+
+}  // namespace
+
+// With the stored keys out of play (a replay, the bot), an option changed in the
+// run (a volume) leaves alone the keys that whoever drives the input set.
+TEST(AjustesTest, AnOptionChangedWithoutTheStoredKeysLeavesTheInputsKeys) {
+    engine::EngineOptions eo;
+    eo.echoLog = false;
+    engine::Engine e(std::move(eo));
+    engine::Input& input = e.AddSubsystem<engine::Input>();
+    Ajustes& a = Ajustes::Registrar(e);
+    a.teclasGuardadas = false;
+    input.SetBindings(Otras());
+    e.Frame(1.f / 60);
+    ASSERT_EQ(input.bindings(), Otras());
+
+    a.musica = 40;
+    a.Aplicar();
+    e.Frame(1.f / 60);
+    EXPECT_EQ(input.bindings(), Otras());
+    EXPECT_EQ(input.bindings().Find("banana")->keys[0], Key::V);
+}
+
+// With them in play, they are what Input gets.
+TEST(AjustesTest, TheStoredKeysGoToTheInput) {
+    engine::EngineOptions eo;
+    eo.echoLog = false;
+    engine::Engine e(std::move(eo));
+    engine::Input& input = e.AddSubsystem<engine::Input>();
+    Ajustes& a = Ajustes::Registrar(e);
+    ASSERT_EQ(a.Asignar("banana", 0, Key::V), "");
+    e.Frame(1.f / 60);
+    EXPECT_EQ(input.bindings().Find("banana")->keys[0], Key::V);
+}
