@@ -24,6 +24,10 @@ struct Options {
     std::vector<std::string> renderSound;  // NAME FILE: write a sound to WAV and exit
     std::string leaderboardUrl;  // a running leaderboard service (empty: the game runs its own)
     std::string ads = "complete";  // what the advertising service reports (HouseAdModeNamed)
+    // Checking a recording (lifeguard-verify): replayed from this text, headless,
+    // with no data folder, no leaderboard and nothing written anywhere.
+    std::string replayText;
+    bool verifying = false;
 };
 
 struct ParseResult {

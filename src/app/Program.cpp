@@ -24,6 +24,7 @@
 #include "platform/animation/AnimationSystem.hpp"
 #include "platform/audio/SoundBackend.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/input/InputReplay.hpp"
 #include "platform/input/SdlInput.hpp"
 #include "platform/services/DeviceId.hpp"
 #include "platform/services/LeaderboardClient.hpp"
@@ -50,13 +51,20 @@ static std::uint64_t ClockSeed() {
 
 Program::Program(Options options) : options_(std::move(options)), seed_(options_.seed.value_or(ClockSeed())) {
     if (capture_.Prepare(options_, captureError_)) seed_ = options_.seed.value_or(seed_);
-    // Writing a sound to a file needs no data folder.
-    const bool usesData = options_.renderSound.empty();
+    // Writing a sound to a file, or checking a recording, needs no data folder.
+    const bool usesData = options_.renderSound.empty() && !options_.verifying;
     const auto dataDir = usesData ? engine::UserDataDir(options_.dataDir) : std::filesystem::path();
     dataDir_ = dataDir;
     engine::EngineOptions eo;
     eo.seed = seed_;
-    if (usesData) eo.settings = std::make_unique<engine::SqliteSettings>(dataDir / "settings.db");
+    if (const auto* stored = capture_.replayStore()) {
+        // The replayed run reads what the recorded one read, and leaves the device's store alone.
+        auto memory = std::make_unique<engine::MemorySettings>();
+        for (const auto& [key, value] : *stored) memory->SetInt(key, value);
+        eo.settings = std::move(memory);
+    } else if (usesData) {
+        eo.settings = std::make_unique<engine::SqliteSettings>(dataDir / "settings.db");
+    }
     engine_ = std::make_unique<engine::Engine>(std::move(eo));
     engine_->log().SetVerbose(options_.verbose);
     engine_->AddSubsystem<engine::PhysicsWorld>(*engine_);
@@ -70,7 +78,7 @@ Program::Program(Options options) : options_(std::move(options)), seed_(options_
         engine_->settings().ReportTo(engine_->log());
         AddLeaderboard(dataDir);
     }
-    UseStoredOptions(usesData);
+    UseStoredOptions(usesData || capture_.replayStore());
     content::RegisterContent(*engine_, options_.touch, options_.tryKeys);
 }
 
@@ -132,7 +140,8 @@ void Program::AddSubsystems(std::unique_ptr<engine::RenderBackend> backend) {
 
 bool Program::StartCapture() {
     std::string error;
-    if (capture_.Start(*engine_, seed_, options_, error)) return true;
+    const auto best = dataDir_.empty() ? std::filesystem::path() : dataDir_ / kBestRunFile;
+    if (capture_.Start(*engine_, seed_, options_, error, best)) return true;
     std::cerr << "lifeguard: cannot record: " << error << "\n";
     return false;
 }
@@ -208,13 +217,17 @@ int Program::RunHeadless() {
     if (!FinishCapture()) return 1;
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-    nlohmann::ordered_json line;
+    nlohmann::ordered_json& line = runLine_;
     line["scene"] = engine_->activeSceneIndex();
     line["seconds"] = std::round(ownLengths * 1e6) / 1e6 + static_cast<double>(done - ownFrames) / options_.fps;
     line["frames"] = done;
     line["seed"] = seed_;
     content::ReportRun(*engine_, line);
     line["wall_s"] = std::round(wall * 1000.0) / 1000.0;
+    if (const engine::InputReplay* replay = capture_.replay()) {
+        if (const std::string mismatch = replay->AdvertMismatch(); !mismatch.empty()) line["adverts_differ"] = mismatch;
+    }
+    if (options_.verifying) return 0;  // the checker reads runLine()
     std::cout << line.dump() << std::endl;
     return SaveScreenshot() ? 0 : 1;
 }

@@ -2,6 +2,8 @@
 #include <filesystem>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "app/Options.hpp"
 #include "app/RunCapture.hpp"
 
@@ -25,6 +27,10 @@ public:
     ~Program();
     int Run();
     engine::Engine& engine() { return *engine_; }
+    // The headless run's JSON line, once Run has returned.
+    const nlohmann::ordered_json& runLine() const { return runLine_; }
+    // Beside the record in the data folder: the recording of the run that set it.
+    static constexpr const char* kBestRunFile = "best-run.lifeguard-input";
 
 private:
     // The subsystems in frame order; the first scene is loaded after them.
@@ -48,6 +54,7 @@ private:
     engine::Renderer* renderer_ = nullptr;
     bool sdlStarted_ = false;
     std::filesystem::path dataDir_;  // empty when the run needs none
+    nlohmann::ordered_json runLine_;
 };
 
 }  // namespace app

@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <sstream>
+
+#include "content/GameVersion.hpp"
 #include "platform/Engine.hpp"
 #include "platform/ads/HouseAdService.hpp"
 #include "platform/input/InputRecorder.hpp"
@@ -13,9 +16,16 @@ RunCapture::RunCapture() = default;
 RunCapture::~RunCapture() { Stop(); }
 
 bool RunCapture::Prepare(Options& options, std::string& error) {
-    if (options.replay.empty()) return true;
-    recording_ = engine::InputRecording::Load(options.replay, error);
+    if (options.replay.empty() && options.replayText.empty()) return true;
+    if (!options.replayText.empty()) {
+        std::istringstream in(options.replayText);
+        recording_ = engine::InputRecording::Read(in, error);
+        options.replay = "the recording";
+    } else {
+        recording_ = engine::InputRecording::Load(options.replay, error);
+    }
     if (!recording_) return false;
+    replayStore_ = recording_->hasStored;
     // Its recorder was stopped before it could write the end line.
     if (!recording_->complete)
         notice_ = fmt::format("the recording {} ends early, with no end line, after frame {}: the replay stops there",
@@ -34,16 +44,30 @@ bool RunCapture::Prepare(Options& options, std::string& error) {
     return true;
 }
 
-bool RunCapture::Start(engine::Engine& engine, std::uint64_t seed, const Options& options, std::string& error) {
+const std::vector<std::pair<std::string, int>>* RunCapture::replayStore() const {
+    return recording_ && replayStore_ ? &recording_->stored : nullptr;
+}
+
+bool RunCapture::Start(engine::Engine& engine, std::uint64_t seed, const Options& options, std::string& error,
+                       const std::filesystem::path& best) {
     if (recording_) {
         replay_ = std::make_unique<engine::InputReplay>(engine, std::move(*recording_));
         recording_.reset();
+        return true;
     }
-    if (!options.record.empty()) {
-        recorder_ = engine::InputRecorder::Open(options.record, engine, seed, options.fps, options.scene, error,
-                                                options.touch, options.ads);
-        if (!recorder_) return false;
-    }
+    if (!engine.GetSubsystem<engine::Input>()) return true;
+    engine::InputRecorder::Setup setup;
+    setup.seed = seed;
+    setup.fps = options.fps;
+    setup.scene = options.scene;
+    setup.touch = options.touch;
+    setup.ads = options.ads;
+    setup.version = content::kGameVersion;
+    setup.best = best;
+    for (const std::string& key : content::RunStoredKeys())
+        if (engine.settings().HasKey(key)) setup.stored.emplace_back(key, engine.settings().GetInt(key, 0));
+    recorder_ = &engine.AddSubsystem<engine::InputRecorder>(engine, std::move(setup));
+    if (!options.record.empty() && !recorder_->WriteTo(options.record, error)) return false;
     return true;
 }
 
@@ -55,7 +79,8 @@ bool RunCapture::Finish(std::string& error) { return !recorder_ || recorder_->Fi
 
 void RunCapture::Stop() {
     replay_.reset();
-    recorder_.reset();
+    if (recorder_) recorder_->Detach();
+    recorder_ = nullptr;
 }
 
 }  // namespace app

@@ -1,5 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
+#include <utility>
+#include <vector>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,8 +31,15 @@ public:
     bool Prepare(Options& options, std::string& error);
     // What the player should hear about a replay that was read (empty: nothing).
     const std::string& notice() const { return notice_; }
-    // Starts recording or replaying (nothing when neither was asked for).
-    bool Start(engine::Engine& engine, std::uint64_t seed, const Options& options, std::string& error);
+    // The stored values a replay's run starts from (format 5 on): they stand in
+    // for the device's store, which the replay then leaves alone. None: use the device's.
+    const std::vector<std::pair<std::string, int>>* replayStore() const;
+    // Starts replaying, or recording: every run is kept in memory (its proof,
+    // kept as `best` on a new best) and, with --record, written to its file.
+    bool Start(engine::Engine& engine, std::uint64_t seed, const Options& options, std::string& error,
+               const std::filesystem::path& best = {});
+    engine::InputRecorder* recorder() const { return recorder_; }
+    engine::InputReplay* replay() const { return replay_.get(); }
     // The time of the coming frame: the recorded one while a replay lasts, else `live`.
     float FrameTime(float live) const;
     // Closes the recording; false, with `error`, when it could not be written whole.
@@ -40,7 +50,8 @@ public:
 private:
     std::optional<engine::InputRecording> recording_;
     std::unique_ptr<engine::InputReplay> replay_;
-    std::unique_ptr<engine::InputRecorder> recorder_;
+    engine::InputRecorder* recorder_ = nullptr;  // the engine's subsystem
+    bool replayStore_ = false;
     std::string notice_;
 };
 

@@ -14,6 +14,7 @@
 #include "platform/SettingsStore.hpp"
 #include "platform/Time.hpp"
 #include "platform/animation/Animator.hpp"
+#include "platform/input/InputRecorder.hpp"
 #include "player/Jugador.hpp"
 #include "spawning/ArrojarObjetos.hpp"
 
@@ -346,6 +347,11 @@ void GameManager::CompararPuntuacion() {
         maxScore = score;
         settings().SetInt(kClaveMaxScore, score);
         settings().Save();
+        // The run that set it, kept beside it as its proof.
+        if (auto* grabacion = engine().GetSubsystem<engine::InputRecorder>()) {
+            std::string error;
+            if (!grabacion->KeepBest(error)) log().Warn("Record: cannot keep the run's recording ({})", error);
+        }
         if (enviarLeaderboard) enviarLeaderboard(maxScore);
     }
 }

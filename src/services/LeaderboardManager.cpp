@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "content/GameVersion.hpp"
 #include "platform/Engine.hpp"
+#include "platform/input/InputRecorder.hpp"
 #include "platform/Log.hpp"
 #include "platform/SettingsStore.hpp"
 
@@ -54,8 +56,11 @@ void LeaderboardManager::SendLeaderboard(int /*score*/) {
     const int mejor = settings().GetInt(kClaveMaxScore, 0);
     engine::LeaderboardClient* c = Cliente();
     if (!c) return OnError("there is no leaderboard service in this game");
+    // The run that set it goes with it: the service replays it before it believes the number.
+    engine::ScoreProof prueba{content::kGameVersion, {}};
+    if (auto* grabacion = engine().GetSubsystem<engine::InputRecorder>()) prueba.recording = grabacion->best();
     c->UpdatePlayerStatistics({{kEstadistica, mejor}}, Para<>(&LeaderboardManager::OnLeaderboardUpdate),
-                              Para<const std::string&>(&LeaderboardManager::OnError));
+                              Para<const std::string&>(&LeaderboardManager::OnError), std::move(prueba));
 }
 
 void LeaderboardManager::GetLeaderBoard() {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "content/GameVersion.hpp"
 #include "platform/input/InputRecording.hpp"
 #include "support/RunProgram.hpp"
 
@@ -35,8 +36,11 @@ TEST(RecordReplayTest, AReplayedHeadlessRunEndsAsTheRecordedOne) {
     Files f;
     auto recorded = RunLifeguard("--headless --seconds 4 --fps 30 --seed 31 --record " + f("run.txt") + f.Args());
     ASSERT_EQ(recorded.exitCode, 0) << recorded.out;
-    EXPECT_EQ(f.Read("run.txt").rfind("lifeguard-input 4\nseed 31\nfps 30\nscene 0\nlayout keyboard\nbindings left=", 0), 0u);
-    EXPECT_NE(f.Read("run.txt").find("\nads complete\n"), std::string::npos);
+    EXPECT_EQ(f.Read("run.txt").rfind("lifeguard-input 5\nversion " + std::string(content::kGameVersion) +
+                                          "\nseed 31\nfps 30\nscene 0\nlayout keyboard\nbindings left=",
+                                      0),
+              0u);
+    EXPECT_NE(f.Read("run.txt").find("\nads complete\nstored"), std::string::npos);
     auto replayed = RunLifeguard("--headless --replay " + f("run.txt") + f.Args());
     ASSERT_EQ(replayed.exitCode, 0) << replayed.out;
     EXPECT_EQ(RunReportWithoutWallTime(replayed), RunReportWithoutWallTime(recorded));

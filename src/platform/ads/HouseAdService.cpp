@@ -135,6 +135,7 @@ void HouseAdService::Show(const std::string& placement, std::weak_ptr<AdShowList
     up_ = std::move(up);
     screen_.Show(adverts_[up_->advert], testMode_);
     Refresh();
+    if (watcher_) watcher_("ad-show " + placement);
     Answer(To(listener, [placement](AdShowListener& s) { s.OnShowStart(placement); }));
 }
 
@@ -156,6 +157,7 @@ void HouseAdService::TakeDown(AdCompletion how) {
     // The game may have set a time scale of its own meanwhile; that one stays.
     if (engine_.time().timeScale == 0) engine_.time().timeScale = up.savedTimeScale;
     unmuteNextFrame_ = true;
+    if (watcher_) watcher_(std::string("ad-close ") + std::string(Name(how)));
     Answer(To(up.listener, [placement = up.placement, how](AdShowListener& s) { s.OnShowComplete(placement, how); }));
 }
 

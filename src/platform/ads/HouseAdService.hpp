@@ -64,6 +64,9 @@ public:
     HouseAdTiming timing;
 
     void SetMode(HouseAdMode mode) { mode_ = mode; }
+    // Told "ad-show PLACEMENT" when an advert goes up and "ad-close COMPLETED" or
+    // "ad-close SKIPPED" when it comes down, on that frame (recordings keep both).
+    void Watch(std::function<void(const std::string& what)> watcher) { watcher_ = std::move(watcher); }
     HouseAdMode mode() const { return mode_; }
 
     void Initialize(const std::string& gameId, bool testMode, std::weak_ptr<AdInitListener> listener) override;
@@ -115,6 +118,7 @@ private:
     HouseAdScreen screen_;
     Input* input_ = nullptr;
     bool unmuteNextFrame_ = false;
+    std::function<void(const std::string&)> watcher_;
     std::array<HouseAdScreen::Hit, kMaxPointers> pressed_{};
     std::vector<InputEvent> heard_;  // since the advert went up, not yet read
 

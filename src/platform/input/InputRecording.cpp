@@ -1,6 +1,7 @@
 #include "platform/input/InputRecording.hpp"
 
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <string_view>
@@ -81,6 +82,11 @@ std::string BodyLine(const std::vector<std::string_view>& w, int version, InputR
         rec.bindingChanges.emplace_back(frame, std::string(w[2]));
         return "";
     }
+    if ((w[1] == "ad-show" || w[1] == "ad-close") && version >= 5) {
+        if (args != 1 || !InputRecording::IsWord(w[2])) return "a bad advert line";
+        rec.adverts.emplace_back(frame, fmt::format("{} {}", w[1], w[2]));
+        return "";
+    }
     if (w[1] == "dt") {
         float dt = 0;
         if (args != 1 || !Number(w[2], dt) || dt <= 0 || dt > 1) return "a bad frame time";
@@ -130,14 +136,78 @@ std::string BodyLine(const std::vector<std::string_view>& w, int version, InputR
 
 }  // namespace
 
+namespace {
+
+// The header's lines after the magic one, in their order, for format `version`.
+std::vector<std::string_view> HeaderNames(int version) {
+    std::vector<std::string_view> names;
+    if (version >= 5) names.push_back("version");
+    names.insert(names.end(), {"seed", "fps", "scene"});
+    if (version >= 2) names.push_back("layout");
+    if (version >= 3) names.push_back("bindings");
+    if (version >= 4) names.push_back("ads");
+    if (version >= 5) names.push_back("stored");
+    return names;
+}
+
+// "maxScore_=900,tocaAnuncio_=3" (or nothing) into `out`; false when damaged.
+bool StoredValues(std::string_view text, std::vector<std::pair<std::string, int>>& out) {
+    while (!text.empty()) {
+        const auto comma = text.find(',');
+        const std::string_view item = text.substr(0, comma);
+        const auto eq = item.find('=');
+        int value = 0;
+        if (eq == std::string_view::npos || !InputRecording::IsWord(item.substr(0, eq)) ||
+            !Number(item.substr(eq + 1), value))
+            return false;
+        for (auto& [key, v] : out)
+            if (key == item.substr(0, eq)) return false;
+        out.emplace_back(std::string(item.substr(0, eq)), value);
+        if (comma == std::string_view::npos) break;
+        text.remove_prefix(comma + 1);
+        if (text.empty()) return false;
+    }
+    return true;
+}
+
+std::string HeaderLine(std::string_view name, const std::vector<std::string_view>& w, InputRecording& rec) {
+    const bool pair = w.size() == 2 && w[0] == name;
+    if (name == "version") {
+        if (!pair || !InputRecording::IsWord(w[1])) return "expected 'version' and the game's version";
+        rec.version = std::string(w[1]);
+    } else if (name == "seed") {
+        if (!pair || !Number(w[1], rec.seed)) return "expected 'seed N'";
+    } else if (name == "fps") {
+        if (!pair || !Number(w[1], rec.fps) || rec.fps < 1 || rec.fps > 1000) return "expected 'fps N' (1 to 1000)";
+    } else if (name == "scene") {
+        if (!pair || !Number(w[1], rec.scene) || rec.scene < 0) return "expected 'scene N'";
+    } else if (name == "layout") {
+        if (!pair || (w[1] != "keyboard" && w[1] != "touch")) return "expected 'layout keyboard' or 'layout touch'";
+        rec.touch = w[1] == "touch";
+    } else if (name == "bindings") {
+        if (!pair || !DefaultBindings().WithText(w[1])) return "expected 'bindings' and the keys of the game's actions";
+        rec.bindings = std::string(w[1]);
+    } else if (name == "ads") {
+        if (!pair) return "expected 'ads' and the advertising setting";
+        rec.ads = std::string(w[1]);
+    } else if (name == "stored") {
+        if (w[0] != name || w.size() > 2 || (w.size() == 2 && !StoredValues(w[1], rec.stored)))
+            return "expected 'stored' and the stored values (key=N,key=N)";
+        rec.hasStored = true;
+    }
+    return "";
+}
+
+}  // namespace
+
 std::optional<InputRecording> InputRecording::Read(std::istream& in, std::string& error) {
     InputRecording rec;
     std::string line;
     long number = 0;
     long lastFrame = 0;
-    int headerLines = 0;  // magic, seed, fps, scene, from format 2 the layout, from 3 the bindings, from 4 the ads
+    std::size_t headerLines = 0;  // the magic line, then HeaderNames
     int version = 0;
-    auto headerSize = [&] { return version >= 4 ? 7 : version >= 3 ? 6 : version >= 2 ? 5 : 4; };
+    std::vector<std::string_view> names;
     auto fail = [&](const std::string& why) {
         error = fmt::format("line {}: {}", number, why);
         return std::nullopt;
@@ -147,54 +217,22 @@ std::optional<InputRecording> InputRecording::Read(std::istream& in, std::string
         auto w = Words(line);
         if (w.empty()) continue;
         if (rec.complete) return fail("text after the end line");
-        switch (headerLines) {
-            case 0:
-                if (w.size() != 2 || w[0] != kMagic || !Number(w[1], version)) {
-                    error = "not a lifeguard input recording";
-                    return std::nullopt;
-                }
-                if (version < kOldestVersion || version > kVersion)
-                    return fail(fmt::format("recording format {}, but this build reads formats {} to {}", version,
-                                            kOldestVersion, kVersion));
-                break;
-            case 1:
-                if (w.size() != 2 || w[0] != "seed" || !Number(w[1], rec.seed)) return fail("expected 'seed N'");
-                break;
-            case 2:
-                if (w.size() != 2 || w[0] != "fps" || !Number(w[1], rec.fps) || rec.fps < 1 || rec.fps > 1000)
-                    return fail("expected 'fps N' (1 to 1000)");
-                break;
-            case 3:
-                if (w.size() != 2 || w[0] != "scene" || !Number(w[1], rec.scene) || rec.scene < 0)
-                    return fail("expected 'scene N'");
-                break;
-            case 4:
-                if (version >= 2) {
-                    if (w.size() != 2 || w[0] != "layout" || (w[1] != "keyboard" && w[1] != "touch"))
-                        return fail("expected 'layout keyboard' or 'layout touch'");
-                    rec.touch = w[1] == "touch";
-                    break;
-                }
-                [[fallthrough]];
-            case 5:
-                if (version >= 3 && headerLines == 5) {
-                    if (w.size() != 2 || w[0] != "bindings" || !DefaultBindings().WithText(w[1]))
-                        return fail("expected 'bindings' and the keys of the game's actions");
-                    rec.bindings = std::string(w[1]);
-                    break;
-                }
-                [[fallthrough]];
-            case 6:
-                if (version >= 4 && headerLines == 6) {
-                    if (w.size() != 2 || w[0] != "ads") return fail("expected 'ads' and the advertising setting");
-                    rec.ads = std::string(w[1]);
-                    break;
-                }
-                [[fallthrough]];
-            default:
-                if (auto why = BodyLine(w, version, rec, lastFrame); !why.empty()) return fail(why);
+        if (headerLines == 0) {
+            if (w.size() != 2 || w[0] != kMagic || !Number(w[1], version)) {
+                error = "not a lifeguard input recording";
+                return std::nullopt;
+            }
+            if (version < kOldestVersion || version > kVersion)
+                return fail(fmt::format("recording format {}, but this build reads formats {} to {}", version,
+                                        kOldestVersion, kVersion));
+            names = HeaderNames(version);
+            ++headerLines;
+        } else if (headerLines <= names.size()) {
+            if (auto why = HeaderLine(names[headerLines - 1], w, rec); !why.empty()) return fail(why);
+            ++headerLines;
+        } else if (auto why = BodyLine(w, version, rec, lastFrame); !why.empty()) {
+            return fail(why);
         }
-        if (headerLines < headerSize()) ++headerLines;
     }
     if (in.bad()) {
         error = "the file could not be read";
@@ -204,7 +242,7 @@ std::optional<InputRecording> InputRecording::Read(std::istream& in, std::string
         error = "not a lifeguard input recording (empty)";
         return std::nullopt;
     }
-    if (headerLines < headerSize()) return fail("the header is incomplete");
+    if (headerLines <= names.size()) return fail("the header is incomplete");
     return rec;
 }
 
@@ -220,11 +258,23 @@ std::optional<InputRecording> InputRecording::Load(const std::filesystem::path& 
 }
 
 std::string InputRecording::HeaderText(std::uint64_t seed, int fps, int scene, bool touch,
-                                       const std::string& bindings, std::string_view ads) {
-    return fmt::format("{} {}\nseed {}\nfps {}\nscene {}\nlayout {}\nbindings {}\nads {}\n", kMagic, kVersion, seed,
-                       fps, scene, touch ? "touch" : "keyboard",
-                       bindings.empty() ? DefaultBindings().ToText() : bindings, ads);
+                                       const std::string& bindings, std::string_view ads, std::string_view version,
+                                       const std::vector<std::pair<std::string, int>>& stored) {
+    std::string values;
+    for (auto& [key, value] : stored) values += fmt::format("{}{}={}", values.empty() ? "" : ",", key, value);
+    return fmt::format("{} {}\nversion {}\nseed {}\nfps {}\nscene {}\nlayout {}\nbindings {}\nads {}\nstored{}{}\n",
+                       kMagic, kVersion, version, seed, fps, scene, touch ? "touch" : "keyboard",
+                       bindings.empty() ? DefaultBindings().ToText() : bindings, ads, values.empty() ? "" : " ", values);
 }
+
+bool InputRecording::IsWord(std::string_view word) {
+    if (word.empty() || word.size() > 64) return false;
+    for (char c : word)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_' && c != '-') return false;
+    return true;
+}
+
+std::string InputRecording::AdvertLine(long frame, std::string_view what) { return fmt::format("{} {}\n", frame, what); }
 
 std::string InputRecording::BindingsLine(long frame, const std::string& bindings) {
     return fmt::format("{} bindings {}\n", frame, bindings);

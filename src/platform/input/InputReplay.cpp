@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include <fmt/format.h>
+
 #include "platform/Engine.hpp"
+#include "platform/ads/HouseAdService.hpp"
 
 namespace engine {
 
@@ -22,9 +25,35 @@ InputReplay::InputReplay(Engine& engine, InputRecording recording)
     // The keys the run was played with, whatever this player has bound.
     auto played = DefaultBindings().WithText(recording_.bindings);
     input_.SetBindings(played ? *played : DefaultBindings());
+    if (!recording_.hasStored) return;  // older formats kept no adverts
+    if (auto* ads = engine.GetSubsystem<HouseAdService>()) {
+        ads_ = ads;
+        ads->Watch([this](const std::string& what) {
+            const auto& want = recording_.adverts;
+            if (advertMismatch_.empty()) {
+                if (advertsSeen_ >= want.size())
+                    advertMismatch_ = fmt::format("frame {}: {}, which the recording does not have", frame_, what);
+                else if (want[advertsSeen_].first != frame_ || want[advertsSeen_].second != what)
+                    advertMismatch_ = fmt::format("frame {}: {}, where the recording has frame {}: {}", frame_, what,
+                                                  want[advertsSeen_].first, want[advertsSeen_].second);
+            }
+            ++advertsSeen_;
+        });
+    }
 }
 
-InputReplay::~InputReplay() { input_.RemoveSource(*this); }
+InputReplay::~InputReplay() {
+    if (ads_) ads_->Watch(nullptr);
+    input_.RemoveSource(*this);
+}
+
+std::string InputReplay::AdvertMismatch() const {
+    if (!advertMismatch_.empty()) return advertMismatch_;
+    const auto& want = recording_.adverts;
+    if (advertsSeen_ < want.size() && want[advertsSeen_].first <= frame_)
+        return fmt::format("frame {}: {} did not happen", want[advertsSeen_].first, want[advertsSeen_].second);
+    return "";
+}
 
 void InputReplay::FeedFrame(Input& input) {
     ++frame_;

@@ -1,9 +1,12 @@
 #pragma once
+#include <string>
+
 #include "platform/input/InputRecording.hpp"
 
 namespace engine {
 
 class Engine;
+class HouseAdService;
 
 // Feeds a recording back into Input at the frames it was taken in. The run that
 // replays it must start as the recorded one did: the recording's seed, scene and
@@ -25,13 +28,19 @@ public:
     long frames() const { return recording_.frames; }
     bool finished() const { return frame_ >= recording_.frames; }
     const InputRecording& recording() const { return recording_; }
+    // How the replay's adverts went another way than the recorded ones (format 5
+    // on): empty while they agree. Judged up to the frame fed last.
+    std::string AdvertMismatch() const;
 
 private:
     Input& input_;
+    HouseAdService* ads_ = nullptr;
     InputRecording recording_;
     std::size_t next_ = 0;      // the next entry to feed
     std::size_t nextBindings_ = 0;
     long frame_ = 0;            // frames fed so far
+    std::size_t advertsSeen_ = 0;
+    std::string advertMismatch_;  // the first one
 };
 
 }  // namespace engine

@@ -225,13 +225,16 @@ void LeaderboardClient::UpdateUserTitleDisplayName(std::string displayName, std:
 }
 
 void LeaderboardClient::UpdatePlayerStatistics(std::vector<StatisticUpdate> statistics, std::function<void()> ok,
-                                               OnError error) {
+                                               OnError error, ScoreProof proof) {
     json list = json::array();
     for (const StatisticUpdate& s : statistics) list.push_back({{"name", s.name}, {"value", s.value}});
-    Ask([=](Connection& c) -> std::function<void()> {
+    json body{{"statistics", std::move(list)}};
+    if (!proof.recording.empty())
+        body["proof"] = {{"version", std::move(proof.version)}, {"recording", std::move(proof.recording)}};
+    Ask([=, body = std::move(body)](Connection& c) -> std::function<void()> {
         json out;
         std::string report;
-        if (!c.Call("POST", "/v1/statistics", {{"statistics", list}}, out, report))
+        if (!c.Call("POST", "/v1/statistics", body, out, report))
             return [error, report] { error(report); };
         return [ok] { ok(); };
     });
@@ -252,6 +255,7 @@ void LeaderboardClient::GetLeaderboard(std::string statistic, int startPosition,
             if (!e.is_object() || !Field(e, "position", entry.position) || !Field(e, "displayName", entry.displayName) ||
                 !Field(e, "value", entry.value) || !Field(e, "playerId", entry.playerId))
                 return [error] { error(Malformed("the read")); };
+            Field(e, "verified", entry.verified);
             entries.push_back(std::move(entry));
         }
         return [ok, entries] { ok(entries); };

@@ -25,6 +25,14 @@ struct LeaderboardEntry {
     std::string displayName;
     std::int32_t value = 0;
     std::string playerId;       // the service's identifier of the player
+    bool verified = false;      // the service replayed the run that set it
+};
+
+// What proves a score: the recording of the run that set it and the version of
+// the game that played it (the service replays it).
+struct ScoreProof {
+    std::string version;
+    std::string recording;  // empty: no proof
 };
 
 struct StatisticUpdate {
@@ -81,7 +89,8 @@ public:
     void LoginWithCustomId(std::string customId, bool createAccount, bool getPlayerProfile,
                            std::function<void(const LeaderboardLogin&)> ok, OnError error);
     void UpdateUserTitleDisplayName(std::string displayName, std::function<void(const std::string&)> ok, OnError error);
-    void UpdatePlayerStatistics(std::vector<StatisticUpdate> statistics, std::function<void()> ok, OnError error);
+    void UpdatePlayerStatistics(std::vector<StatisticUpdate> statistics, std::function<void()> ok, OnError error,
+                                ScoreProof proof = {});
     void GetLeaderboard(std::string statistic, int startPosition, int maxResults,
                         std::function<void(const std::vector<LeaderboardEntry>&)> ok, OnError error);
 

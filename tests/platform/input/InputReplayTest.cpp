@@ -171,6 +171,8 @@ TEST(InputReplayTest, EveryEventKindSurvivesTheTextForm) {
 TEST(InputReplayTest, BadOrForeignFilesAreRejectedWithTheReason) {
     const std::string header = "lifeguard-input 1\nseed 5\nfps 60\nscene 0\n";
     const std::string header2 = "lifeguard-input 2\nseed 5\nfps 60\nscene 0\nlayout touch\n";
+    const std::string header5 = "lifeguard-input 5\nversion 1.0\nseed 5\nfps 60\nscene 0\nlayout touch\nbindings " +
+                                engine::DefaultBindings().ToText() + "\nads complete\n";
     struct Case {
         std::string text;
         std::string reason;
@@ -179,7 +181,21 @@ TEST(InputReplayTest, BadOrForeignFilesAreRejectedWithTheReason) {
         {"", "not a lifeguard input recording"},
         {"\x89PNG\r\n\x1a\n", "not a lifeguard input recording"},
         {"{\"scene\": 0}\n", "not a lifeguard input recording"},
-        {"lifeguard-input 5\nseed 5\nfps 60\nscene 0\n", "line 1: recording format 5"},
+        {"lifeguard-input 6\nseed 5\nfps 60\nscene 0\n", "line 1: recording format 6"},
+        // Format 5: the game's version, the stored values, the adverts.
+        {"lifeguard-input 5\nseed 5\nfps 60\nscene 0\n", "line 2: expected 'version'"},
+        {"lifeguard-input 5\nversion 1.0 beta\n", "line 2: expected 'version'"},
+        {"lifeguard-input 5\nversion 1.0\nseed 5\nfps 60\nscene 0\nlayout touch\nbindings " +
+             engine::DefaultBindings().ToText() + "\nads complete\n",
+         "header is incomplete"},
+        {header5 + "stored maxScore_=x\n", "line 9: expected 'stored'"},
+        {header5 + "stored maxScore_=1,maxScore_=2\n", "line 9: expected 'stored'"},
+        {header5 + "stored maxScore_=1,\n", "line 9: expected 'stored'"},
+        {header5 + "stored max;Score=1\n", "line 9: expected 'stored'"},
+        {header5 + "stored maxScore_=99999999999\n", "line 9: expected 'stored'"},
+        {header5 + "stored\n5 ad-show\n", "line 10: a bad advert line"},
+        {header5 + "stored\n5 ad-close a;b\n", "line 10: a bad advert line"},
+        {header + "5 ad-show gameover\n", "unknown event 'ad-show'"},  // not before format 5
         {"lifeguard-input 3\nseed 5\nfps 60\nscene 0\nlayout keyboard\n3 key-down Z\n", "line 6: expected 'bindings'"},
         {"lifeguard-input 3\nseed 5\nfps 60\nscene 0\nlayout keyboard\nbindings banana=Escape\n", "line 6: expected 'bindings'"},
         {"lifeguard-input 3\nseed 5\nfps 60\nscene 0\nlayout keyboard\nbindings dance=Z\n", "line 6: expected 'bindings'"},
@@ -231,6 +247,36 @@ TEST(InputReplayTest, BadOrForeignFilesAreRejectedWithTheReason) {
         EXPECT_FALSE(InputRecording::Read(in, error)) << c.text;
         EXPECT_NE(error.find(c.reason), std::string::npos) << "got: " << error << "\nfor: " << c.text;
     }
+}
+
+// Format 5 keeps the game's version, the stored values the run read, and its adverts.
+TEST(InputReplayTest, TheVersionStoredValuesAndAdvertsComeBackAsWritten) {
+    std::string text = InputRecording::HeaderText(3, 60, 1, false, {}, "skip", "2.1-rc", {{"maxScore_", 900}, {"tocaAnuncio_", -3}});
+    text += InputRecording::AdvertLine(40, "ad-show Interstitial_Android") + InputRecording::AdvertLine(100, "ad-close SKIPPED");
+    text += InputRecording::EndLine(120);
+    std::istringstream in(text);
+    std::string error;
+    auto rec = InputRecording::Read(in, error);
+    ASSERT_TRUE(rec) << error;
+    EXPECT_EQ(rec->version, "2.1-rc");
+    EXPECT_TRUE(rec->hasStored);
+    EXPECT_EQ(rec->stored, (std::vector<std::pair<std::string, int>>{{"maxScore_", 900}, {"tocaAnuncio_", -3}}));
+    EXPECT_EQ(rec->adverts, (std::vector<std::pair<long, std::string>>{{40, "ad-show Interstitial_Android"},
+                                                                        {100, "ad-close SKIPPED"}}));
+    EXPECT_EQ(rec->ads, "skip");
+    // None stored is a line of its own, and an older format has none at all.
+    std::istringstream none(InputRecording::HeaderText(3, 60, 1) + "end 1\n");
+    rec = InputRecording::Read(none, error);
+    ASSERT_TRUE(rec) << error;
+    EXPECT_TRUE(rec->hasStored);
+    EXPECT_TRUE(rec->stored.empty());
+    EXPECT_EQ(rec->version, InputRecording::kUnversioned);
+    std::istringstream old("lifeguard-input 4\nseed 5\nfps 60\nscene 0\nlayout touch\nbindings " +
+                           engine::DefaultBindings().ToText() + "\nads complete\nend 3\n");
+    rec = InputRecording::Read(old, error);
+    ASSERT_TRUE(rec) << error;
+    EXPECT_FALSE(rec->hasStored);
+    EXPECT_TRUE(rec->version.empty());
 }
 
 TEST(InputReplayTest, ARecordingOfADayIsRead) {
