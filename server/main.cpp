@@ -9,8 +9,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include "content/GameVersion.hpp"
 #include "leaderboard/HttpServer.hpp"
 #include "leaderboard/OpenStore.hpp"
+#include "leaderboard/ReplayVerifier.hpp"
 #include "leaderboard/Secret.hpp"
 #include "leaderboard/Service.hpp"
 
@@ -71,6 +73,27 @@ int main(int argc, char** argv) {
         ->capture_default_str()
         ->check(CLI::PositiveNumber);
     cli.add_flag("--quiet", quiet, "No line per request");
+    leaderboard::ReplayVerifier::Options replays;
+    replays.program = leaderboard::ReplayVerifier::Beside(leaderboard::ReplayVerifier::kProgram);
+    cli.add_option("--verifier", replays.program, "The program that replays a best score's recording (lifeguard-verify)")
+        ->capture_default_str();
+    cli.add_option("--replay-workers", replays.workers, "Replays run at once (0: one per core)")
+        ->capture_default_str()
+        ->check(CLI::Range(0, 256));
+    cli.add_option("--replay-queue", replays.queue, "Replays that may wait; more are told the leaderboard is busy")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 100000));
+    double replaySeconds = 20, waitSeconds = 30;
+    cli.add_option("--replay-seconds", replaySeconds, "Wall-clock seconds one replay may take")
+        ->capture_default_str()
+        ->check(CLI::Range(0.1, 3600.0));
+    cli.add_option("--replay-wait", waitSeconds, "Seconds an upload may wait for its replay in all")
+        ->capture_default_str()
+        ->check(CLI::Range(0.1, 3600.0));
+    int longestRunMinutes = 180;
+    cli.add_option("--longest-run-minutes", longestRunMinutes, "Recordings longer than this are refused unplayed")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 24 * 60));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -88,6 +111,17 @@ int main(int argc, char** argv) {
         std::cerr << "lifeguard-leaderboard: " << error << "\n";
         return 2;
     }
+    if (::access(replays.program.c_str(), X_OK) != 0) {
+        std::cerr << "lifeguard-leaderboard: no replay verifier at " << replays.program.string()
+                  << "; give its path with --verifier\n";
+        return 2;
+    }
+    replays.timeLimit = std::chrono::milliseconds(static_cast<long long>(replaySeconds * 1000));
+    replays.wait = std::chrono::milliseconds(static_cast<long long>(waitSeconds * 1000));
+    leaderboard::ReplayVerifier verifier(replays);
+    service.verifier = &verifier;
+    service.gameVersion = content::kGameVersion;
+    service.longestRunSeconds = static_cast<std::int64_t>(longestRunMinutes) * 60;
     std::unique_ptr<leaderboard::LeaderboardStore> store;
     try {
         store = leaderboard::OpenStore(db, storeOptions);
@@ -106,7 +140,8 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     std::cout << "lifeguard-leaderboard: serving on " << server.url() << " (database " << db << ", schema version "
-              << store->schemaVersion() << ")" << std::endl;
+              << store->schemaVersion() << ", verifying game version " << service.gameVersion << " with "
+              << replays.program.string() << ")" << std::endl;
     while (!gStop) pause();
     std::cout << "lifeguard-leaderboard: stopping" << std::endl;
     server.Stop();

@@ -10,11 +10,22 @@ namespace {
 constexpr int kThreads = 4;  // one game's requests, one at a time
 }
 
-std::unique_ptr<Embedded> Embedded::Start(const std::filesystem::path& database, std::string& error, bool withSocket) {
+std::unique_ptr<Embedded> Embedded::Start(const std::filesystem::path& database, std::string& error, bool withSocket,
+                                          const std::filesystem::path& verifier, const std::string& gameVersion) {
     std::unique_ptr<Embedded> e(new Embedded);
     try {
         e->store_ = std::make_unique<SqliteStore>(database);
-        e->service_ = std::make_unique<LeaderboardService>(*e->store_, TokenSigner(crypto::RandomHex(32)));
+        ServiceOptions options;
+        if (!verifier.empty()) {
+            ReplayVerifier::Options v;
+            v.program = verifier;
+            v.workers = 1;  // one player's best scores
+            v.queue = 4;
+            e->verifier_ = std::make_unique<ReplayVerifier>(v);
+            options.verifier = e->verifier_.get();
+            options.gameVersion = gameVersion;
+        }
+        e->service_ = std::make_unique<LeaderboardService>(*e->store_, TokenSigner(crypto::RandomHex(32)), options);
     } catch (const std::exception& ex) {
         error = ex.what();
         return nullptr;

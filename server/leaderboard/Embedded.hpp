@@ -4,6 +4,7 @@
 #include <string>
 
 #include "leaderboard/HttpServer.hpp"
+#include "leaderboard/ReplayVerifier.hpp"
 #include "leaderboard/Service.hpp"
 #include "leaderboard/SqliteStore.hpp"
 
@@ -16,8 +17,11 @@ namespace leaderboard {
 class Embedded {
 public:
     // None, with the reason, when the database or the socket cannot be had.
+    // Best scores are proved by replaying their runs with `verifier` (ReplayVerifier),
+    // one at a time; `gameVersion` is the version it replays.
     static std::unique_ptr<Embedded> Start(const std::filesystem::path& database, std::string& error,
-                                           bool withSocket = true);
+                                           bool withSocket = true, const std::filesystem::path& verifier = {},
+                                           const std::string& gameVersion = {});
     const std::string& url() const { return url_; }  // empty without a socket
 
     // One call without HTTP: `target` is the path with its query. Status and JSON body.
@@ -27,6 +31,7 @@ public:
 private:
     Embedded() = default;
     std::unique_ptr<SqliteStore> store_;
+    std::unique_ptr<ReplayVerifier> verifier_;
     std::unique_ptr<LeaderboardService> service_;
     std::unique_ptr<HttpServer> server_;
     std::string url_;

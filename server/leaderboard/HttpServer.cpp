@@ -2,6 +2,7 @@
 
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include <fmt/format.h>
@@ -19,7 +20,7 @@ constexpr std::size_t kKeepAliveRequests = 100;
 // What the library itself refuses, before the service sees the request.
 std::pair<const char*, const char*> Reason(int status) {
     switch (status) {
-        case 413: return {"payload_too_large", "The request body is larger than 4 KiB."};
+        case 413: return {"payload_too_large", "The request body is larger than the leaderboard takes."};
         case 414: return {"uri_too_long", "The request line is too long."};
         case 416: return {"bad_range", "That range cannot be served."};
         default: return {"bad_request", "The request could not be read."};
@@ -51,7 +52,9 @@ bool HttpServer::Start(std::string& error) {
     Listener& s = *server_;
     const int threads = std::max(1, options_.threads);
     s.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
-    s.set_payload_max_length(service_.options().maxBodyBytes);
+    // The service caps each operation's body; a score with its proof is the largest.
+    const auto& o = service_.options();
+    s.set_payload_max_length(o.verifier ? std::max(o.maxBodyBytes, o.maxProofBytes) : o.maxBodyBytes);
     s.set_read_timeout(kReadTimeoutS);
     s.set_keep_alive_timeout(kKeepAliveS);
     s.set_keep_alive_max_count(kKeepAliveRequests);

@@ -29,6 +29,10 @@ CREATE TABLE statistics (
 CREATE INDEX statistics_rank ON statistics(name, value DESC, reached ASC);
 CREATE SEQUENCE statistics_reached_order;
 )sql"},
+        // Whether a value was proved by replaying the run that set it.
+        {2, R"sql(
+ALTER TABLE statistics ADD COLUMN verified BOOLEAN NOT NULL DEFAULT FALSE;
+)sql"},
     };
     return steps;
 }

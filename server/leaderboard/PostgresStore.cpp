@@ -47,13 +47,15 @@ constexpr Statement kSetName{"set_name", "UPDATE players SET display_name = $2 W
 constexpr Statement kSetStatistic{
     "set_statistic",
     "WITH p AS (SELECT player_id FROM players WHERE player_id = $1), "
-    "up AS (INSERT INTO statistics(player_id, name, value, reached) "
-    "       SELECT player_id, $2, $3, nextval('statistics_reached_order') FROM p "
-    "       ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value, reached = excluded.reached "
-    "       WHERE statistics.value <> excluded.value RETURNING 1) "
+    "up AS (INSERT INTO statistics(player_id, name, value, reached, verified) "
+    "       SELECT player_id, $2, $3, nextval('statistics_reached_order'), $4 FROM p "
+    "       ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value, "
+    "       reached = CASE WHEN statistics.value <> excluded.value THEN excluded.reached ELSE statistics.reached END, "
+    "       verified = excluded.verified "
+    "       WHERE statistics.value <> excluded.value OR statistics.verified <> excluded.verified RETURNING 1) "
     "SELECT count(*) FROM p"};
 constexpr Statement kTop{"top",
-                         "SELECT s.player_id, COALESCE(p.display_name, ''), s.value FROM statistics s "
+                         "SELECT s.player_id, COALESCE(p.display_name, ''), s.value, s.verified FROM statistics s "
                          "JOIN players p ON p.player_id = s.player_id WHERE s.name = $1 "
                          "ORDER BY s.value DESC, s.reached ASC LIMIT $2 OFFSET $3"};
 constexpr Statement kAll[] = {kFindByCredential, kCreatePlayer, kFindPlayer, kSetName, kSetStatistic, kTop};
@@ -228,9 +230,9 @@ bool PostgresStore::SetDisplayName(std::string_view playerId, std::string_view d
     return Run([&](Connection& c) { return c.Exec(kSetName, {id, name}).changedOne(); });
 }
 
-bool PostgresStore::SetStatistic(std::string_view playerId, std::string_view name, std::int32_t value) {
-    const std::string id(playerId), stat(name), v = std::to_string(value);
-    return Run([&](Connection& c) { return c.Exec(kSetStatistic, {id, stat, v}).Int(0, 0) > 0; });
+bool PostgresStore::SetStatistic(std::string_view playerId, std::string_view name, std::int32_t value, bool verified) {
+    const std::string id(playerId), stat(name), v = std::to_string(value), proved = verified ? "true" : "false";
+    return Run([&](Connection& c) { return c.Exec(kSetStatistic, {id, stat, v, proved}).Int(0, 0) > 0; });
 }
 
 std::vector<RankedEntry> PostgresStore::Top(std::string_view name, std::int64_t start, int max) {
@@ -240,7 +242,7 @@ std::vector<RankedEntry> PostgresStore::Top(std::string_view name, std::int64_t 
         std::vector<RankedEntry> out;
         out.reserve(static_cast<std::size_t>(r.count()));
         for (int i = 0; i < r.count(); ++i)
-            out.push_back({start + i, r.Text(i, 1), static_cast<std::int32_t>(r.Int(i, 2)), r.Text(i, 0)});
+            out.push_back({start + i, r.Text(i, 1), static_cast<std::int32_t>(r.Int(i, 2)), r.Text(i, 0), r.Text(i, 3) == "t"});
         return out;
     });
 }

@@ -37,7 +37,8 @@ public:
     std::optional<Player> LogIn(std::string_view credentialHash, bool create) override;
     std::optional<Player> FindPlayer(std::string_view playerId) override;
     bool SetDisplayName(std::string_view playerId, std::string_view displayName) override;
-    bool SetStatistic(std::string_view playerId, std::string_view name, std::int32_t value) override;
+    bool SetStatistic(std::string_view playerId, std::string_view name, std::int32_t value,
+                      bool verified = false) override;
     std::vector<RankedEntry> Top(std::string_view name, std::int64_t start, int max) override;
     int schemaVersion() const override { return schemaVersion_; }
 

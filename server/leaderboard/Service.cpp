@@ -6,7 +6,12 @@
 #include <limits>
 #include <optional>
 
+#include <sstream>
+
+#include <fmt/format.h>
+
 #include "leaderboard/Crypto.hpp"
+#include "platform/input/InputRecording.hpp"
 #include "leaderboard/Validation.hpp"
 
 namespace leaderboard {
@@ -27,9 +32,13 @@ ServiceReply Unauthorized() {
 }
 
 // A JSON object, or the reason it is not one.
+std::string Size(std::size_t bytes) {
+    return bytes >= (1u << 20) ? fmt::format("{} MiB", bytes >> 20) : fmt::format("{} KiB", bytes >> 10);
+}
+
 std::optional<json> ParseObject(const std::string& body, std::size_t max, ServiceReply& refusal) {
     if (body.size() > max) {
-        refusal = LeaderboardService::Error(413, "payload_too_large", "The request body is larger than 4 KiB.");
+        refusal = LeaderboardService::Error(413, "payload_too_large", "The request body is larger than " + Size(max) + ".");
         return std::nullopt;
     }
     json j = json::parse(body, nullptr, false);
@@ -97,7 +106,8 @@ ServiceReply LeaderboardService::Handle(const ServiceRequest& r) {
         auto player = signer_.Verify(std::string_view(r.authorization).substr(kBearer.size()), clock_());
         if (!player) return Unauthorized();
         if (r.path == "/v1/leaderboard") return Leaderboard(r);
-        auto body = ParseObject(r.body, options_.maxBodyBytes, refusal);
+        const bool proved = r.path == "/v1/statistics" && options_.verifier;
+        auto body = ParseObject(r.body, proved ? options_.maxProofBytes : options_.maxBodyBytes, refusal);
         if (!body) return refusal;
         return r.path == "/v1/display-name" ? DisplayName(*player, *body) : Statistics(*player, *body);
     } catch (const StoreError&) {
@@ -157,12 +167,61 @@ ServiceReply LeaderboardService::Statistics(const std::string& player, const jso
             if (u.first == name->get<std::string>()) return Error(400, "bad_request", "A statistic is named twice.");
         updates.emplace_back(name->get<std::string>(), static_cast<std::int32_t>(value->get<std::int64_t>()));
     }
+    const bool verified = options_.verifier != nullptr;
+    if (verified)
+        if (auto refusal = Prove(body, updates)) return *refusal;
     json stored = json::array();
     for (auto& [name, value] : updates) {
-        if (!store_.SetStatistic(player, name, value)) return Unauthorized();
-        stored.push_back({{"name", name}, {"value", value}});
+        if (!store_.SetStatistic(player, name, value, verified)) return Unauthorized();
+        stored.push_back({{"name", name}, {"value", value}, {"verified", verified}});
     }
-    return Ok({{"statistics", std::move(stored)}});
+    json out{{"statistics", std::move(stored)}};
+    if (verified) out["version"] = options_.gameVersion;
+    return Ok(std::move(out));
+}
+
+std::optional<ServiceReply> LeaderboardService::Prove(const json& body,
+                                                      const std::vector<std::pair<std::string, std::int32_t>>& updates) {
+    auto refuse = [this](int status, std::string code, std::string message) {
+        ServiceReply r = Error(status, std::move(code), std::move(message));
+        r.body["version"] = options_.gameVersion;
+        return r;
+    };
+    const auto proof = body.find("proof");
+    if (proof == body.end() || !proof->is_object())
+        return refuse(400, "proof_required", "A score needs its proof: the recording of the run that set it.");
+    const auto version = proof->find("version");
+    const auto recording = proof->find("recording");
+    if (version == proof->end() || !version->is_string() || recording == proof->end() || !recording->is_string())
+        return refuse(400, "bad_request", "proof must hold the game's version and the recording, both texts.");
+    const std::string& sent = version->get_ref<const std::string&>();
+    const std::string& text = recording->get_ref<const std::string&>();
+    // Read as --replay reads it, before anything runs.
+    std::istringstream in(text);
+    std::string error;
+    auto rec = engine::InputRecording::Read(in, error);
+    if (!rec) return refuse(400, "bad_recording", "The proof is not a recording of a run, or it is damaged (" + error + ").");
+    if (!rec->hasStored || rec->version != sent)
+        return refuse(400, "bad_recording", "The recording does not say which version of the game played it, "
+                                            "or says another than the one sent.");
+    if (sent != options_.gameVersion)
+        return refuse(409, "other_version",
+                      fmt::format("The recording is of version {} of the game; this leaderboard verifies version {}.",
+                                  sent, options_.gameVersion));
+    if (!rec->complete) return refuse(400, "bad_recording", "The recording has no end line: it was cut short.");
+    const std::int64_t seconds = rec->frames / rec->fps;
+    if (seconds > options_.longestRunSeconds)
+        return refuse(413, "replay_too_long",
+                      fmt::format("The recording lasts {} s, longer than a run can be ({} s at most).", seconds,
+                                  options_.longestRunSeconds));
+    ReplayVerdict verdict = options_.verifier->Verify(text);
+    if (verdict.kind == ReplayVerdict::Kind::Busy) return refuse(503, "verifier_busy", verdict.reason);
+    if (verdict.kind == ReplayVerdict::Kind::Refused)
+        return refuse(422, "replay_refused", "The recording proves nothing: " + verdict.reason + ".");
+    for (auto& [name, value] : updates)
+        if (verdict.score != value)
+            return refuse(422, "replay_mismatch", fmt::format("the replay ends with {}, not {}", verdict.score, value));
+    return std::nullopt;
 }
 
 ServiceReply LeaderboardService::Leaderboard(const ServiceRequest& r) {
@@ -177,7 +236,8 @@ ServiceReply LeaderboardService::Leaderboard(const ServiceRequest& r) {
     json entries = json::array();
     for (const RankedEntry& e : store_.Top(stat->second, *start, static_cast<int>(*max)))
         entries.push_back(
-            {{"position", e.position}, {"displayName", e.displayName}, {"value", e.value}, {"playerId", e.playerId}});
+            {{"position", e.position}, {"displayName", e.displayName}, {"value", e.value}, {"playerId", e.playerId},
+             {"verified", e.verified}});
     return Ok({{"statistic", stat->second}, {"entries", std::move(entries)}});
 }
 

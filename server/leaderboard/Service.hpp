@@ -2,11 +2,13 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "leaderboard/ReplayVerifier.hpp"
 #include "leaderboard/Store.hpp"
 #include "leaderboard/TokenSigner.hpp"
 
@@ -32,12 +34,20 @@ struct ServiceOptions {
     std::vector<std::string> statistics = {"BrunzoTolvanoScore"};  // the names that may be written and read
     std::size_t maxBodyBytes = 4096;
     int maxResults = 100;  // the most rows one read returns
+    // Scores that prove themselves: with a verifier, a statistic is stored only
+    // with the recording of the run that set it, replayed to exactly that value.
+    // Without one (tests of the rest), values are stored as sent, not marked verified.
+    ReplayVerifier* verifier = nullptr;
+    std::string gameVersion;                 // the version whose runs the verifier replays
+    std::size_t maxProofBytes = 8u << 20;    // a score's body with its recording
+    std::int64_t longestRunSeconds = 3 * 3600;  // a recording longer than this is refused unplayed
 };
 
 // The leaderboard's operations:
 //   POST /v1/login         {"customId", "createAccount", "getPlayerProfile"} -> a session token and the player
 //   POST /v1/display-name  {"displayName"}                                    -> the name as stored (trimmed)
-//   POST /v1/statistics    {"statistics": [{"name", "value"}]}                -> what was stored
+//   POST /v1/statistics    {"statistics": [{"name", "value"}],
+//                           "proof": {"version", "recording"}}               -> what was stored, verified
 //   GET  /v1/leaderboard   ?statistic=&start=&max=                            -> {"entries": [...]}
 //   GET  /v1/health                                                           -> {"status": "ok"}
 // Every call but log-in and health needs "Authorization: Bearer <token>"; the
@@ -45,6 +55,14 @@ struct ServiceOptions {
 // expired token gets 401 and changes nothing. Bodies are JSON objects of at most
 // maxBodyBytes; a wrong type, a value out of range or an unknown statistic gets
 // 400 with a readable message.
+//
+// With a verifier, a statistic's proof is read with the recordings' own reader
+// and refused unplayed when it is not a recording, is damaged or cut short, is
+// of another version of the game (409, the service's version in the answer), or
+// lasts longer than a run can (413); else it is replayed (ReplayVerifier) and
+// the value stored, marked verified, only if the replay ends with exactly it
+// (else 422, "the replay ends with 1200, not 99999"). A busy verifier gets 503.
+// A proof's body may be up to maxProofBytes; every other body maxBodyBytes.
 class LeaderboardService {
 public:
     using Clock = std::function<std::int64_t()>;  // Unix seconds
@@ -60,6 +78,8 @@ private:
     ServiceReply LogIn(const nlohmann::json& body);
     ServiceReply DisplayName(const std::string& player, const nlohmann::json& body);
     ServiceReply Statistics(const std::string& player, const nlohmann::json& body);
+    // Null when the proof shows the values; else the refusal.
+    std::optional<ServiceReply> Prove(const nlohmann::json& body, const std::vector<std::pair<std::string, std::int32_t>>& updates);
     ServiceReply Leaderboard(const ServiceRequest& request);
     bool KnownStatistic(const std::string& name) const;
 

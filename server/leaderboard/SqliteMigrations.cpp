@@ -27,6 +27,10 @@ CREATE TABLE statistics (
 CREATE INDEX statistics_rank ON statistics(name, value DESC, reached ASC);
 CREATE INDEX statistics_reached ON statistics(reached);
 )sql"},
+        // Whether a value was proved by replaying the run that set it.
+        {2, R"sql(
+ALTER TABLE statistics ADD COLUMN verified INTEGER NOT NULL DEFAULT 0;
+)sql"},
     };
     return steps;
 }

@@ -155,8 +155,8 @@ bool SqliteStore::SetDisplayName(std::string_view playerId, std::string_view dis
 
 // Whoever finds no commit under way commits everything waiting, its own write
 // among them; the others wait for the commit that carries theirs.
-bool SqliteStore::SetStatistic(std::string_view playerId, std::string_view name, std::int32_t value) {
-    PendingStatistic mine{std::string(playerId), std::string(name), value, false, false, nullptr};
+bool SqliteStore::SetStatistic(std::string_view playerId, std::string_view name, std::int32_t value, bool verified) {
+    PendingStatistic mine{std::string(playerId), std::string(name), value, verified, false, false, nullptr};
     std::unique_lock lock(batchMutex_);
     pending_.push_back(&mine);
     while (!mine.done) {
@@ -189,11 +189,14 @@ void SqliteStore::CommitBatch(std::vector<PendingStatistic*>& batch) {
             p->found = e.Row();
             if (!p->found) continue;
             Statement q(db_,
-                        "INSERT INTO statistics(player_id, name, value, reached) "
-                        "VALUES(?1, ?2, ?3, (SELECT COALESCE(MAX(reached), 0) + 1 FROM statistics)) "
-                        "ON CONFLICT(player_id, name) DO UPDATE SET value = excluded.value, reached = excluded.reached "
-                        "WHERE statistics.value <> excluded.value");
+                        "INSERT INTO statistics(player_id, name, value, reached, verified) "
+                        "VALUES(?1, ?2, ?3, (SELECT COALESCE(MAX(reached), 0) + 1 FROM statistics), ?4) "
+                        "ON CONFLICT(player_id, name) DO UPDATE SET value = excluded.value, "
+                        "reached = CASE WHEN statistics.value <> excluded.value THEN excluded.reached "
+                        "ELSE statistics.reached END, verified = excluded.verified "
+                        "WHERE statistics.value <> excluded.value OR statistics.verified <> excluded.verified");
             q.Bind(1, p->playerId).Bind(2, p->name).Bind(3, static_cast<std::int64_t>(p->value));
+            q.Bind(4, static_cast<std::int64_t>(p->verified ? 1 : 0));
             q.Row();
         }
         t.Commit();
@@ -205,14 +208,14 @@ void SqliteStore::CommitBatch(std::vector<PendingStatistic*>& batch) {
 std::vector<RankedEntry> SqliteStore::Top(std::string_view name, std::int64_t start, int max) {
     std::lock_guard lock(readMutex_);
     Statement q(reader_,
-                "SELECT s.player_id, COALESCE(p.display_name, ''), s.value FROM statistics s "
+                "SELECT s.player_id, COALESCE(p.display_name, ''), s.value, s.verified FROM statistics s "
                 "JOIN players p ON p.player_id = s.player_id WHERE s.name = ?1 "
                 "ORDER BY s.value DESC, s.reached ASC LIMIT ?2 OFFSET ?3");
     q.Bind(1, name).Bind(2, static_cast<std::int64_t>(max)).Bind(3, start);
     std::vector<RankedEntry> out;
     while (q.Row())
         out.push_back({start + static_cast<std::int64_t>(out.size()), q.Text(1), static_cast<std::int32_t>(q.Int(2)),
-                       q.Text(0)});
+                       q.Text(0), q.Int(3) != 0});
     return out;
 }
 

@@ -19,6 +19,7 @@ struct RankedEntry {
     std::string displayName;
     std::int32_t value = 0;
     std::string playerId;
+    bool verified = false;  // the value came with the run that set it, replayed to that value
 };
 
 // The store failed (disk, database); the request gets a 500 and nothing is acknowledged.
@@ -39,9 +40,11 @@ public:
     virtual std::optional<Player> FindPlayer(std::string_view playerId) = 0;
     // False when there is no such player.
     virtual bool SetDisplayName(std::string_view playerId, std::string_view displayName) = 0;
-    // Stores the value as sent. An unchanged value keeps the moment it was first
-    // reached, which settles ties. False when there is no such player.
-    virtual bool SetStatistic(std::string_view playerId, std::string_view name, std::int32_t value) = 0;
+    // Stores the value as sent, and whether its replay proved it. An unchanged
+    // value keeps the moment it was first reached, which settles ties (a proof
+    // arriving later only marks it verified). False when there is no such player.
+    virtual bool SetStatistic(std::string_view playerId, std::string_view name, std::int32_t value,
+                              bool verified = false) = 0;
     // Highest value first; on ties, whoever reached the value first.
     virtual std::vector<RankedEntry> Top(std::string_view name, std::int64_t start, int max) = 0;
     // The schema version the database was brought to when the store opened.

@@ -17,6 +17,7 @@
 #include "app/RenderSound.hpp"
 #include "app/SdlEvents.hpp"
 #include "content/Content.hpp"
+#include "content/GameVersion.hpp"
 #include "flow/Ajustes.hpp"
 #include "platform/DataDir.hpp"
 #include "platform/Engine.hpp"
@@ -104,7 +105,10 @@ void Program::AddLeaderboard(const std::filesystem::path& dataDir) {
     if (lo.url.empty()) {
         // Headless, the game's own service needs no socket and no thread: the run stays single-threaded.
         std::string error;
-        leaderboard_ = leaderboard::Embedded::Start(dataDir / "leaderboard.db", error, /*withSocket=*/!options_.headless);
+        // It replays every best score with the game's own verifier, in a child process.
+        leaderboard_ = leaderboard::Embedded::Start(dataDir / "leaderboard.db", error, /*withSocket=*/!options_.headless,
+                                                    leaderboard::ReplayVerifier::Beside(leaderboard::ReplayVerifier::kProgram),
+                                                    content::kGameVersion);
         if (!leaderboard_) {
             engine_->log().Info("Leaderboard: cannot start the game's own service ({})", error);
         } else if (options_.headless) {

@@ -11,7 +11,8 @@ using nlohmann::json;
 // The worker's side: one HTTP connection (kept alive between requests) and the token.
 class Connection {
 public:
-    explicit Connection(const LeaderboardClient::Options& o) : url_(o.url), inProcess_(o.inProcess) {
+    explicit Connection(const LeaderboardClient::Options& o)
+        : url_(o.url), inProcess_(o.inProcess), readTimeout_(o.readTimeout), proofTimeout_(o.proofTimeout) {
         if (inProcess_ || url_.empty()) return;
         client_ = std::make_unique<httplib::Client>(url_);
         if (!client_->is_valid()) {
@@ -47,7 +48,10 @@ public:
         }
         httplib::Headers headers;
         if (!authorization.empty()) headers.emplace("Authorization", authorization);
+        const bool proof = body.is_object() && body.contains("proof");
+        if (proof) SetReadTimeout(proofTimeout_);
         auto res = method == "GET" ? client_->Get(path, headers) : client_->Post(path, headers, text, "application/json");
+        if (proof) SetReadTimeout(readTimeout_);
         if (!res) {
             const auto err = res.error();
             if (err == httplib::Error::Read || err == httplib::Error::ConnectionTimeout)
@@ -61,6 +65,10 @@ public:
     void SetToken(std::string token) { token_ = std::move(token); }
 
 private:
+    void SetReadTimeout(std::chrono::milliseconds t) {
+        using namespace std::chrono;
+        client_->set_read_timeout(duration_cast<seconds>(t).count(), duration_cast<microseconds>(t % seconds(1)).count());
+    }
     bool Interpret(int status, const std::string& text, json& out, std::string& report) const {
         out = json::parse(text, nullptr, false);
         const bool isObject = !out.is_discarded() && out.is_object();
@@ -83,6 +91,7 @@ private:
     std::function<LeaderboardClient::Answer(const LeaderboardClient::Call&)> inProcess_;
     std::unique_ptr<httplib::Client> client_;
     std::string token_;
+    std::chrono::milliseconds readTimeout_, proofTimeout_;
 };
 
 namespace {

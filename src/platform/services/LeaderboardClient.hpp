@@ -48,7 +48,8 @@ struct StatisticUpdate {
 //  - the session token from the last successful log-in goes with every later
 //    request; nothing waits for the log-in, so a request sent before it succeeds
 //    (or after it failed) gets the service's refusal through its error handler;
-//  - a service that is down, slow (connect 3 s, answer 5 s) or that answers
+//  - a service that is down, slow (connect 3 s, answer 5 s; 40 s for a score
+//    with its proof, which the service replays first) or that answers
 //    something else than its JSON gives an error with a readable report;
 //  - when the client goes, requests already asked are still sent for up to 2 s
 //    (a best score sent just before quitting), and their answers go unheard.
@@ -76,6 +77,7 @@ public:
         std::string deviceId;  // the custom identifier this device logs in with
         std::chrono::milliseconds connectTimeout{3000};
         std::chrono::milliseconds readTimeout{5000};
+        std::chrono::milliseconds proofTimeout{40000};  // a score with its proof: the service replays it first
     };
 
     explicit LeaderboardClient(Options options);

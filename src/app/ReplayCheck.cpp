@@ -1,0 +1,53 @@
+#include "app/ReplayCheck.hpp"
+
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "app/Program.hpp"
+#include "content/GameVersion.hpp"
+#include "platform/input/InputRecording.hpp"
+
+namespace app {
+
+nlohmann::ordered_json ReplayCheck::Check(std::istream& in) {
+    nlohmann::ordered_json out;
+    out["version"] = content::kGameVersion;
+    auto refuse = [&](std::string why) {
+        out["error"] = std::move(why);
+        return out;
+    };
+    std::string text;
+    text.resize(kMaxBytes + 1);
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxBytes) return refuse(fmt::format("the recording is larger than {} bytes", kMaxBytes));
+
+    std::istringstream lines(text);
+    std::string error;
+    auto rec = engine::InputRecording::Read(lines, error);
+    if (!rec) return refuse("the recording is damaged or not a recording (" + error + ")");
+    if (!rec->hasStored)
+        return refuse("the recording is from before recordings kept their version (format 5); it cannot be checked");
+    if (rec->version != content::kGameVersion)
+        return refuse(fmt::format("the recording is of version {} of the game; this one is {}", rec->version,
+                                  content::kGameVersion));
+    if (!rec->complete) return refuse("the recording has no end line: it was cut short");
+
+    Options options;
+    options.headless = true;
+    options.verifying = true;
+    options.replayText = std::move(text);
+    Program program(std::move(options));
+    if (program.Run() != 0) return refuse("the recording could not be replayed");
+    const auto& line = program.runLine();
+    if (auto differ = line.find("adverts_differ"); differ != line.end())
+        return refuse("the replay's adverts differ from the run's (" + differ->get<std::string>() + ")");
+    auto score = line.find("score");
+    if (score == line.end()) return refuse("the replay ends outside a run: it has no score");
+    out["score"] = *score;
+    out["frames"] = line.value("frames", 0);
+    return out;
+}
+
+}  // namespace app
