@@ -90,6 +90,9 @@ int main(int argc, char** argv) {
     cli.add_option("--replay-wait", waitSeconds, "Seconds an upload may wait for its replay in all")
         ->capture_default_str()
         ->check(CLI::Range(0.1, 3600.0));
+    bool trust = false;
+    cli.add_flag("--trust-scores", trust,
+                 "Store scores as sent, without replaying their runs (not marked verified): for tests and closed set-ups");
     int longestRunMinutes = 180;
     cli.add_option("--longest-run-minutes", longestRunMinutes, "Recordings longer than this are refused unplayed")
         ->capture_default_str()
@@ -111,15 +114,18 @@ int main(int argc, char** argv) {
         std::cerr << "lifeguard-leaderboard: " << error << "\n";
         return 2;
     }
-    if (::access(replays.program.c_str(), X_OK) != 0) {
+    std::unique_ptr<leaderboard::ReplayVerifier> verifier;
+    if (trust) {
+        std::cerr << "lifeguard-leaderboard: --trust-scores: scores are stored as sent, unproved\n";
+    } else if (::access(replays.program.c_str(), X_OK) != 0) {
         std::cerr << "lifeguard-leaderboard: no replay verifier at " << replays.program.string()
                   << "; give its path with --verifier\n";
         return 2;
     }
     replays.timeLimit = std::chrono::milliseconds(static_cast<long long>(replaySeconds * 1000));
     replays.wait = std::chrono::milliseconds(static_cast<long long>(waitSeconds * 1000));
-    leaderboard::ReplayVerifier verifier(replays);
-    service.verifier = &verifier;
+    if (!trust) verifier = std::make_unique<leaderboard::ReplayVerifier>(replays);
+    service.verifier = verifier.get();
     service.gameVersion = content::kGameVersion;
     service.longestRunSeconds = static_cast<std::int64_t>(longestRunMinutes) * 60;
     std::unique_ptr<leaderboard::LeaderboardStore> store;
@@ -140,8 +146,10 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     std::cout << "lifeguard-leaderboard: serving on " << server.url() << " (database " << db << ", schema version "
-              << store->schemaVersion() << ", verifying game version " << service.gameVersion << " with "
-              << replays.program.string() << ")" << std::endl;
+              << store->schemaVersion() << ", "
+              << (verifier ? "verifying game version " + service.gameVersion + " with " + replays.program.string()
+                           : std::string("trusting scores"))
+              << ")" << std::endl;
     while (!gStop) pause();
     std::cout << "lifeguard-leaderboard: stopping" << std::endl;
     server.Stop();

@@ -49,7 +49,7 @@ TEST_P(LeaderboardServer, LogInSetNameSendAndRead) {
     ASSERT_EQ(top.status, 200);
     EXPECT_EQ(top.body["entries"],
               json::parse(R"([{"position":0,"displayName":"Ana","value":1200,"playerId":")" +
-                          a.body["playerId"].get<std::string>() + R"("}])"));
+                          a.body["playerId"].get<std::string>() + R"(","verified":false}])"));
     // Without createAccount an unknown identifier has no account.
     EXPECT_EQ(s.Call("POST", "/v1/login", json{{"customId", DeviceId(2)}}.dump()).status, 404);
 }
@@ -217,7 +217,7 @@ TEST_P(LeaderboardServer, ARestartKeepsEverything) {
     EXPECT_EQ(top.body["entries"][0]["value"], 4321);
     auto again = s.Call("POST", "/v1/login", json{{"customId", DeviceId(1)}, {"createAccount", true}}.dump());
     EXPECT_FALSE(again.body["newlyCreated"].get<bool>());
-    EXPECT_EQ(s.store->schemaVersion(), 1);
+    EXPECT_EQ(s.store->schemaVersion(), 2);
 }
 
 TEST(LeaderboardFlood, IsToldToWaitWhileOtherOperationsGoOn) {

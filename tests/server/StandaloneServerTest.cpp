@@ -25,7 +25,7 @@ struct Standalone {
     pid_t pid = -1;
     int port = 0;
 
-    Standalone(const std::string& db, const std::string& secretFile) {
+    Standalone(const std::string& db, const std::string& secretFile, const char* extra = "--quiet") {
         int out[2];
         if (pipe(out) != 0) return;
         pid = fork();
@@ -33,7 +33,7 @@ struct Standalone {
             dup2(out[1], 1);
             close(out[0]);
             execl(LEADERBOARD_BINARY, LEADERBOARD_BINARY, "--listen", "127.0.0.1:0", "--db", db.c_str(), "--secret-file",
-                  secretFile.c_str(), "--quiet", "--rate", "0", static_cast<char*>(nullptr));
+                  secretFile.c_str(), "--quiet", "--rate", "0", extra, static_cast<char*>(nullptr));
             _exit(127);
         }
         close(out[1]);
@@ -99,7 +99,7 @@ TEST_P(StandaloneStore, ASigkillMidWriteLosesNothingAcknowledged) {
     std::vector<int> acked(kWriters, -1);
     std::vector<std::string> players(kWriters);
     {
-        Standalone server(db, secretFile);
+        Standalone server(db, secretFile, "--trust-scores");  // durability, not proof: values as sent
         ASSERT_GT(server.port, 0);
         std::atomic<bool> stop{false};
         std::atomic<int> total{0};
