@@ -28,20 +28,28 @@ void Animator::SetTrigger(std::string_view name) {
     // Some behaviours set a trigger every frame: keep the history to its latest part.
     if (history_.size() >= 2 * kHistoryKept) history_.erase(history_.begin(), history_.end() - kHistoryKept);
     history_.emplace_back(name);
-    if (!IsTriggerSet(name)) triggers_.emplace_back(name);
+    if (!IsTriggerSet(name)) {
+        triggers_.emplace_back(name);
+        settled_ = false;
+    }
 }
 
-void Animator::ResetTrigger(std::string_view name) { std::erase(triggers_, name); }
+void Animator::ResetTrigger(std::string_view name) {
+    if (std::erase(triggers_, name)) settled_ = false;
+}
 
 bool Animator::IsTriggerSet(std::string_view name) const {
     return std::find(triggers_.begin(), triggers_.end(), name) != triggers_.end();
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
-    if (auto it = floats_.find(name); it != floats_.end())
+    if (auto it = floats_.find(name); it != floats_.end()) {
+        if (it->second != value) settled_ = false;
         it->second = value;
-    else
+    } else {
         floats_.emplace(std::string(name), value);
+        settled_ = false;
+    }
 }
 
 float Animator::GetFloat(std::string_view name) const {
@@ -77,6 +85,8 @@ void Animator::Enter(const std::string& state) {
     }
     state_ = state;
     clip_ = &it->second;
+    FindCandidates();
+    settled_ = false;
     clipTime_ = 0;
     stateTime_ = 0;
     ended_ = false;
@@ -95,6 +105,7 @@ void Animator::Play(float dt) {
         FireEvents(clipTime_, next, false);
         clipTime_ = next;
         ended_ = clipTime_ >= length;
+        if (ended_) settled_ = false;
         ShowFrame();
         return;
     }
@@ -121,16 +132,30 @@ bool Animator::Holds(const AnimatorTransition& t) const {
     return false;
 }
 
-bool Animator::TakeTransition() {
-    for (const AnimatorTransition& t : playing_->transitions) {
+// The transitions that can leave the current state, in the controller's order:
+// found once per state entered instead of comparing state names every frame.
+void Animator::FindCandidates() {
+    candidates_.clear();
+    const auto& all = playing_->transitions;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const AnimatorTransition& t = all[i];
         const bool any = t.from == "*";
         if (!any && t.from != state_) continue;
         if (any && t.to == state_ && t.kind != AnimatorTransition::Trigger) continue;
+        candidates_.push_back(i);
+    }
+}
+
+bool Animator::TakeTransition() {
+    if (settled_) return false;
+    for (std::size_t i : candidates_) {
+        const AnimatorTransition& t = playing_->transitions[i];
         if (!Holds(t)) continue;
         if (t.kind == AnimatorTransition::Trigger) ResetTrigger(t.parameter);
-        Enter(t.to);
+        Enter(t.to);  // refills candidates_: return before the loop goes on
         return true;
     }
+    settled_ = true;
     return false;
 }
 

@@ -10,7 +10,8 @@
 
 namespace engine {
 
-// Clips and controllers are data, made in src/content.
+// Clips and controllers are data, made in src/content, and not changed once an
+// animator plays them.
 struct AnimationEvent {
     float time = 0;           // seconds into the clip
     std::string method;       // a public method of a behaviour on the same object
@@ -85,6 +86,7 @@ private:
     void Enter(const std::string& state);
     void Play(float dt);
     bool TakeTransition();
+    void FindCandidates();
     bool Holds(const AnimatorTransition& t) const;
     void FireEvents(float after, float upTo, bool includeStart);
     void ShowFrame();
@@ -98,6 +100,10 @@ private:
 
     AnimatorControllerRef playing_;          // the controller state_ belongs to
     const AnimationClip* clip_ = nullptr;
+    std::vector<std::size_t> candidates_;    // indices of the transitions that can leave state_
+    // No transition held at the last look, and nothing the conditions read (state,
+    // triggers, floats, the clip's end) changed since: the look can be skipped.
+    bool settled_ = false;
     float clipTime_ = 0;                     // seconds into the current pass of the clip
     bool ended_ = false;                     // a clip that does not loop reached its end
     int frame_ = -1;                         // the frame shown, -1 before the first
