@@ -328,9 +328,10 @@ void SqliteSettings::LoadReadOnly() {
                               file_.string()));
 }
 
+// Each is about the player's own records, so it goes to the terminal as well as the log.
 void SqliteSettings::Report(std::string text) const {
     if (log_)
-        log_->Write(text);
+        log_->WriteWarning(text);
     else
         reports_.push_back(std::move(text));
 }

@@ -55,6 +55,24 @@ TEST(ProgramStoreTest, ALockedStoreDoesNotEndTheRun) {
     EXPECT_NE(log.find("could not save maxSaved_, maxScore_, tocaAnuncio_"), std::string::npos) << log;
 }
 
+// What a locked store kept from the disk is said on the terminal too, not
+// only in the log: the player is the one who loses it.
+TEST(ProgramStoreTest, WhatCouldNotBeSavedIsSaidOnTheTerminal) {
+    const fs::path dir = FreshDir("locked-terminal");
+    engine::SqliteSettings{dir / "settings.db"};
+    sqlite3* holder = nullptr;
+    sqlite3_open((dir / "settings.db").c_str(), &holder);
+    sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+    // The title counts its start in the store; standard output is the run line.
+    auto r = testing_support::RunShell("\"$G\" --headless --scene 0 --seconds 1 --data-dir '" + dir.string() +
+                                       "' >/dev/null");
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    ASSERT_EQ(r.exitCode, 0) << r.text;
+    EXPECT_NE(r.text.find("cannot save to"), std::string::npos) << r.text;
+    EXPECT_NE(r.text.find("could not save _inicioJuego"), std::string::npos) << r.text;
+}
+
 // A damaged store is moved aside and the run is played on a fresh one.
 TEST(ProgramStoreTest, ADamagedStoreIsMovedAsideAndTheGameStarts) {
     const fs::path dir = FreshDir("damaged");
