@@ -36,18 +36,18 @@ inline std::string KindName(StoreKind kind) { return kind == StoreKind::Sqlite ?
 inline void PrintTo(StoreKind kind, std::ostream* out) { *out << KindName(kind); }
 
 // A database of its own for one test, removed at the end: a SQLite file in a
-// new folder, or a new database on the shared PostgreSQL. `spec` is what
+// new folder, or a new database on the shared PostgreSQL. `where` is what
 // --db takes.
 struct TestDatabase {
     TempDir dir;
     std::unique_ptr<PgDatabase> pg;
-    std::string spec;
+    std::string where;
     explicit TestDatabase(StoreKind kind) {
         if (kind == StoreKind::Sqlite) {
-            spec = (dir.path / "lb.db").string();
+            where = (dir.path / "lb.db").string();
         } else {
             pg = std::make_unique<PgDatabase>();
-            spec = pg->url();
+            where = pg->url();
         }
     }
 };
@@ -72,7 +72,7 @@ struct LiveServer {
 
     explicit LiveServer(double ratePerSecond = 0, double burst = 1) : LiveServer(StoreKind::Sqlite, ratePerSecond, burst) {}
     explicit LiveServer(StoreKind kind, double ratePerSecond = 0, double burst = 1)
-        : own(std::make_unique<TestDatabase>(kind)), database(own->spec) {
+        : own(std::make_unique<TestDatabase>(kind)), database(own->where) {
         options.ratePerSecond = ratePerSecond;
         options.rateBurst = burst;
         Start();

@@ -94,7 +94,7 @@ TEST_P(StandaloneStore, ASigkillMidWriteLosesNothingAcknowledged) {
         std::fputs((testing_support::kSecret + "\n").c_str(), f);
         std::fclose(f);
     }
-    const std::string db = database.spec;
+    const std::string db = database.where;
     constexpr int kWriters = 6;
     std::vector<int> acked(kWriters, -1);
     std::vector<std::string> players(kWriters);
