@@ -148,16 +148,21 @@ PostgresStore::PostgresStore(std::string url, int connections) : url_(std::move(
 
 PostgresStore::~PostgresStore() = default;
 
-std::unique_ptr<PostgresStore::Connection> PostgresStore::Acquire() {
+const char* PostgresStore::TopQuery() { return kTop.sql; }
+
+std::unique_ptr<PostgresStore::Connection> PostgresStore::Acquire(bool fresh) {
     std::unique_lock lock(mutex_);
     freed_.wait(lock, [this] { return !idle_.empty() || open_ < maxConnections_; });
     if (!idle_.empty()) {
         auto c = std::move(idle_.back());
         idle_.pop_back();
-        return c;
+        if (!fresh) return c;
+        lock.unlock();
+        c.reset();  // its place goes to the new one
+    } else {
+        ++open_;
+        lock.unlock();
     }
-    ++open_;
-    lock.unlock();
     try {
         auto c = std::make_unique<Connection>(url_);
         c->Prepare();
@@ -180,11 +185,12 @@ void PostgresStore::Drop() {
     freed_.notify_one();
 }
 
-// Runs `work` on a pooled connection; once more on a new one if the first was broken.
+// Runs `work` on a pooled connection; once more on a new one if the first was
+// broken (when one is, the idle ones may well be too: a restarted database).
 template <class F>
 auto PostgresStore::Run(F&& work) {
     for (int attempt = 0;; ++attempt) {
-        std::unique_ptr<Connection> c = Acquire();
+        std::unique_ptr<Connection> c = Acquire(/*fresh=*/attempt > 0);
         try {
             auto out = work(*c);
             Release(std::move(c));

@@ -42,9 +42,14 @@ public:
     std::vector<RankedEntry> Top(std::string_view name, std::int64_t start, int max) override;
     int schemaVersion() const override { return schemaVersion_; }
 
+    // The statement behind Top ($1 name, $2 max, $3 start), to look at its plan.
+    static const char* TopQuery();
+
 private:
     class Connection;
-    std::unique_ptr<Connection> Acquire();
+    // An idle connection, or a new one while there are fewer than the most;
+    // `fresh`: always a new one (in an idle one's place when the pool is full).
+    std::unique_ptr<Connection> Acquire(bool fresh);
     void Release(std::unique_ptr<Connection> c);
     void Drop();
     template <class F>
