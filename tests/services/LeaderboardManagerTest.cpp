@@ -266,3 +266,33 @@ TEST(DeviceIdentity, MadeOnceKeptAndNeverLoggedWhole) {
         EXPECT_EQ(line.find(fresh), std::string::npos) << line;
     }
 }
+
+// Three servers over one PostgreSQL database are one leaderboard: each game,
+// pointed at another of them, shows the same rows.
+TEST(LeaderboardManager, ThreeServersOverOnePostgresShowEveryGameTheSameRows) {
+    SKIP_WITHOUT_POSTGRES();
+    testing_support::PgDatabase db;
+    LiveServer a(db.url()), b(db.url()), c(db.url());
+    const std::vector<const LiveServer*> servers = {&a, &b, &c};
+    for (int i = 0; i < 3; ++i) {
+        EscenaOnline game(servers[i]->http->url(), DeviceId(20 + i));
+        game.Esperar();
+        game.lb().nameInput->text = "Jugador" + std::to_string(i);
+        game.lb().SubmitNameButton();
+        game.Esperar();
+        game.e->settings().SetInt("maxScore_", 100 * (i + 1));  // the record check's new best
+        game.lb().SendLeaderboard(100 * (i + 1));
+        game.Esperar();
+        EXPECT_EQ(game.Veces("¡El Leaderboard se ha enviado!"), 1);
+    }
+    const std::vector<std::vector<std::string>> expected = {
+        {"1", "Jugador2", "300"}, {"2", "Jugador1", "200"}, {"3", "Jugador0", "100"}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EscenaOnline game(servers[(i + 1) % 3]->http->url(), DeviceId(20 + i));
+        game.Esperar();
+        game.lb().GetLeaderBoard();
+        game.Esperar();
+        EXPECT_EQ(game.Filas(), expected);
+    }
+}
