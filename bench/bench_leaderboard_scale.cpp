@@ -1,0 +1,337 @@
+// The leaderboard service scaled out: the load generator against real
+// lifeguard-leaderboard processes on loopback, one over SQLite (the embedded
+// store), one and three over one PostgreSQL, at 50 and 200 clients; then the
+// top-ten read alone at 1,000 and 1,000,000 players on each store.
+//
+// Load: each client logs in, then does 20 rounds of (write its score, read the
+// top ten), every request on its own kept-alive connection, client c talking
+// to server c % servers (a load balancer's round robin). The flood limit is
+// off, as every client shares 127.0.0.1. PostgreSQL is a throwaway cluster
+// (scripts/pg-temp) with its defaults: every commit flushed to the disk before
+// it is acknowledged, as SQLite's synchronous FULL does.
+// bench/leaderboard_scale.sh runs this beside Redis.
+#include <benchmark/benchmark.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include <httplib.h>
+#include <libpq-fe.h>
+#include <nlohmann/json.hpp>
+#include <sqlite3.h>
+
+#include "leaderboard/PostgresStore.hpp"
+#include "leaderboard/SqliteStore.hpp"
+
+namespace {
+
+constexpr int kRoundsPerClient = 20;  // each round: one write, one read
+constexpr int kDbConnections = 16;    // per PostgreSQL server
+constexpr const char* kStatistic = "BrunzoTolvanoScore";
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+double Percentile(std::vector<double>& v, double p) {
+    if (v.empty()) return 0;
+    const auto k = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1));
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(k), v.end());
+    return v[k];
+}
+
+std::string Field(const std::string& text, const std::string& key) {
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+    return "";
+}
+
+void PgExec(const std::string& url, const std::string& sql) {
+    PGconn* c = PQconnectdb(url.c_str());
+    PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
+    PGresult* r = PQexec(c, sql.c_str());
+    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
+    std::string why = PQerrorMessage(c);
+    PQclear(r);
+    PQfinish(c);
+    if (!ok) throw std::runtime_error(why);
+}
+
+// One throwaway PostgreSQL for the whole run; each case takes a new database on it.
+class Postgres {
+public:
+    static Postgres& Get() {
+        static Postgres pg;
+        return pg;
+    }
+    bool ok() const { return !url_.empty(); }
+    const std::string& why() const { return why_; }
+    std::string NewDatabase() {
+        const std::string name = "lbbench_" + std::to_string(++databases_);
+        PgExec(url_, "DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
+        PgExec(url_, "CREATE DATABASE " + name);
+        return url_.substr(0, url_.rfind('/') + 1) + name;
+    }
+    ~Postgres() {
+        if (!dir_.empty()) std::system((std::string(PG_TEMP_SCRIPT) + " stop '" + dir_ + "'").c_str());
+    }
+
+private:
+    Postgres() {
+        FILE* p = popen((std::string(PG_TEMP_SCRIPT) + " start 2>&1").c_str(), "r");
+        std::string out;
+        char buf[512];
+        while (p && std::fgets(buf, sizeof buf, p)) out += buf;
+        const int status = p ? pclose(p) : -1;
+        dir_ = Field(out, "dir");
+        url_ = status == 0 ? Field(out, "url") : "";
+        why_ = out;
+    }
+    std::string url_, dir_, why_;
+    int databases_ = 0;
+};
+
+// A lifeguard-leaderboard process; its first line names its port.
+class Server {
+public:
+    Server(const std::string& db, const fs::path& secretFile, int threads) {
+        int out[2];
+        if (pipe(out) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(out[1], 1);
+            close(out[0]);
+            const std::string t = std::to_string(threads), c = std::to_string(kDbConnections);
+            execl(LEADERBOARD_BINARY, LEADERBOARD_BINARY, "--listen", "127.0.0.1:0", "--db", db.c_str(), "--secret-file",
+                  secretFile.c_str(), "--quiet", "--rate", "0", "--threads", t.c_str(), "--db-connections", c.c_str(),
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        FILE* f = fdopen(out[0], "r");
+        char line[512] = {};
+        if (f && std::fgets(line, sizeof line, f)) {
+            const std::string s(line);
+            if (auto at = s.find("127.0.0.1:"); at != std::string::npos) port_ = std::atoi(s.c_str() + at + 10);
+        }
+        if (f) fclose(f);
+    }
+    ~Server() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+    }
+    int port() const { return port_; }
+
+private:
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
+
+struct Folder {
+    fs::path path = fs::temp_directory_path() / ("lifeguard-lb-scale-" + std::to_string(::getpid()));
+    Folder() {
+        fs::remove_all(path);
+        fs::create_directories(path);
+        std::ofstream(path / "secret") << std::string(40, 'k') << '\n';
+    }
+    ~Folder() { fs::remove_all(path); }
+};
+
+enum Store { kSqlite = 0, kPostgres = 1 };
+
+// args: store, servers, clients
+void BM_ScaleOutLoad(benchmark::State& state) {
+    const auto store = static_cast<Store>(state.range(0));
+    const int serverCount = static_cast<int>(state.range(1)), clients = static_cast<int>(state.range(2));
+    if (store == kPostgres && !Postgres::Get().ok()) {
+        state.SkipWithError(("PostgreSQL did not start: " + Postgres::Get().why()).c_str());
+        return;
+    }
+    Folder folder;
+    std::vector<double> latencies, writes, reads;
+    double wall = 0;
+    long requests = 0, failures = 0;
+    for (auto _ : state) {
+        const std::string db = store == kPostgres ? Postgres::Get().NewDatabase() : (folder.path / "lb.db").string();
+        if (store == kSqlite) fs::remove(folder.path / "lb.db");
+        std::vector<std::unique_ptr<Server>> servers;
+        for (int i = 0; i < serverCount; ++i) {
+            // The first one migrates an empty database; the others find it done.
+            servers.push_back(std::make_unique<Server>(db, folder.path / "secret", clients / serverCount + 8));
+            if (servers.back()->port() == 0) {
+                state.SkipWithError("a server did not start");
+                return;
+            }
+        }
+        std::vector<std::vector<double>> all(clients), w(clients), r(clients);
+        std::atomic<long> failed{0};
+        std::atomic<int> ready{0};
+        std::atomic<bool> go{false};
+        std::vector<std::thread> threads;
+        for (int c = 0; c < clients; ++c)
+            threads.emplace_back([&, c] {
+                httplib::Client client("127.0.0.1", servers[c % serverCount]->port());
+                client.set_keep_alive(true);
+                client.set_tcp_nodelay(true);
+                char id[33];
+                std::snprintf(id, sizeof id, "%032x", c + 1);
+                ++ready;
+                while (!go) std::this_thread::yield();
+                auto timed = [&](auto call, std::vector<double>* kind) {
+                    const auto t0 = Clock::now();
+                    auto res = call();
+                    const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+                    all[c].push_back(us);
+                    if (kind) kind->push_back(us);
+                    if (!res || res->status != 200) ++failed;
+                    return res;
+                };
+                auto login = timed(
+                    [&] {
+                        return client.Post("/v1/login",
+                                           nlohmann::json{{"customId", id}, {"createAccount", true}}.dump(),
+                                           "application/json");
+                    },
+                    nullptr);
+                if (!login || login->status != 200) return;
+                const httplib::Headers auth{
+                    {"Authorization", "Bearer " + nlohmann::json::parse(login->body)["sessionToken"].get<std::string>()}};
+                for (int i = 0; i < kRoundsPerClient; ++i) {
+                    const std::string body =
+                        nlohmann::json{{"statistics", {{{"name", kStatistic}, {"value", c * 1000 + i}}}}}.dump();
+                    timed([&] { return client.Post("/v1/statistics", auth, body, "application/json"); }, &w[c]);
+                    timed([&] { return client.Get("/v1/leaderboard?statistic=BrunzoTolvanoScore&start=0&max=10", auth); },
+                          &r[c]);
+                }
+            });
+        while (ready < clients) std::this_thread::yield();
+        const auto start = Clock::now();
+        go = true;
+        for (auto& t : threads) t.join();
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        wall += seconds;
+        failures += failed;
+        for (int c = 0; c < clients; ++c) {
+            requests += static_cast<long>(all[c].size());
+            latencies.insert(latencies.end(), all[c].begin(), all[c].end());
+            writes.insert(writes.end(), w[c].begin(), w[c].end());
+            reads.insert(reads.end(), r[c].begin(), r[c].end());
+        }
+    }
+    state.SetLabel(std::string(store == kPostgres ? "postgres" : "sqlite") + " x" + std::to_string(serverCount));
+    state.counters["clients"] = clients;
+    state.counters["req_per_s"] = static_cast<double>(requests) / wall;
+    state.counters["p50_ms"] = Percentile(latencies, 0.50) / 1000;
+    state.counters["p99_ms"] = Percentile(latencies, 0.99) / 1000;
+    state.counters["write_p50_ms"] = Percentile(writes, 0.50) / 1000;
+    state.counters["write_p99_ms"] = Percentile(writes, 0.99) / 1000;
+    state.counters["read_p50_ms"] = Percentile(reads, 0.50) / 1000;
+    state.counters["read_p99_ms"] = Percentile(reads, 0.99) / 1000;
+    state.counters["failed"] = static_cast<double>(failures);
+}
+
+BENCHMARK(BM_ScaleOutLoad)
+    ->ArgNames({"store", "servers", "clients"})
+    ->Args({kSqlite, 1, 50})
+    ->Args({kSqlite, 1, 200})
+    ->Args({kPostgres, 1, 50})
+    ->Args({kPostgres, 1, 200})
+    ->Args({kPostgres, 3, 50})
+    ->Args({kPostgres, 3, 200})
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// `players` players with a score each, written straight into the tables
+// (scores spread over a wide range, in no order), then the ranking statistics
+// refreshed.
+constexpr const char* kFillPg =
+    "INSERT INTO players(player_id, credential, created_at) "
+    "SELECT 'p' || g, 'c' || g, 0 FROM generate_series(1, {n}) g;"
+    "INSERT INTO statistics(player_id, name, value, reached) "
+    "SELECT 'p' || g, 'BrunzoTolvanoScore', (g * 7919) % 1000003, nextval('statistics_reached_order') "
+    "FROM generate_series(1, {n}) g;"
+    "VACUUM ANALYZE players; VACUUM ANALYZE statistics";
+constexpr const char* kFillSqlite =
+    "BEGIN;"
+    "WITH RECURSIVE g(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM g WHERE i < {n}) "
+    "INSERT INTO players(player_id, credential, created_at) SELECT 'p' || i, 'c' || i, 0 FROM g;"
+    "WITH RECURSIVE g(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM g WHERE i < {n}) "
+    "INSERT INTO statistics(player_id, name, value, reached) SELECT 'p' || i, 'BrunzoTolvanoScore', "
+    "(i * 7919) % 1000003, i FROM g;"
+    "COMMIT; ANALYZE";
+
+std::string WithCount(std::string sql, long players) {
+    for (auto at = sql.find("{n}"); at != std::string::npos; at = sql.find("{n}"))
+        sql.replace(at, 3, std::to_string(players));
+    return sql;
+}
+
+// args: store, players. The read as a server does it (the store, no HTTP).
+void BM_TopTen(benchmark::State& state) {
+    const auto store = static_cast<Store>(state.range(0));
+    const long players = state.range(1);
+    Folder folder;
+    std::unique_ptr<leaderboard::LeaderboardStore> s;
+    try {
+        if (store == kPostgres) {
+            if (!Postgres::Get().ok()) {
+                state.SkipWithError(("PostgreSQL did not start: " + Postgres::Get().why()).c_str());
+                return;
+            }
+            const std::string url = Postgres::Get().NewDatabase();
+            s = std::make_unique<leaderboard::PostgresStore>(url, 1);
+            PgExec(url, WithCount(kFillPg, players));
+        } else {
+            const auto file = folder.path / "top.db";
+            s = std::make_unique<leaderboard::SqliteStore>(file);
+            sqlite3* db = nullptr;
+            sqlite3_open(file.c_str(), &db);
+            char* error = nullptr;
+            if (sqlite3_exec(db, WithCount(kFillSqlite, players).c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+                state.SkipWithError(error ? error : "fill failed");
+                sqlite3_free(error);
+                sqlite3_close(db);
+                return;
+            }
+            sqlite3_close(db);
+        }
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    std::int32_t best = 0;
+    for (auto _ : state) {
+        auto top = s->Top(kStatistic, 0, 10);
+        best = top.empty() ? -1 : top[0].value;
+        benchmark::DoNotOptimize(best);
+    }
+    state.SetLabel(std::string(store == kPostgres ? "postgres" : "sqlite") + ", best " + std::to_string(best));
+    state.counters["players"] = static_cast<double>(players);
+}
+
+BENCHMARK(BM_TopTen)
+    ->ArgNames({"store", "players"})
+    ->Args({kSqlite, 1000})
+    ->Args({kSqlite, 1000000})
+    ->Args({kPostgres, 1000})
+    ->Args({kPostgres, 1000000})
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
