@@ -265,9 +265,8 @@ constexpr const char* kFillPg =
     "INSERT INTO players(player_id, credential, created_at) "
     "SELECT 'p' || g, 'c' || g, 0 FROM generate_series(1, {n}) g;"
     "INSERT INTO statistics(player_id, name, value, reached) "
-    "SELECT 'p' || g, 'BrunzoTolvanoScore', (g * 7919) % 1000003, nextval('statistics_reached_order') "
-    "FROM generate_series(1, {n}) g;"
-    "VACUUM ANALYZE players; VACUUM ANALYZE statistics";
+    "SELECT 'p' || g, 'BrunzoTolvanoScore', (g::bigint * 7919) % 1000003, nextval('statistics_reached_order') "
+    "FROM generate_series(1, {n}) g";
 constexpr const char* kFillSqlite =
     "BEGIN;"
     "WITH RECURSIVE g(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM g WHERE i < {n}) "
@@ -298,6 +297,8 @@ void BM_TopTen(benchmark::State& state) {
             const std::string url = Postgres::Get().NewDatabase();
             s = std::make_unique<leaderboard::PostgresStore>(url, 1);
             PgExec(url, WithCount(kFillPg, players));
+            PgExec(url, "VACUUM ANALYZE players");  // one at a time: not inside the fill's transaction
+            PgExec(url, "VACUUM ANALYZE statistics");
         } else {
             const auto file = folder.path / "top.db";
             s = std::make_unique<leaderboard::SqliteStore>(file);
