@@ -3,7 +3,7 @@
 // store), one and three over one PostgreSQL, at 50 and 200 clients; then the
 // top-ten read alone at 1,000 and 1,000,000 players on each store.
 //
-// Load: each client logs in, then does 20 rounds of (write its score, read the
+// Load: each client logs in, then does 50 rounds of (write its score, read the
 // top ten), every request on its own kept-alive connection, client c talking
 // to server c % servers (a load balancer's round robin). The flood limit is
 // off, as every client shares 127.0.0.1. PostgreSQL is a throwaway cluster
@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -37,7 +39,7 @@
 
 namespace {
 
-constexpr int kRoundsPerClient = 20;  // each round: one write, one read
+constexpr int kRoundsPerClient = 50;  // each round: one write, one read
 constexpr int kDbConnections = 16;    // per PostgreSQL server
 constexpr const char* kStatistic = "BrunzoTolvanoScore";
 
@@ -69,6 +71,23 @@ void PgExec(const std::string& url, const std::string& sql) {
     if (!ok) throw std::runtime_error(why);
 }
 
+// The first value of the first row, as a number (0 when there is none).
+double PgNumber(const std::string& url, const std::string& sql) {
+    PGconn* c = PQconnectdb(url.c_str());
+    PGresult* r = PQexec(c, sql.c_str());
+    double v = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0 && !PQgetisnull(r, 0, 0)
+                   ? std::atof(PQgetvalue(r, 0, 0))
+                   : 0;
+    PQclear(r);
+    PQfinish(c);
+    return v;
+}
+
+double CpuSeconds(const rusage& u) {
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 // One throwaway PostgreSQL for the whole run; each case takes a new database on it.
 class Postgres {
 public:
@@ -84,13 +103,33 @@ public:
         PgExec(url_, "CREATE DATABASE " + name);
         return url_.substr(0, url_.rfind('/') + 1) + name;
     }
+    const std::string& adminUrl() const { return url_; }
+    // CPU spent by the database's server processes that have ended (each
+    // connection has one, and it ends with the connection).
+    double EndedBackendsCpu() const {
+        std::ifstream pidFile(fs::path(dir_) / "data" / "postmaster.pid");
+        long pid = 0;
+        pidFile >> pid;
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        std::istringstream fields(all.substr(all.rfind(')') + 2));
+        std::string f;
+        double ticks = 0;
+        for (int i = 3; i <= 17 && fields >> f; ++i)
+            if (i == 16 || i == 17) ticks += std::atof(f.c_str());  // cutime, cstime
+        return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
     ~Postgres() {
         if (!dir_.empty()) std::system((std::string(PG_TEMP_SCRIPT) + " stop '" + dir_ + "'").c_str());
     }
 
 private:
     Postgres() {
-        FILE* p = popen((std::string(PG_TEMP_SCRIPT) + " start 2>&1").c_str(), "r");
+        // WAL timing and statement statistics say where a write's time goes.
+        FILE* p = popen((std::string(PG_TEMP_SCRIPT) +
+                         " start --set track_wal_io_timing=on --set shared_preload_libraries=pg_stat_statements 2>&1")
+                            .c_str(),
+                        "r");
         std::string out;
         char buf[512];
         while (p && std::fgets(buf, sizeof buf, p)) out += buf;
@@ -98,6 +137,7 @@ private:
         dir_ = Field(out, "dir");
         url_ = status == 0 ? Field(out, "url") : "";
         why_ = out;
+        if (!url_.empty()) PgExec(url_, "CREATE EXTENSION IF NOT EXISTS pg_stat_statements");
     }
     std::string url_, dir_, why_;
     int databases_ = 0;
@@ -128,11 +168,16 @@ public:
         }
         if (f) fclose(f);
     }
-    ~Server() {
-        if (pid_ <= 0) return;
+    ~Server() { Stop(); }
+    // Stops it; the CPU seconds it used.
+    double Stop() {
+        if (pid_ <= 0) return 0;
         kill(pid_, SIGTERM);
         int status = 0;
-        waitpid(pid_, &status, 0);
+        rusage used{};
+        wait4(pid_, &status, 0, &used);
+        pid_ = -1;
+        return CpuSeconds(used);
     }
     int port() const { return port_; }
 
@@ -163,8 +208,10 @@ void BM_ScaleOutLoad(benchmark::State& state) {
     }
     Folder folder;
     std::vector<double> latencies, writes, reads;
-    double wall = 0;
-    long requests = 0, failures = 0;
+    double wall = 0, serverCpu = 0, clientCpu = 0, pgCpu = 0, walSyncs = 0, walSyncMs = 0, writeExecMs = 0,
+           readExecMs = 0, writeCalls = 0, readCalls = 0;
+    long requests = 0, failures = 0, writeCount = 0;
+    const std::string admin = store == kPostgres ? Postgres::Get().adminUrl() : "";
     for (auto _ : state) {
         const std::string db = store == kPostgres ? Postgres::Get().NewDatabase() : (folder.path / "lb.db").string();
         if (store == kSqlite) fs::remove(folder.path / "lb.db");
@@ -219,10 +266,33 @@ void BM_ScaleOutLoad(benchmark::State& state) {
                 }
             });
         while (ready < clients) std::this_thread::yield();
+        double walBefore[2] = {0, 0}, pgCpuBefore = 0;
+        if (store == kPostgres) {
+            PgExec(admin, "SELECT pg_stat_statements_reset()");
+            walBefore[0] = PgNumber(admin, "SELECT wal_sync FROM pg_stat_wal");
+            walBefore[1] = PgNumber(admin, "SELECT wal_sync_time FROM pg_stat_wal");
+            pgCpuBefore = Postgres::Get().EndedBackendsCpu();
+        }
+        rusage self0{}, self1{};
+        getrusage(RUSAGE_SELF, &self0);
         const auto start = Clock::now();
         go = true;
         for (auto& t : threads) t.join();
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        getrusage(RUSAGE_SELF, &self1);
+        clientCpu += CpuSeconds(self1) - CpuSeconds(self0);
+        for (auto& server : servers) serverCpu += server->Stop();
+        if (store == kPostgres) {
+            walSyncs += PgNumber(admin, "SELECT wal_sync FROM pg_stat_wal") - walBefore[0];
+            walSyncMs += PgNumber(admin, "SELECT wal_sync_time FROM pg_stat_wal") - walBefore[1];
+            const std::string of = "FROM pg_stat_statements WHERE query LIKE ";
+            writeExecMs += PgNumber(admin, "SELECT sum(total_exec_time) " + of + "'WITH p AS%'");
+            writeCalls += PgNumber(admin, "SELECT sum(calls) " + of + "'WITH p AS%'");
+            readExecMs += PgNumber(admin, "SELECT sum(total_exec_time) " + of + "'SELECT s.player_id%'");
+            readCalls += PgNumber(admin, "SELECT sum(calls) " + of + "'SELECT s.player_id%'");
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the connections' processes end
+            pgCpu += Postgres::Get().EndedBackendsCpu() - pgCpuBefore;
+        }
         state.SetIterationTime(seconds);
         wall += seconds;
         failures += failed;
@@ -231,7 +301,21 @@ void BM_ScaleOutLoad(benchmark::State& state) {
             latencies.insert(latencies.end(), all[c].begin(), all[c].end());
             writes.insert(writes.end(), w[c].begin(), w[c].end());
             reads.insert(reads.end(), r[c].begin(), r[c].end());
+            writeCount += static_cast<long>(w[c].size());
         }
+    }
+    // Where the time goes: CPU per request in the load generator, in our
+    // servers and in the database's processes; the database's disk flushes
+    // per write and their time; its own time to run a write and a read.
+    const double perRequest = 1e6 / static_cast<double>(std::max(1L, requests));
+    state.counters["cpu_us_client"] = clientCpu * perRequest;
+    state.counters["cpu_us_server"] = serverCpu * perRequest;
+    if (store == kPostgres) {
+        state.counters["cpu_us_pg"] = pgCpu * perRequest;
+        state.counters["fsync_per_write"] = walSyncs / static_cast<double>(std::max(1L, writeCount));
+        state.counters["fsync_ms"] = walSyncs > 0 ? walSyncMs / walSyncs : 0;
+        state.counters["pg_write_us"] = writeCalls > 0 ? 1000 * writeExecMs / writeCalls : 0;
+        state.counters["pg_read_us"] = readCalls > 0 ? 1000 * readExecMs / readCalls : 0;
     }
     state.SetLabel(std::string(store == kPostgres ? "postgres" : "sqlite") + " x" + std::to_string(serverCount));
     state.counters["clients"] = clients;
