@@ -6,7 +6,8 @@
 // Load: each client logs in, then does 50 rounds of (write its score, read the
 // top ten), every request on its own kept-alive connection, client c talking
 // to server c % servers (a load balancer's round robin). The flood limit is
-// off, as every client shares 127.0.0.1. PostgreSQL is a throwaway cluster
+// off, as every client shares 127.0.0.1, and scores are trusted as sent (no
+// replays: this measures the store and the service around it). PostgreSQL is a throwaway cluster
 // (scripts/pg-temp) with its defaults: every commit flushed to the disk before
 // it is acknowledged, as SQLite's synchronous FULL does.
 // bench/leaderboard_scale.sh runs this beside Redis.
@@ -156,7 +157,7 @@ public:
             const std::string t = std::to_string(threads), c = std::to_string(kDbConnections);
             execl(LEADERBOARD_BINARY, LEADERBOARD_BINARY, "--listen", "127.0.0.1:0", "--db", db.c_str(), "--secret-file",
                   secretFile.c_str(), "--quiet", "--rate", "0", "--threads", t.c_str(), "--db-connections", c.c_str(),
-                  static_cast<char*>(nullptr));
+                  "--trust-scores", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(out[1]);

@@ -10,6 +10,7 @@
 
 #include "leaderboard/Crypto.hpp"
 #include "leaderboard/Migration.hpp"
+#include "leaderboard/PgMigrations.hpp"
 #include "leaderboard/PostgresStore.hpp"
 #include "leaderboard/SqliteStore.hpp"
 #include "server/LiveServer.hpp"
@@ -46,7 +47,7 @@ TEST_F(ScaleOut, AClientTalksToTwoServersInTurn) {
         auto top = s->Top(token);
         ASSERT_EQ(top.status, 200);
         EXPECT_EQ(top.body["entries"], json::parse(R"([{"position":0,"displayName":"Marina","value":640,"playerId":")" +
-                                                   id + R"("}])"));
+                                                   id + R"(","verified":false}])"));
     }
     // The same device logging in on the other server is the same player.
     std::string again;
@@ -160,10 +161,12 @@ TEST_F(ScaleOut, ServersStartingTogetherOnAnEmptyDatabaseMigrateItOnce) {
     for (int i = 0; i < kServers; ++i) {
         EXPECT_EQ(errors[i], "");
         if (stores[i]) {
-            EXPECT_EQ(stores[i]->schemaVersion(), 1);
+            EXPECT_EQ(stores[i]->schemaVersion(), leaderboard::NewestVersion(leaderboard::PgMigrations()));
         }
     }
-    EXPECT_EQ(PgQuery(db.url(), "SELECT string_agg(version::text, ',' ORDER BY version) FROM schema_migrations"), "1");
+    // Each step once.
+    EXPECT_EQ(PgQuery(db.url(), "SELECT count(*) = count(DISTINCT version) AND count(*) = max(version) FROM schema_migrations"),
+              "t");
 }
 
 // A connection the database dropped (a restart, a proxy's idle time-out) is
@@ -229,32 +232,32 @@ protected:
 
 TEST_P(NewerSchema, IsRefusedWithAClearMessageAndLeftAsItWas) {
     testing_support::TestDatabase db(GetParam());
-    leaderboard::OpenStore(db.spec)->LogIn("c1", true);
-    const char* newer = "INSERT INTO schema_migrations(version, applied_at) VALUES(2, 0)";
-    if (GetParam() == StoreKind::Postgres) {
-        PgQuery(db.spec, newer);
-    } else {
+    int known = 0;
+    {
+        auto store = leaderboard::OpenStore(db.spec);
+        store->LogIn("c1", true);
+        known = store->schemaVersion();
+    }
+    auto exec = [&](const std::string& sql) {
+        if (GetParam() == StoreKind::Postgres) {
+            PgQuery(db.spec, sql);
+            return;
+        }
         sqlite3* s = nullptr;
         ASSERT_EQ(sqlite3_open(db.spec.c_str(), &s), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(s, newer, nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(s, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(s);
-    }
+    };
+    const std::string newer = std::to_string(known + 1);
+    exec("INSERT INTO schema_migrations(version, applied_at) VALUES(" + newer + ", 0)");
     try {
         leaderboard::OpenStore(db.spec);
         ADD_FAILURE() << "opened";
     } catch (const leaderboard::StoreError& e) {
-        EXPECT_STREQ(e.what(), leaderboard::NewerSchemaMessage(2, 1).c_str());
+        EXPECT_STREQ(e.what(), leaderboard::NewerSchemaMessage(known + 1, known).c_str());
     }
     // Once the step is gone again (as after the newer program's own roll-back), the data is all there.
-    const char* older = "DELETE FROM schema_migrations WHERE version = 2";
-    if (GetParam() == StoreKind::Postgres) {
-        PgQuery(db.spec, older);
-    } else {
-        sqlite3* s = nullptr;
-        ASSERT_EQ(sqlite3_open(db.spec.c_str(), &s), SQLITE_OK);
-        sqlite3_exec(s, older, nullptr, nullptr, nullptr);
-        sqlite3_close(s);
-    }
+    exec("DELETE FROM schema_migrations WHERE version = " + newer);
     auto again = leaderboard::OpenStore(db.spec)->LogIn("c1", false);
     ASSERT_TRUE(again);
 }
