@@ -234,31 +234,31 @@ TEST_P(NewerSchema, IsRefusedWithAClearMessageAndLeftAsItWas) {
     testing_support::TestDatabase db(GetParam());
     int known = 0;
     {
-        auto store = leaderboard::OpenStore(db.spec);
+        auto store = leaderboard::OpenStore(db.where);
         store->LogIn("c1", true);
         known = store->schemaVersion();
     }
     auto exec = [&](const std::string& sql) {
         if (GetParam() == StoreKind::Postgres) {
-            PgQuery(db.spec, sql);
+            PgQuery(db.where, sql);
             return;
         }
         sqlite3* s = nullptr;
-        ASSERT_EQ(sqlite3_open(db.spec.c_str(), &s), SQLITE_OK);
+        ASSERT_EQ(sqlite3_open(db.where.c_str(), &s), SQLITE_OK);
         EXPECT_EQ(sqlite3_exec(s, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(s);
     };
     const std::string newer = std::to_string(known + 1);
     exec("INSERT INTO schema_migrations(version, applied_at) VALUES(" + newer + ", 0)");
     try {
-        leaderboard::OpenStore(db.spec);
+        leaderboard::OpenStore(db.where);
         ADD_FAILURE() << "opened";
     } catch (const leaderboard::StoreError& e) {
         EXPECT_STREQ(e.what(), leaderboard::NewerSchemaMessage(known + 1, known).c_str());
     }
     // Once the step is gone again (as after the newer program's own roll-back), the data is all there.
     exec("DELETE FROM schema_migrations WHERE version = " + newer);
-    auto again = leaderboard::OpenStore(db.spec)->LogIn("c1", false);
+    auto again = leaderboard::OpenStore(db.where)->LogIn("c1", false);
     ASSERT_TRUE(again);
 }
 
