@@ -127,6 +127,16 @@ void Program::AddLeaderboard(const std::filesystem::path& dataDir) {
     engine_->AddSubsystem<engine::LeaderboardClient>(std::move(lo));
 }
 
+// A headless run ends in a moment: what the leaderboard still has to say (a
+// best score's verdict, which takes a replay) is waited for a little and heard,
+// so that it is in the log.
+void Program::HearLastAnswers() {
+    auto* client = engine_->GetSubsystem<engine::LeaderboardClient>();
+    if (!client || client->outstanding() == 0) return;
+    client->WaitForAnswers(std::chrono::seconds(10));
+    client->BeginFrame();
+}
+
 // The engine (and with it the window) goes before SDL itself.
 Program::~Program() {
     capture_.Stop();
@@ -219,6 +229,7 @@ int Program::RunHeadless() {
         if (++done == 1) LogFirstFrame(*engine_);
     }
     if (!FinishCapture()) return 1;
+    HearLastAnswers();
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     nlohmann::ordered_json& line = runLine_;

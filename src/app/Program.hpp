@@ -43,6 +43,7 @@ private:
     bool StartCapture();     // --record / --replay; false (and said) when it cannot
     bool FinishCapture();
     void AddLeaderboard(const std::filesystem::path& dataDir);
+    void HearLastAnswers();
 
     Options options_;
     std::uint64_t seed_;

@@ -136,3 +136,25 @@ TEST(RecordReplayTest, RenderSoundWritesAWaveFile) {
 }
 
 }  // namespace
+
+// Format 5: the replay starts from the stored values the run read (here none:
+// a new player) whatever this device holds, and leaves the device's own alone.
+TEST(RecordReplayTest, AReplayStartsFromTheRecordedStoreAndLeavesTheDevicesAlone) {
+    Files f;
+    const std::string played = " --data-dir " + f("played");
+    auto run = RunLifeguard("--headless --autoplay --scene 1 --seconds 300 --seed 11" + played);
+    ASSERT_EQ(run.exitCode, 0);
+    const auto ran = nlohmann::json::parse(run.lastLine);
+    ASSERT_TRUE(ran["ended"].get<bool>());
+    const std::string best = f("played") + "/best-run.lifeguard-input";
+    // This device already holds a higher record, which would hide the replay's.
+    ASSERT_EQ(RunLifeguard("--headless --autoplay --scene 1 --seconds 300 --seed 12 --data-dir " + f("other")).exitCode, 0);
+    auto before = nlohmann::json::parse(RunLifeguard("--headless --scene 1 --seconds 0.1" + std::string(" --data-dir ") + f("other")).lastLine);
+    auto replay = RunLifeguard("--headless --replay " + best + " --data-dir " + f("other"));
+    ASSERT_EQ(replay.exitCode, 0) << replay.out;
+    const auto replayed = nlohmann::json::parse(replay.lastLine);
+    EXPECT_EQ(replayed["score"], ran["maxScore"]);
+    EXPECT_EQ(replayed["maxScore"], ran["maxScore"]);  // a new record, as when it was played
+    auto after = nlohmann::json::parse(RunLifeguard("--headless --scene 1 --seconds 0.1 --data-dir " + f("other")).lastLine);
+    EXPECT_EQ(after["maxScore"], before["maxScore"]);
+}

@@ -69,7 +69,17 @@ struct LiveServer {
     std::unique_ptr<leaderboard::LeaderboardService> service;
     std::unique_ptr<leaderboard::HttpServer> http;
     leaderboard::HttpOptions options;
+    leaderboard::ServiceOptions serviceOptions;
 
+    // A service that proves scores with `verifier` (SQLite, no rate limit).
+    LiveServer(leaderboard::ReplayVerifier& verifier, std::string gameVersion)
+        : own(std::make_unique<TestDatabase>(StoreKind::Sqlite)), database(own->spec) {
+        options.ratePerSecond = 0;
+        options.threads = 64;
+        serviceOptions.verifier = &verifier;
+        serviceOptions.gameVersion = std::move(gameVersion);
+        Start();
+    }
     explicit LiveServer(double ratePerSecond = 0, double burst = 1) : LiveServer(StoreKind::Sqlite, ratePerSecond, burst) {}
     explicit LiveServer(StoreKind kind, double ratePerSecond = 0, double burst = 1)
         : own(std::make_unique<TestDatabase>(kind)), database(own->where) {
@@ -84,7 +94,7 @@ struct LiveServer {
     void Start() {
         store = leaderboard::OpenStore(database);
         service = std::make_unique<leaderboard::LeaderboardService>(*store, leaderboard::TokenSigner(kSecret),
-                                                                    leaderboard::ServiceOptions{}, [this] { return now.load(); });
+                                                                    serviceOptions, [this] { return now.load(); });
         http = std::make_unique<leaderboard::HttpServer>(*service, options);
         std::string error;
         if (!http->Start(error)) throw std::runtime_error(error);
@@ -123,6 +133,14 @@ struct LiveServer {
     Answer Send(const std::string& token, int value) const {
         return Call("POST", "/v1/statistics",
                     nlohmann::json{{"statistics", {{{"name", "BrunzoTolvanoScore"}, {"value", value}}}}}.dump(), token);
+    }
+    // A score with its proof.
+    Answer Prove(const std::string& token, int value, const std::string& recording, const std::string& version) const {
+        return Call("POST", "/v1/statistics",
+                    nlohmann::json{{"statistics", {{{"name", "BrunzoTolvanoScore"}, {"value", value}}}},
+                                   {"proof", {{"version", version}, {"recording", recording}}}}
+                        .dump(),
+                    token);
     }
     Answer Top(const std::string& token, int start = 0, int max = 10) const {
         return Call("GET", "/v1/leaderboard?statistic=BrunzoTolvanoScore&start=" + std::to_string(start) +

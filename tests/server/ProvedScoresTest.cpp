@@ -1,0 +1,253 @@
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "content/GameVersion.hpp"
+#include "leaderboard/ReplayVerifier.hpp"
+#include "platform/SettingsStore.hpp"
+#include "server/LiveServer.hpp"
+#include "support/RunProgram.hpp"
+
+using nlohmann::json;
+using testing_support::DeviceId;
+using testing_support::LiveServer;
+using testing_support::TempDir;
+
+namespace {
+
+// One honest run, recorded by the game: 30 s of the bot's play, and the score it ended with.
+struct HonestRun {
+    std::string recording;
+    int score = 0;
+};
+
+const HonestRun& Honest() {
+    static const HonestRun run = [] {
+        TempDir dir;
+        const auto file = dir.path / "run.lifeguard-input";
+        auto r = testing_support::RunLifeguard("--headless --autoplay --scene 1 --seconds 30 --seed 5 --data-dir " +
+                                               (dir.path / "data").string() + " --record " + file.string());
+        HonestRun h;
+        if (r.exitCode != 0) return h;
+        h.score = json::parse(r.lastLine)["score"];
+        std::ifstream in(file);
+        std::stringstream s;
+        s << in.rdbuf();
+        h.recording = s.str();
+        return h;
+    }();
+    return run;
+}
+
+leaderboard::ReplayVerifier::Options Verifier(int workers = 2, std::size_t queue = 32) {
+    leaderboard::ReplayVerifier::Options o;
+    o.program = VERIFY_BINARY;
+    o.workers = workers;
+    o.queue = queue;
+    return o;
+}
+
+// The line that starts with `prefix`, replaced by `line`.
+std::string Replace(std::string text, const std::string& prefix, const std::string& line) {
+    const auto at = text.find("\n" + prefix);
+    if (at == std::string::npos) return "";
+    const auto end = text.find('\n', at + 1);
+    return text.replace(at + 1, end - at - 1, line);
+}
+
+class ProvedScores : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(Honest().recording.empty()) << "the game could not record a run";
+        ASSERT_GT(Honest().score, 0);
+    }
+};
+
+}  // namespace
+
+TEST_F(ProvedScores, AnHonestBestIsAcceptedAndTheTopTenSaysItWasVerified) {
+    leaderboard::ReplayVerifier verifier(Verifier());
+    LiveServer s(verifier, content::kGameVersion);
+    const std::string token = s.LogIn(DeviceId(1));
+    auto a = s.Prove(token, Honest().score, Honest().recording, content::kGameVersion);
+    ASSERT_EQ(a.status, 200) << a.body.dump();
+    EXPECT_EQ(a.body["version"], content::kGameVersion);
+    EXPECT_TRUE(a.body["statistics"][0]["verified"].get<bool>());
+    auto top = s.Top(token);
+    ASSERT_EQ(top.body["entries"].size(), 1u);
+    EXPECT_EQ(top.body["entries"][0]["value"], Honest().score);
+    EXPECT_TRUE(top.body["entries"][0]["verified"].get<bool>());
+    // A score without its proof is not taken.
+    auto bare = s.Send(token, Honest().score + 1);
+    EXPECT_EQ(bare.status, 400);
+    EXPECT_EQ(bare.body["error"], "proof_required");
+}
+
+TEST_F(ProvedScores, AForgedValueOrAnEditedRunIsRefusedWithTheReason) {
+    leaderboard::ReplayVerifier verifier(Verifier());
+    LiveServer s(verifier, content::kGameVersion);
+    const std::string token = s.LogIn(DeviceId(2));
+    const int score = Honest().score;
+
+    auto raised = s.Prove(token, score + 1, Honest().recording, content::kGameVersion);
+    EXPECT_EQ(raised.status, 422);
+    EXPECT_EQ(raised.body["message"], fmt::format("the replay ends with {}, not {}", score, score + 1));
+
+    // One key press changed: the lifebuoy's first throw becomes a step to the left.
+    const std::regex firstThrow("\n([0-9]+) key-down X\n");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(Honest().recording, m, firstThrow));
+    std::string edited = Honest().recording;
+    edited.replace(static_cast<std::size_t>(m.position(0)), static_cast<std::size_t>(m.length(0)),
+                   "\n" + m[1].str() + " key-down Left\n");
+    auto changed = s.Prove(token, score, edited, content::kGameVersion);
+    EXPECT_EQ(changed.status, 422) << changed.body.dump();
+    EXPECT_NE(changed.body["message"].get<std::string>().find("the replay ends with"), std::string::npos);
+
+    EXPECT_TRUE(s.Top(token).body["entries"].empty());
+}
+
+// A run whose stored cadence counter brings an interstitial at its first lost
+// life: the advert is in the recording, replays on its frames, and a recording
+// whose stored values or advert lines say otherwise is refused.
+TEST_F(ProvedScores, AdvertsReplayOnTheirFramesAndOnesThatWentAnotherWayAreRefused) {
+    TempDir dir;
+    const auto data = dir.path / "data";
+    std::filesystem::create_directories(data);
+    engine::SqliteSettings(data / "settings.db").SetInt("tocaAnuncio_", 3);
+    const auto file = dir.path / "run.lifeguard-input";
+    auto run = testing_support::RunLifeguard("--headless --autoplay --scene 1 --seconds 150 --seed 6 --data-dir " +
+                                             data.string() + " --record " + file.string());
+    ASSERT_EQ(run.exitCode, 0);
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string recording = text.str();
+    ASSERT_NE(recording.find("\nstored tocaAnuncio_=3\n"), std::string::npos);
+    std::smatch shown, closed;
+    ASSERT_TRUE(std::regex_search(recording, shown, std::regex("\n([0-9]+) ad-show Interstitial_Android\n")))
+        << "the bot lost no life, so no advert showed";
+    ASSERT_TRUE(std::regex_search(recording, closed, std::regex("\n([0-9]+) ad-close COMPLETED\n")));
+
+    leaderboard::ReplayVerifier verifier(Verifier());
+    auto honest = verifier.Verify(recording);
+    ASSERT_EQ(honest.kind, leaderboard::ReplayVerdict::Kind::Replayed) << honest.reason;
+    EXPECT_EQ(honest.score, json::parse(run.lastLine)["score"].get<int>());
+
+    std::string later = recording;
+    const long closeFrame = std::stol(closed[1].str());
+    later.replace(static_cast<std::size_t>(closed.position(0)), static_cast<std::size_t>(closed.length(0)),
+                  fmt::format("\n{} ad-close COMPLETED\n", closeFrame + 1));
+    const std::string edits[] = {Replace(recording, "stored", "stored"), later};
+    for (const std::string& edited : edits) {
+        auto v = verifier.Verify(edited);
+        EXPECT_EQ(v.kind, leaderboard::ReplayVerdict::Kind::Refused);
+        EXPECT_NE(v.reason.find("the replay's adverts differ from the run's"), std::string::npos) << v.reason;
+    }
+}
+
+TEST_F(ProvedScores, ARecordingOfAnotherVersionIsRefusedAsSuch) {
+    leaderboard::ReplayVerifier verifier(Verifier());
+    LiveServer s(verifier, content::kGameVersion);
+    const std::string token = s.LogIn(DeviceId(3));
+    const std::string older = Replace(Honest().recording, "version", "version 0.9.0");
+    auto a = s.Prove(token, Honest().score, older, "0.9.0");
+    EXPECT_EQ(a.status, 409);
+    EXPECT_EQ(a.body["error"], "other_version");
+    EXPECT_EQ(a.body["version"], content::kGameVersion);
+    EXPECT_EQ(a.body["message"], fmt::format("The recording is of version 0.9.0 of the game; this leaderboard "
+                                             "verifies version {}.",
+                                             content::kGameVersion));
+    // A proof that names one version and holds another's recording.
+    auto mixed = s.Prove(token, Honest().score, older, content::kGameVersion);
+    EXPECT_EQ(mixed.status, 400);
+}
+
+// These never reach a replay: the verifier here cannot even start, and would say so.
+TEST_F(ProvedScores, TooLongDamagedOrNotARecordingIsRefusedWithoutRunning) {
+    auto o = Verifier();
+    o.program = "/nonexistent/lifeguard-verify";
+    leaderboard::ReplayVerifier verifier(o);
+    LiveServer s(verifier, content::kGameVersion);
+    const std::string token = s.LogIn(DeviceId(4));
+    const std::string& honest = Honest().recording;
+    const std::string head = honest.substr(0, honest.find("\nstored") + 1);
+    const std::string stored = head + "stored\n";
+    struct Case {
+        std::string name, recording;
+        int status;
+        std::string code;
+    };
+    const Case cases[] = {
+        {"a day long", stored + "end 5184000\n", 413, "replay_too_long"},
+        {"beyond a day", stored + "end 6000000\n", 400, "bad_recording"},
+        {"a damaged line", stored + "12 key-down Banana\nend 20\n", 400, "bad_recording"},
+        {"cut short", stored + "12 key-down Z\n", 400, "bad_recording"},
+        {"not a recording", "GIF89a\x01\x02", 400, "bad_recording"},
+        {"an older format", "lifeguard-input 4\nseed 5\nfps 60\nscene 1\nlayout keyboard\nbindings " +
+                                honest.substr(honest.find("bindings ") + 9, honest.find("\nads") - honest.find("bindings ") - 9) +
+                                "\nads complete\nend 20\n",
+         400, "bad_recording"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto a = s.Prove(token, 10, c.recording, content::kGameVersion);
+        EXPECT_EQ(a.status, c.status) << a.body.dump();
+        EXPECT_EQ(a.body["error"], c.code);
+    }
+    // Over the size cap, refused before it is read whole.
+    auto huge = s.Prove(token, 10, std::string(9u << 20, 'x'), content::kGameVersion);
+    EXPECT_EQ(huge.status, 413);
+    // The one that does run says why it proves nothing.
+    auto ran = s.Prove(token, Honest().score, honest, content::kGameVersion);
+    EXPECT_EQ(ran.status, 422);
+    EXPECT_NE(ran.body["message"].get<std::string>().find("could not be started"), std::string::npos)
+        << ran.body.dump();
+}
+
+TEST_F(ProvedScores, AReplayOverItsTimeLimitIsKilledAndRefused) {
+    auto o = Verifier();
+    o.timeLimit = std::chrono::milliseconds(1);
+    leaderboard::ReplayVerifier verifier(o);
+    auto v = verifier.Verify(Honest().recording);
+    EXPECT_EQ(v.kind, leaderboard::ReplayVerdict::Kind::Refused);
+    EXPECT_NE(v.reason.find("took longer than the leaderboard allows"), std::string::npos) << v.reason;
+}
+
+// Many uploads at once: the replays queue on the verifier's two workers, each
+// upload gets its answer, and what does not fit the queue is told it is busy at once.
+TEST_F(ProvedScores, ManyUploadsAtOnceAreAllAnswered) {
+    for (std::size_t queue : {std::size_t{32}, std::size_t{2}}) {
+        SCOPED_TRACE(queue);
+        leaderboard::ReplayVerifier verifier(Verifier(2, queue));
+        LiveServer s(verifier, content::kGameVersion);
+        constexpr int kUploads = 12;
+        std::vector<std::string> tokens;
+        for (int i = 0; i < kUploads; ++i) tokens.push_back(s.LogIn(DeviceId(100 + i)));
+        std::vector<int> status(kUploads, 0);
+        std::vector<std::thread> uploads;
+        for (int i = 0; i < kUploads; ++i)
+            uploads.emplace_back([&, i] {
+                status[i] = s.Prove(tokens[i], Honest().score, Honest().recording, content::kGameVersion).status;
+            });
+        for (auto& t : uploads) t.join();
+        int accepted = 0, busy = 0;
+        for (int st : status) {
+            EXPECT_TRUE(st == 200 || (queue < kUploads && st == 503)) << st;
+            accepted += st == 200;
+            busy += st == 503;
+        }
+        EXPECT_EQ(accepted + busy, kUploads);
+        EXPECT_GE(accepted, queue < kUploads ? 2 : kUploads);
+        EXPECT_EQ(static_cast<int>(s.Top(tokens[0], 0, 100).body["entries"].size()), accepted);
+    }
+}
