@@ -73,7 +73,7 @@ struct LiveServer {
 
     // A service that proves scores with `verifier` (SQLite, no rate limit).
     LiveServer(leaderboard::ReplayVerifier& verifier, std::string gameVersion)
-        : own(std::make_unique<TestDatabase>(StoreKind::Sqlite)), database(own->spec) {
+        : own(std::make_unique<TestDatabase>(StoreKind::Sqlite)), database(own->where) {
         options.ratePerSecond = 0;
         options.threads = 64;
         serviceOptions.verifier = &verifier;
