@@ -78,10 +78,7 @@ public:
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) {
         if (!includeInactive && !activeInHierarchy()) return nullptr;
-        if (auto* t = GetComponent<T>()) return t;
-        for (Transform* child : transform_.children())
-            if (auto* t = child->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
-        return nullptr;
+        return FirstBelow<T>(includeInactive);
     }
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) {
@@ -106,9 +103,24 @@ private:
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) {
         if (!includeInactive && !activeInHierarchy()) return;
-        for (auto* c : GetComponents<T>()) out.push_back(c);
+        CollectBelow<T>(out, includeInactive);
+    }
+    // Below an object that counts, a child counts by its own flag: no walk up the
+    // parents at every level.
+    template <class T>
+    void CollectBelow(std::vector<T*>& out, bool includeInactive) {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested()) out.push_back(t);
         for (Transform* child : transform_.children())
-            child->gameObject().CollectInChildren<T>(out, includeInactive);
+            if (GameObject& g = child->gameObject(); includeInactive || g.active_) g.CollectBelow<T>(out, includeInactive);
+    }
+    template <class T>
+    T* FirstBelow(bool includeInactive) {
+        if (auto* t = GetComponent<T>()) return t;
+        for (Transform* child : transform_.children())
+            if (GameObject& g = child->gameObject(); includeInactive || g.active_)
+                if (auto* t = g.FirstBelow<T>(includeInactive)) return t;
+        return nullptr;
     }
     void Attach(std::shared_ptr<Component> c, bool handlesTriggerEntries);
 

@@ -185,4 +185,46 @@ TEST_F(LifecycleTest, WorldTransformsFollowParents) {
     EXPECT_NEAR(child.transform().eulerAngles().z, 90, 1e-3);
 }
 
+// A named part, to see which objects a search below an object reached.
+class Part : public Behaviour {
+public:
+    explicit Part(std::string l) : label(std::move(l)) {}
+    std::string label;
+};
+
+TEST_F(LifecycleTest, SearchesBelowAnObjectSkipWhatIsSwitchedOffUnlessAsked) {
+    // root > a > a1 (off) > a1x, and root > b (no part) > b1
+    auto& root = e->CreateObject("root");
+    auto& a = e->CreateObject("a", &root.transform());
+    auto& a1 = e->CreateObject("a1", &a.transform());
+    auto& a1x = e->CreateObject("a1x", &a1.transform());
+    auto& b = e->CreateObject("b", &root.transform());
+    auto& b1 = e->CreateObject("b1", &b.transform());
+    for (GameObject* o : {&root, &a, &a1, &a1x, &b1}) o->AddComponent<Part>(o->name);
+    a1.SetActive(false);
+
+    struct Case {
+        GameObject* from;
+        bool includeInactive;
+        std::vector<std::string> all;  // GetComponentsInChildren, in order
+        std::string first;             // GetComponentInChildren, "" for none
+    };
+    const Case cases[] = {
+        {&root, false, {"root", "a", "b1"}, "root"},
+        {&root, true, {"root", "a", "a1", "a1x", "b1"}, "root"},
+        {&b, false, {"b1"}, "b1"},
+        {&a1, false, {}, ""},
+        {&a1, true, {"a1", "a1x"}, "a1"},
+        {&a1x, false, {}, ""},  // switched off through its parent
+        {&a1x, true, {"a1x"}, "a1x"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> all;
+        for (Part* p : c.from->GetComponentsInChildren<Part>(c.includeInactive)) all.push_back(p->label);
+        EXPECT_EQ(all, c.all) << c.from->name << " " << c.includeInactive;
+        Part* first = c.from->GetComponentInChildren<Part>(c.includeInactive);
+        EXPECT_EQ(first ? first->label : "", c.first) << c.from->name << " " << c.includeInactive;
+    }
+}
+
 }  // namespace
