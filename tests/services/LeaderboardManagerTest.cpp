@@ -296,3 +296,22 @@ TEST(LeaderboardManager, ThreeServersOverOnePostgresShowEveryGameTheSameRows) {
         EXPECT_EQ(game.Filas(), expected);
     }
 }
+
+// A file that is there but cannot be read (here one whose every read fails) is
+// not a damaged one: it may hold this player's identity, so it is left as it
+// is and the game plays with an identity of this session only.
+TEST(DeviceIdentity, AFileThatCannotBeReadIsNotWrittenOver) {
+    testing_support::TempDir dir;
+    engine::Log log;
+    log.SetEcho(false);
+    log.Capture(true);
+    const auto file = dir.path / "device_id";
+    std::filesystem::create_symlink("/proc/self/mem", file);  // open works, every read fails
+    const std::string id = engine::DeviceId::LoadOrCreate(dir.path, log);
+    EXPECT_TRUE(engine::DeviceId::Valid(id));
+    ASSERT_TRUE(std::filesystem::is_symlink(file));
+    EXPECT_EQ(std::filesystem::read_symlink(file), "/proc/self/mem");
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "device_id.tmp"));
+    EXPECT_TRUE(log.Contains("cannot read"));
+    EXPECT_FALSE(log.Contains("is damaged"));
+}

@@ -6,7 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/Log.hpp"
@@ -50,6 +50,32 @@ bool WriteAtomically(const std::filesystem::path& file, const std::string& text,
     return true;
 }
 
+// The file's first line; nothing when it is not there. `error` is set when it is
+// there but cannot be read, which is not the same as holding something else.
+std::optional<std::string> ReadFirstLine(const std::filesystem::path& file, std::string& error) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT) error = std::strerror(errno);
+        return std::nullopt;
+    }
+    std::string text;
+    char buf[256];
+    // An identifier is 33 bytes; a little more tells a longer (damaged) file.
+    while (text.size() < 1024) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = std::strerror(errno);
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        text.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return text.substr(0, text.find('\n'));
+}
+
 }  // namespace
 
 bool DeviceId::Valid(std::string_view id) {
@@ -81,13 +107,17 @@ std::string DeviceId::Make() {
 
 std::string DeviceId::LoadOrCreate(const std::filesystem::path& dataDir, Log& log) {
     const std::filesystem::path file = dataDir / kFileName;
-    std::error_code ec;
-    const bool exists = std::filesystem::exists(file, ec);
+    std::string unreadable;
+    const std::optional<std::string> stored = ReadFirstLine(file, unreadable);
+    if (!unreadable.empty()) {
+        // It may well hold this player's identity: never written over.
+        log.Warn("Device identifier: cannot read {} ({}); this identity lasts until the game closes", file.string(),
+                 unreadable);
+        return Make();
+    }
+    const bool exists = stored.has_value();
     if (exists) {
-        std::ifstream in(file);
-        std::string id;
-        std::getline(in, id);
-        if (Valid(id)) return id;
+        if (Valid(*stored)) return *stored;
         log.Info("Device identifier: {} is damaged; this device gets a new identity", file.string());
     }
     std::string id = Make();
