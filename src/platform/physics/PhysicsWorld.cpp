@@ -160,7 +160,7 @@ void PhysicsWorld::Add(Rigidbody& rb) {
     ApplyMass(*h);
     int& slot = h->slot;
     hosts_.Add(std::move(h), slot);
-    resolveAll_ = true;  // colliders below may now belong to it
+    gainedBody_.push_back(&rb.transform());  // colliders below may now belong to it
 }
 
 void PhysicsWorld::Remove(Rigidbody& rb) {
@@ -175,7 +175,8 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
     world_->DestroyBody(h->body);
     rb.body_ = nullptr;
     hosts_.Take(h->slot);
-    resolveAll_ = true;  // its colliders go to the next body up, or to the static world
+    // Its colliders, left without a host, look for the next body up or the static
+    // world at the next step; no other collider's chain passes through this object.
 }
 
 BodyHost* PhysicsWorld::MakeStaticHost(GameObject& object) {
@@ -272,7 +273,8 @@ void PhysicsWorld::Detach(Collider& c) {
 
 // The nearest Rigidbody up the parents, or this object's static body.
 void PhysicsWorld::Resolve(Collider& c) {
-    std::vector<const Transform*> chain;
+    std::vector<const Transform*>& chain = c.chain_;  // rebuilt in place: no list made each time
+    chain.clear();
     BodyHost* target = nullptr;
     for (Transform* t = &c.transform(); t; t = t->parent()) {
         chain.push_back(t);
@@ -293,7 +295,6 @@ void PhysicsWorld::Resolve(Collider& c) {
         target->colliders.push_back(&c);
         c.dirty_ = true;
     }
-    c.chain_ = std::move(chain);
 }
 
 static bool ChainChanged(const Collider& c, const std::vector<const Transform*>& chain, bool toRoot) {
@@ -519,10 +520,13 @@ void PhysicsWorld::PhysicsStep(float dt) {
     colliders_.Compact([](Collider& c) -> int& { return c.slot_; });
     hosts_.Compact([](BodyHost& h) -> int& { return h.slot; });
     // 1. Colliders follow re-parenting and bodies that came or went.
+    auto gained = [&](const Transform* t) { return std::ranges::find(gainedBody_, t) != gainedBody_.end(); };
     colliders_.ForEach([&](Collider& c) {
-        if (resolveAll_ || !c.host_ || ChainChanged(c, c.chain_, c.host_->rigidbody == nullptr)) Resolve(c);
+        if (!c.host_ || ChainChanged(c, c.chain_, c.host_->rigidbody == nullptr) ||
+            (!gainedBody_.empty() && std::ranges::any_of(c.chain_, gained)))
+            Resolve(c);
     });
-    resolveAll_ = false;
+    gainedBody_.clear();
     // 2. Transforms to bodies; shapes to what the colliders say now.
     hosts_.ForEach([&](BodyHost& h) { SyncHost(h); });
     colliders_.ForEach([&](Collider& c) { SyncCollider(c); });

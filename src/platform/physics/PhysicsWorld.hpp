@@ -19,6 +19,7 @@ class GameObject;
 class Rigidbody;
 struct BodyHost;
 class TriggerContacts;
+class Transform;
 
 // The 2D physics world (Box2D), stepped at the engine's fixed rate. Units are
 // metres: one world unit is one metre; Box2D is happiest with moving things of
@@ -140,7 +141,9 @@ private:
     std::unordered_map<const GameObject*, BodyHost*> staticHosts_;  // objects with colliders and no body
     SlotList<Collider*> colliders_;
     std::uint64_t nextSerial_ = 0;
-    bool resolveAll_ = false;
+    // Objects that got a body since the last step: the colliders whose chain passes
+    // through one may now belong to it. Only compared, never followed (they may be gone).
+    std::vector<const Transform*> gainedBody_;
 };
 
 }  // namespace engine

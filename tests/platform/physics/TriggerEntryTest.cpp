@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -258,6 +259,38 @@ TEST_F(TriggerEntryTest, ChildCollidersMoveWithTheirParentAndFollowReparenting) 
     monkey.AddComponent<Rigidbody>().SetGravityScale(0);
     Step();
     EXPECT_EQ(Take(), (Entries{"zone<-monkey", "monkey<-zone"}));
+}
+
+// A collider belongs to the nearest body up its parents, as bodies come and go
+// above it; a collider on another branch keeps its own.
+TEST_F(TriggerEntryTest, CollidersFollowBodiesAddedAndRemovedAboveThem) {
+    GameObject& root = e->CreateObject("root");
+    GameObject& mid = e->CreateObject("mid", &root.transform());
+    GameObject& leaf = e->CreateObject("leaf", &mid.transform());
+    GameObject& side = e->CreateObject("side", &root.transform());
+    auto& leafShape = leaf.AddComponent<CircleCollider>();
+    auto& sideShape = side.AddComponent<CircleCollider>();
+    Step();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        GameObject* leafBody;  // whose body the leaf's collider is on, null for the static world
+        GameObject* sideBody;
+    };
+    auto bodyOf = [](GameObject* o) { return o ? o->GetComponent<Rigidbody>() : nullptr; };
+    const Case cases[] = {
+        {"root gets a body", [&] { root.AddComponent<Rigidbody>(); }, &root, &root},
+        {"mid gets one", [&] { mid.AddComponent<Rigidbody>(); }, &mid, &root},
+        {"mid's goes", [&] { e->Destroy(*mid.GetComponent<Rigidbody>()); }, &root, &root},
+        {"root's goes", [&] { e->Destroy(*root.GetComponent<Rigidbody>()); }, nullptr, nullptr},
+        {"leaf gets one", [&] { leaf.AddComponent<Rigidbody>(); }, &leaf, nullptr},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        Step(2);
+        EXPECT_EQ(leafShape.attachedRigidbody(), bodyOf(c.leafBody)) << c.what;
+        EXPECT_EQ(sideShape.attachedRigidbody(), bodyOf(c.sideBody)) << c.what;
+    }
 }
 
 TEST_F(TriggerEntryTest, DestroyedCollidersLeaveNoStalePairs) {
