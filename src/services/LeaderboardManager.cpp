@@ -95,6 +95,8 @@ void LeaderboardManager::OnLeaderboardGet(const std::vector<engine::LeaderboardE
             textos[1]->text = item.displayName;
             textos[2]->text = std::to_string(item.value);
         }
+        // A row with a fourth text marks the scores the service proved by replaying their runs.
+        if (textos.size() >= 4) textos[3]->text = item.verified ? "\u2713" : "";
         log().Info("PLACE: {} | ID: {} | VALUE: {}", item.position, item.playerId, item.value);
     }
 }

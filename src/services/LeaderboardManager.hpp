@@ -21,7 +21,8 @@ public:
     engine::Ref<engine::GameObject> leaderboardWindow;  // opened once a display name is accepted
     engine::Ref<engine::GameObject> nameError;          // not used by the code
     engine::Ref<engine::InputField> nameInput;
-    std::string rowTemplate;                            // one row: at least three texts (place, name, score)
+    std::string rowTemplate;                            // one row: at least three texts (place, name, score),
+                                                        // a fourth for the tick of a verified score
     engine::Ref<engine::GameObject> rowsParent;
 
     static constexpr const char* kEstadistica = "BrunzoTolvanoScore";

@@ -146,7 +146,8 @@ TEST(LeaderboardManager, TheTopTenFillsRowsOnceLaterAndTwoReadsLeaveOneSet) {
     ASSERT_TRUE(s.cliente->WaitForAnswers(std::chrono::seconds(10)));
     EXPECT_TRUE(s.Filas().empty());  // nor before the next frame
     s.e->Frame(1.f / 60.f);
-    const std::vector<std::vector<std::string>> esperadas = {{"1", "P2", "300"}, {"2", "P1", "200"}, {"3", "P0", "100"}};
+    const std::vector<std::vector<std::string>> esperadas = {
+        {"1", "P2", "300", ""}, {"2", "P1", "200", ""}, {"3", "P0", "100", ""}};
     EXPECT_EQ(s.Filas(), esperadas);
     const std::string primero = server.Top(server.LogIn(DeviceId(12))).body["entries"][0]["playerId"];
     EXPECT_EQ(s.Veces("PLACE: 0 | ID: " + primero + " | VALUE: 300"), 1);
@@ -158,6 +159,18 @@ TEST(LeaderboardManager, TheTopTenFillsRowsOnceLaterAndTwoReadsLeaveOneSet) {
     EXPECT_EQ(s.Filas(), esperadas);
     EXPECT_EQ(s.lb().rowsParent->transform().children().size(), 3u);
     EXPECT_EQ(s.Veces("PLACE: 0 | ID: " + primero + " | VALUE: 300"), 3);
+
+    // A score proved by its replay gets its tick.
+    std::string quien;
+    server.LogIn(DeviceId(13), &quien);
+    ASSERT_TRUE(server.store->SetStatistic(quien, "BrunzoTolvanoScore", 400, /*verified=*/true));
+    s.lb().GetLeaderBoard();
+    s.Esperar();
+    s.e->Frame(1.f / 60.f);
+    ASSERT_EQ(s.Filas().size(), 4u);
+    EXPECT_EQ(s.Filas()[0][2], "400");
+    EXPECT_EQ(s.Filas()[0][3], "\u2713");
+    EXPECT_EQ(s.Filas()[1][3], "");
 }
 
 TEST(LeaderboardManager, TheDisplayNameIsSentAsTypedAndTheServiceDecides) {
@@ -286,7 +299,7 @@ TEST(LeaderboardManager, ThreeServersOverOnePostgresShowEveryGameTheSameRows) {
         EXPECT_EQ(game.Veces("¡El Leaderboard se ha enviado!"), 1);
     }
     const std::vector<std::vector<std::string>> expected = {
-        {"1", "Jugador2", "300"}, {"2", "Jugador1", "200"}, {"3", "Jugador0", "100"}};
+        {"1", "Jugador2", "300", ""}, {"2", "Jugador1", "200", ""}, {"3", "Jugador0", "100", ""}};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         EscenaOnline game(servers[(i + 1) % 3]->http->url(), DeviceId(20 + i));

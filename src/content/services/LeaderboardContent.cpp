@@ -35,6 +35,7 @@ const Place kCerrarTabla{{0.5f, 0.f}, {130.f, 50.f}, {220.f, 64.f}};
 constexpr float kAltoFila = 34.f, kPasoFila = 36.f, kAnchoFila = 600.f;
 const engine::Color kFondoFila = engine::Color32{255, 255, 255, 36};
 const engine::Color kTextoPuesto = engine::Color32{255, 244, 150, 255};
+const engine::Color kTextoVerificado = engine::Color32{120, 255, 140, 255};  // the tick of a replayed score
 constexpr int kFuenteFila = 24;
 }  // namespace online
 
@@ -65,16 +66,17 @@ void RegistrarFila(engine::Engine& e) {
         auto& fondo = fila.AddComponent<engine::Image>();
         fondo.color = kFondoFila;
         fondo.raycastTarget = false;
-        // Place, name, score: the three texts in that order.
+        // Place, name, score: the three texts in that order; then the tick of a verified score.
         MakeText(e, fila, "Puesto", {{0.f, 0.5f}, {40.f, 0.f}, {70.f, kAltoFila}}, "", {kFuenteFila, kTextoPuesto});
         engine::Text& nombre =
             MakeText(e, fila, "Nombre", {{0.f, 0.5f}, {260.f, 0.f}, {340.f, kAltoFila}}, "", {kFuenteFila, ventanas::kTexto});
         nombre.align = engine::TextAlign::Left;
         nombre.wrap = false;
         engine::Text& score =
-            MakeText(e, fila, "Score", {{1.f, 0.5f}, {-90.f, 0.f}, {160.f, kAltoFila}}, "", {kFuenteFila, ventanas::kTexto});
+            MakeText(e, fila, "Score", {{1.f, 0.5f}, {-104.f, 0.f}, {160.f, kAltoFila}}, "", {kFuenteFila, ventanas::kTexto});
         score.align = engine::TextAlign::Right;
         score.monospace = true;
+        MakeText(e, fila, "Verificado", {{1.f, 0.5f}, {-12.f, 0.f}, {20.f, kAltoFila}}, "", {kFuenteFila, kTextoVerificado});
     });
 }
 
