@@ -7,15 +7,18 @@ namespace engine {
 GameObject::GameObject(Engine& engine, std::string n)
     : name(this, ObjectLabel::Name, std::move(n)), engine_(&engine), transform_(*this), id_(engine.scene().NextId()) {}
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent())
-        if (!t->gameObject().active_) return false;
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    const Transform* parent = transform_.parent();
+    const bool on = active_ && (!parent || parent->gameObject().activeInHierarchy_);
+    if (on == activeInHierarchy_) return;  // nothing below changes either
+    activeInHierarchy_ = on;
+    for (Transform* child : transform_.children()) child->gameObject().RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool on) {
     if (active_ == on) return;
     active_ = on;
+    RefreshActiveInHierarchy();
     if (on && activeInHierarchy()) engine_->scene().OnActivated(*this);
 }
 

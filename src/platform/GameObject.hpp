@@ -46,7 +46,7 @@ public:
     Engine& engine() const { return *engine_; }
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool on);
 
     bool destroyRequested() const { return destroyRequested_; }
@@ -123,11 +123,15 @@ private:
         return nullptr;
     }
     void Attach(std::shared_ptr<Component> c, bool handlesTriggerEntries);
+    friend class Transform;
+    void RefreshActiveInHierarchy();  // after a switch or a new parent, for this object and below
 
     Engine* engine_;
     Transform transform_;
     std::vector<std::shared_ptr<Component>> components_;
     bool active_ = true;
+    // Kept up to date (asked many times a frame): active_ here and up every parent.
+    bool activeInHierarchy_ = true;
     bool destroyRequested_ = false;
     bool destroyed_ = false;
     bool indexed_ = false;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -224,6 +225,45 @@ TEST_F(LifecycleTest, SearchesBelowAnObjectSkipWhatIsSwitchedOffUnlessAsked) {
         EXPECT_EQ(all, c.all) << c.from->name << " " << c.includeInactive;
         Part* first = c.from->GetComponentInChildren<Part>(c.includeInactive);
         EXPECT_EQ(first ? first->label : "", c.first) << c.from->name << " " << c.includeInactive;
+    }
+}
+
+// Whether an object is switched on counts every parent: it follows switches and
+// re-parenting anywhere above it.
+TEST_F(LifecycleTest, ActiveInHierarchyFollowsSwitchesAndNewParents) {
+    GameObject& a = e->CreateObject("a");
+    GameObject& b = e->CreateObject("b", &a.transform());
+    GameObject& c = e->CreateObject("c", &b.transform());
+    GameObject& d = e->CreateObject("d");
+    GameObject* all[] = {&a, &b, &c, &d};
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::string on;  // which of a, b, c, d are on in the hierarchy afterwards
+    };
+    const Case cases[] = {
+        {"all on", [] {}, "abcd"},
+        {"a off", [&] { a.SetActive(false); }, "d"},
+        {"b off under an off a", [&] { b.SetActive(false); }, "d"},
+        {"a on, b still off", [&] { a.SetActive(true); }, "ad"},
+        {"c moves under d", [&] { c.transform().SetParent(&d.transform()); }, "acd"},
+        {"d off", [&] { d.SetActive(false); }, "a"},
+        {"c back under the off b", [&] { c.transform().SetParent(&b.transform()); }, "a"},
+        {"b on", [&] { b.SetActive(true); }, "abc"},
+        {"b to the top, then a off", [&] { b.transform().SetParent(nullptr); a.SetActive(false); }, "bc"},
+        {"a under c", [&] { a.transform().SetParent(&c.transform()); }, "bc"},
+        {"a on under c", [&] { a.SetActive(true); }, "abc"},
+    };
+    for (const Case& k : cases) {
+        k.change();
+        std::string on;
+        for (GameObject* o : all) {
+            bool walked = true;  // the definition: this object and every parent switched on
+            for (const Transform* t = &o->transform(); t; t = t->parent()) walked = walked && t->gameObject().activeSelf();
+            EXPECT_EQ(o->activeInHierarchy(), walked) << k.what << ": " << o->name;
+            if (o->activeInHierarchy()) on += o->name;
+        }
+        EXPECT_EQ(on, k.on) << k.what;
     }
 }
 
