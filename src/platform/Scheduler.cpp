@@ -130,18 +130,20 @@ void Scheduler::RunDueCalls() {
     calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.cancelled; }),
                  calls_.end());
 
-    if (!destroys_.empty()) {
-        std::vector<TimedDestroy> keep;
-        for (auto& d : destroys_) {
+    // In place, keeping the order: most wait for many frames, so no list is rebuilt each frame.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < destroys_.size(); ++i) {
+        TimedDestroy& d = destroys_[i];
+        if (!d.object) continue;  // already gone
+        if (d.due <= now + kEpsilon) {
             GameObject* o = d.object.get();
-            if (!o) continue;
-            if (d.due <= now + kEpsilon)
-                o->engine().Destroy(*o);
-            else
-                keep.push_back(std::move(d));
+            o->engine().Destroy(*o);
+        } else {
+            if (kept != i) destroys_[kept] = std::move(d);
+            ++kept;
         }
-        destroys_ = std::move(keep);
     }
+    destroys_.resize(kept);
 }
 
 void Scheduler::RunDueRoutines() {

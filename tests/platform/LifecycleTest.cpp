@@ -153,6 +153,30 @@ TEST_F(LifecycleTest, DestroyAfterADelayInGameTime) {
     EXPECT_FALSE(ref);
 }
 
+// Many timed destructions waiting at once, some objects gone early by other means:
+// each goes at its own time, the others keep waiting.
+TEST_F(LifecycleTest, ManyDelayedDestructionsGoEachAtItsTime) {
+    const double delays[] = {0.5, 1.5, 1.0, 2.0, 0.5};
+    std::vector<Ref<GameObject>> refs;
+    for (double d : delays) {
+        auto& o = e->CreateObject("o");
+        refs.push_back(o.ref());
+        e->Destroy(o, static_cast<float>(d));
+    }
+    e->Destroy(*refs[3].get());  // goes at the end of this frame, before its time
+    struct Case {
+        double runFor;
+        std::string alive;  // which of the five are still there
+    };
+    const Case cases[] = {{0.3, "012-4"}, {0.1, "012-4"}, {0.3, "-12--"}, {0.55, "-1---"}, {0.5, "-----"}};
+    for (const Case& c : cases) {
+        testing_support::RunFor(*e, c.runFor);
+        std::string alive;
+        for (std::size_t i = 0; i < refs.size(); ++i) alive += refs[i] ? static_cast<char>('0' + i) : '-';
+        EXPECT_EQ(alive, c.alive) << "after " << c.runFor;
+    }
+}
+
 TEST_F(LifecycleTest, FindByTagSkipsSwitchedOffObjects) {
     auto& a = e->CreateObject("a");
     a.tag = "Nino";
