@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -17,9 +18,6 @@
 #include "leaderboard/Service.hpp"
 
 namespace {
-
-volatile std::sig_atomic_t gStop = 0;
-void OnSignal(int) { gStop = 1; }
 
 // "ADDR:PORT" (an IPv6 address in brackets); false when it is not one.
 bool SplitListen(const std::string& listen, std::string& host, int& port) {
@@ -139,18 +137,25 @@ int main(int argc, char** argv) {
     secret->assign(secret->size(), '\0');
     if (!quiet) http.log = [](std::string_view line) { std::cerr << line << '\n'; };
     leaderboard::HttpServer server(svc, http);
+    // Ctrl-C and SIGTERM are waited for, not caught: blocked before the server's
+    // threads start (they inherit the mask), so none of them takes the signal and
+    // one that comes at any moment from here on is seen.
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGINT);
+    sigaddset(&stop, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stop, nullptr);
     if (!server.Start(error)) {
         std::cerr << "lifeguard-leaderboard: " << error << "\n";
         return 1;
     }
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
     std::cout << "lifeguard-leaderboard: serving on " << server.url() << " (database " << db << ", schema version "
               << store->schemaVersion() << ", "
               << (verifier ? "verifying game version " + service.gameVersion + " with " + replays.program.string()
                            : std::string("trusting scores"))
               << ")" << std::endl;
-    while (!gStop) pause();
+    int signal = 0;
+    sigwait(&stop, &signal);
     std::cout << "lifeguard-leaderboard: stopping" << std::endl;
     server.Stop();
     return 0;
