@@ -5,6 +5,7 @@
 
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
+#include "platform/animation/AnimationSystem.hpp"
 #include "platform/animation/Animator.hpp"
 
 namespace app {
@@ -25,10 +26,15 @@ constexpr float kBodyBelow = 1.4f, kBodyAbove = 0.8f;
 const std::vector<const char*> kPickups{"Item"};
 const std::vector<const char*> kMonster{"catulu"};
 
-// Whether a monster is winding up: one of its parts (an arm, the body) plays its throw.
-bool WindingUp(engine::GameObject& monster) {
-    for (auto* a : monster.GetComponentsInChildren<engine::Animator>())
-        if (a->currentState() == "lanza") return true;
+// Whether a monster is winding up: one of its parts (an arm, the body), switched on,
+// plays its throw. Through the few dozen animators rather than the monster's many parts.
+bool WindingUp(engine::Engine& e, engine::GameObject& monster) {
+    auto* animation = e.GetSubsystem<engine::AnimationSystem>();
+    if (!animation) return false;
+    for (const engine::Animator* a : animation->animators())
+        if (a && a->currentState() == "lanza" && !a->destroyRequested() && a->gameObject().activeInHierarchy() &&
+            a->transform().IsChildOf(monster.transform()))
+            return true;
     return false;
 }
 }  // namespace
@@ -95,7 +101,7 @@ void AutoPlayer::Draw() {
     float monsterDistance = 0;
     auto monster = NearestWithTags(me, kMonster, &monsterDistance);
     bool windingUp = false;
-    for (engine::GameObject* m : engine_.FindAllWithTag("catulu")) windingUp = windingUp || WindingUp(*m);
+    for (engine::GameObject* m : engine_.FindAllWithTag("catulu")) windingUp = windingUp || WindingUp(engine_, *m);
     const float rowY = monster ? tuning.monsterY : tuning.preferredY;
 
     // Walk under the swimmer nearest to the beach, else over the monster, else back to the middle.

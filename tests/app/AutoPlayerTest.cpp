@@ -100,6 +100,9 @@ TEST(AutoPlayerTest, AMonsterWindingUpSendsItStraightUpTheBeach) {
     s.KeysDown(3);
     EXPECT_TRUE(s.input.GetKey(Key::Up));
     EXPECT_FALSE(s.input.GetKey(Key::Right));
+    brazo.SetActive(false);  // a part switched off throws nothing
+    s.KeysDown(3);
+    EXPECT_TRUE(s.input.GetKey(Key::Right));
 }
 
 // A power-up near it comes before the swimmer; one far off does not.

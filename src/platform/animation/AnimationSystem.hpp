@@ -18,6 +18,8 @@ public:
     void Register(Animator& a) { animators_.push_back(&a); }
     void Unregister(Animator& a);
     std::size_t count() const { return animators_.size(); }
+    // Every registered animator, in registration order (nulls only during the phase).
+    const std::vector<Animator*>& animators() const { return animators_; }
 
 private:
     std::vector<Animator*> animators_;
