@@ -339,7 +339,7 @@ BENCHMARK(BM_ScaleOutLoad)
     ->Args({kPostgres, 3, 50})
     ->Args({kPostgres, 3, 200})
     ->Iterations(1)
-    ->Repetitions(3)
+    ->Repetitions(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

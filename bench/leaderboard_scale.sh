@@ -11,8 +11,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 echo "== machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "== lifeguard-leaderboard processes (cpp-httplib) over SQLite and over PostgreSQL $(
   ls -d /usr/lib/postgresql/*/ 2>/dev/null | sort -V | tail -1 | xargs basename 2>/dev/null || echo '?')"
-"$build/bench/bench_leaderboard_scale" --benchmark_filter=BM_ScaleOutLoad --benchmark_repetitions=5 \
-  --benchmark_report_aggregates_only=true 2>/dev/null | grep -E "median|ERROR" | sed -E 's/ +/ /g'
+"$build/bench/bench_leaderboard_scale" --benchmark_filter=BM_ScaleOutLoad --benchmark_report_aggregates_only=true 2>/dev/null | grep -E "median|ERROR" | sed -E 's/ +/ /g'
 echo "== the top-ten read alone (the store's call, no HTTP)"
 "$build/bench/bench_leaderboard_scale" --benchmark_filter=BM_TopTen 2>/dev/null | grep -E "BM_|ERROR" | sed -E 's/ +/ /g'
 echo "== load $(cut -d' ' -f1-3 /proc/loadavg)"
