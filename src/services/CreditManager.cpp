@@ -87,6 +87,10 @@ void CreditManager::RestablecerBool() { anadirCredito = true; }
 
 void CreditManager::RestarCredito() {
     if (inicioJuego <= kIniciosGratis) return;
+    // One start, one credit: the run loads at the end of the frame, so a second
+    // press of PLAY in that frame (a click and Return together) starts nothing more.
+    if (time().frameCount == frameDelGasto_) return;
+    frameDelGasto_ = time().frameCount;
     monedas = std::max(monedas - 1, 0);
     settings().SetInt(kClaveMonedas, monedas);
     settings().Save();

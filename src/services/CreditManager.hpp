@@ -44,6 +44,7 @@ public:
     std::int32_t Monedas() const { return monedas; }
 
 private:
+    long frameDelGasto_ = -1;  // the frame a credit was last spent in
     void ActivarBoton();
     void RestablecerBool();
     void MostrarEstado(bool conCreditos, bool mostrarBotonCredito);

@@ -121,6 +121,15 @@ TEST(CreditManagerTest, SpendingTheLastCreditDisablesPlayAndNeverGoesBelowZero) 
     EXPECT_EQ(s.e->settings().GetInt("_monedas"), 0);
 }
 
+TEST(CreditManagerTest, TwoPressesOfPlayInOneFrameSpendOneCredit) {
+    EscenaAnuncios s = Titulo(3, 3);
+    CreditManager& c = *CreditManager::Instance();
+    c.RestarCredito();  // a click and Return in the frame that starts the run
+    c.RestarCredito();
+    EXPECT_EQ(c.Monedas(), 2);
+    EXPECT_EQ(s.e->settings().GetInt("_monedas"), 2);
+}
+
 TEST(CreditManagerTest, PlaySpendsACreditAsItStartsTheRun) {
     EscenaAnuncios s = Titulo(3, 2);
     s.Tocar("BotonJugar");
