@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
     bool trust = false;
     cli.add_flag("--trust-scores", trust,
                  "Store scores as sent, without replaying their runs (not marked verified): for tests and closed set-ups");
-    int longestRunMinutes = 180;
+    int longestRunMinutes = 120;
     cli.add_option("--longest-run-minutes", longestRunMinutes, "Recordings longer than this are refused unplayed")
         ->capture_default_str()
         ->check(CLI::Range(1, 24 * 60));

@@ -39,8 +39,10 @@ struct ServiceOptions {
     // Without one (tests of the rest), values are stored as sent, not marked verified.
     ReplayVerifier* verifier = nullptr;
     std::string gameVersion;                 // the version whose runs the verifier replays
-    std::size_t maxProofBytes = 8u << 20;    // a score's body with its recording
-    std::int64_t longestRunSeconds = 3 * 3600;  // a recording longer than this is refused unplayed
+    // A score's body with its recording: two hours in a window (a frame time a frame,
+    // about 1.3 KB a second, more with the mouse) fit.
+    std::size_t maxProofBytes = 16u << 20;
+    std::int64_t longestRunSeconds = 2 * 3600;  // a recording longer than this is refused unplayed
 };
 
 // The leaderboard's operations:

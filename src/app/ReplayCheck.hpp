@@ -14,7 +14,7 @@ namespace app {
 // another way than recorded is refused.
 class ReplayCheck {
 public:
-    static constexpr std::size_t kMaxBytes = 16u << 20;
+    static constexpr std::size_t kMaxBytes = 32u << 20;
     static nlohmann::ordered_json Check(std::istream& in);
 };
 

@@ -205,7 +205,7 @@ TEST_F(ProvedScores, TooLongDamagedOrNotARecordingIsRefusedWithoutRunning) {
         EXPECT_EQ(a.body["error"], c.code);
     }
     // Over the size cap, refused before it is read whole.
-    auto huge = s.Prove(token, 10, std::string(9u << 20, 'x'), content::kGameVersion);
+    auto huge = s.Prove(token, 10, std::string(17u << 20, 'x'), content::kGameVersion);
     EXPECT_EQ(huge.status, 413);
     // The one that does run says why it proves nothing.
     auto ran = s.Prove(token, Honest().score, honest, content::kGameVersion);
