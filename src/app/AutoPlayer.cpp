@@ -252,9 +252,11 @@ std::optional<glm::vec2> AutoPlayer::DodgePineapples(glm::vec2 me, glm::vec2 wan
     if (engine_.FindWithTag("puedeRecibirItem")) return std::nullopt;
 
     constexpr float kStep = 1.f / 30;
-    auto hits = [&](glm::vec2 way) {
+    // Counts the fruit that would hit, up to `enough`: past that the way cannot win.
+    auto hits = [&](glm::vec2 way, int enough) {
         int n = 0;
         for (Fruit f : fruit) {
+            if (n >= enough) break;
             glm::vec2 body = me;
             for (float t = 0; t < tuning.dodgeAhead; t += kStep) {
                 body += way * tuning.walkSpeed * kStep;
@@ -272,12 +274,13 @@ std::optional<glm::vec2> AutoPlayer::DodgePineapples(glm::vec2 me, glm::vec2 wan
     };
     auto sign = [](float v) { return v > 0.2f ? 1.f : v < -0.2f ? -1.f : 0.f; };
     const glm::vec2 asked{sign(wanted.x), sign(wanted.y)};
-    int best = hits(asked);
+    int best = hits(asked, static_cast<int>(fruit.size()));
     if (best == 0) return std::nullopt;
     std::optional<glm::vec2> way;
     for (float x : {-1.f, 0.f, 1.f})
         for (float y : {-1.f, 0.f, 1.f}) {
-            const int n = hits({x, y});
+            if (glm::vec2(x, y) == asked) continue;  // counted already
+            const int n = hits({x, y}, best);
             if (n < best) {
                 best = n;
                 way = glm::vec2(x, y);
