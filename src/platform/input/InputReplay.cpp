@@ -30,10 +30,14 @@ InputReplay::InputReplay(Engine& engine, InputRecording recording)
         ads_ = ads;
         ads->Watch([this](const std::string& what) {
             const auto& want = recording_.adverts;
+            // A best's recording is taken as the best is set, in the middle of its last
+            // frame: what came later in that frame (the game over's interstitial) is not in it.
+            const bool afterTheCut = frame_ >= recording_.frames;
             if (advertMismatch_.empty()) {
-                if (advertsSeen_ >= want.size())
-                    advertMismatch_ = fmt::format("frame {}: {}, which the recording does not have", frame_, what);
-                else if (want[advertsSeen_].first != frame_ || want[advertsSeen_].second != what)
+                if (advertsSeen_ >= want.size()) {
+                    if (!afterTheCut)
+                        advertMismatch_ = fmt::format("frame {}: {}, which the recording does not have", frame_, what);
+                } else if (want[advertsSeen_].first != frame_ || want[advertsSeen_].second != what)
                     advertMismatch_ = fmt::format("frame {}: {}, where the recording has frame {}: {}", frame_, what,
                                                   want[advertsSeen_].first, want[advertsSeen_].second);
             }

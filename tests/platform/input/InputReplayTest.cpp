@@ -11,6 +11,7 @@
 
 #include "platform/Behaviour.hpp"
 #include "platform/GameObject.hpp"
+#include "platform/ads/HouseAdService.hpp"
 #include "platform/input/InputRecorder.hpp"
 #include "platform/input/InputReplay.hpp"
 #include "platform/input/ScriptedInput.hpp"
@@ -415,4 +416,32 @@ TEST(InputReplayTest, KeysReboundDuringTheRunReplayFromTheSameFrame) {
     EXPECT_GT(x(60), x(40));    // the second press of L did walk
     EXPECT_EQ(x(80), x(61));    // and Right no longer does
     std::filesystem::remove(path);
+}
+
+// A best's recording ends in the middle of the frame that set the best: an advert
+// that frame shows after it (the game over's interstitial) is not held against the
+// replay, but one the recording lacks at any earlier frame is.
+TEST(InputReplayTest, AnAdvertAfterTheRecordingsCutIsNoMismatch) {
+    const std::string text = "lifeguard-input 5\nversion 1.0.0\nseed 3\nfps 60\nscene 0\nlayout keyboard\nbindings " +
+                             engine::DefaultBindings().ToText() + "\nads complete\nstored\nend 5\n";
+    for (long showAt : {3L, 5L}) {
+        SCOPED_TRACE(showAt);
+        std::istringstream in(text);
+        std::string error;
+        auto rec = InputRecording::Read(in, error);
+        ASSERT_TRUE(rec) << error;
+        auto e = testing_support::MakeEngine(3);
+        e->AddSubsystem<engine::Input>();
+        auto& ads = e->AddSubsystem<engine::HouseAdService>(*e, engine::HouseAdMode::Complete);
+        ads.AddPlacement("Inter", engine::AdFormat::Interstitial);
+        ads.AddAdvert({"A", "an advert", nullptr});
+        engine::InputReplay replay(*e, *rec);
+        ads.Initialize("game", true, {});
+        ads.Load("Inter", {});
+        for (long f = 1; f <= 5; ++f) {
+            e->Frame(1.f / 60);
+            if (f == showAt) ads.Show("Inter", {});
+        }
+        EXPECT_EQ(replay.AdvertMismatch().empty(), showAt == 5) << replay.AdvertMismatch();
+    }
 }
