@@ -11,6 +11,7 @@
 #include "content/allies/AllyArt.hpp"
 #include "content/allies/AllyContent.hpp"
 #include "content/allies/AllySounds.hpp"
+#include "content/art/Clips.hpp"
 #include "content/play/BeachContent.hpp"
 #include "content/play/DirectorContent.hpp"
 #include "content/play/FloatingPointsContent.hpp"
@@ -64,15 +65,6 @@ constexpr float kCuadroNube = 0.08f;
 // hides are hidden already, so exactly one shows.
 const std::array<const char*, 5> kNombres{"itemSalud", "itemTiempo", "itemEscudo", "itemRancius", "itemVida"};
 }  // namespace bolsa
-
-engine::AnimationClip Clip(std::string nombre, std::vector<engine::SpriteRef> cuadros, float duracion, bool bucle) {
-    engine::AnimationClip c;
-    c.name = std::move(nombre);
-    c.frames = std::move(cuadros);
-    c.frameDuration = duracion;
-    c.loop = bucle;
-    return c;
-}
 
 // One layer's controller: standing, walking while "velocidad" is above a
 // crawl, and falling on "muere" from anywhere.

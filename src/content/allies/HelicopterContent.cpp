@@ -9,6 +9,7 @@
 #include "content/allies/AllyArt.hpp"
 #include "content/allies/AllyContent.hpp"
 #include "content/allies/AllySounds.hpp"
+#include "content/art/Clips.hpp"
 #include "content/play/DirectorContent.hpp"
 #include "content/play/PlayerContent.hpp"
 #include "platform/Engine.hpp"
@@ -40,15 +41,6 @@ namespace heladera_ {
 constexpr float kVelocidad = 1.2f;  // a stroll: 20 s across the beach
 constexpr float kCuadroRuedas = 0.12f;
 }  // namespace heladera_
-
-engine::AnimationClip Clip(std::string nombre, std::vector<engine::SpriteRef> cuadros, float duracion) {
-    engine::AnimationClip c;
-    c.name = std::move(nombre);
-    c.frames = std::move(cuadros);
-    c.frameDuration = duracion;
-    c.loop = true;
-    return c;
-}
 
 engine::AnimatorControllerRef UnEstado(const char* nombre, engine::AnimationClip clip) {
     auto c = std::make_shared<engine::AnimatorController>();

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "content/art/Clips.hpp"
 #include "content/art/Palette.hpp"
 #include "content/art/PixelTools.hpp"
 #include "content/play/PixelCanvas.hpp"
@@ -19,15 +20,6 @@ using play::pixel::Lienzo;
 using play::pixel::Paleta;
 using play::pixel::Pintar;
 using T = engine::AnimatorTransition;
-
-engine::AnimationClip Clip(std::string nombre, std::vector<engine::SpriteRef> cuadros, float duracion, bool bucle) {
-    engine::AnimationClip c;
-    c.name = std::move(nombre);
-    c.frames = std::move(cuadros);
-    c.frameDuration = duracion;
-    c.loop = bucle;
-    return c;
-}
 
 std::shared_ptr<engine::AnimatorController> Controlador(std::string nombre, std::string entrada) {
     auto c = std::make_shared<engine::AnimatorController>();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/RefTo.hpp"
+#include "content/art/Clips.hpp"
 #include "content/audio/Sounds.hpp"
 #include "content/services/AdContent.hpp"
 #include "content/play/PlayerArt.hpp"
@@ -110,15 +111,6 @@ GameObject& Hijo(engine::Engine& e, GameObject& padre, const char* nombre, glm::
     o.transform().SetLocalPosition(local);
     o.transform().SetLocalRotation(Giro(giro));
     return o;
-}
-
-engine::AnimationClip Clip(std::string nombre, std::vector<engine::SpriteRef> cuadros, float duracion, bool bucle) {
-    engine::AnimationClip c;
-    c.name = std::move(nombre);
-    c.frames = std::move(cuadros);
-    c.frameDuration = duracion;
-    c.loop = bucle;
-    return c;
 }
 
 std::vector<engine::SpriteRef> Alternando(engine::SpriteRef a, engine::SpriteRef b, int cuadros) {
