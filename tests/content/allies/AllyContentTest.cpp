@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/SoundChecks.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -18,18 +20,7 @@ TEST(AllyContentTest, EverySoundIsAudibleCleanShortAndMadeOnce) {
     for (const auto& clip : clips) {
         ASSERT_TRUE(clip);
         SCOPED_TRACE(clip->name);
-        float peak = 0;
-        double sum = 0;
-        bool finite = true;
-        for (float s : clip->samples) {
-            finite = finite && std::isfinite(s);
-            peak = std::max(peak, std::abs(s));
-            sum += s;
-        }
-        EXPECT_TRUE(finite);
-        EXPECT_GT(peak, 0.3f);
-        EXPECT_LE(peak, 0.9f);
-        EXPECT_LT(std::abs(sum / clip->samples.size()), 0.02);
+        testing_support::ExpectAudibleAndClean(*clip);
         EXPECT_LE(clip->length(), 2.5f);
     }
     EXPECT_EQ(sonidos::Rotor(), clips[1]);

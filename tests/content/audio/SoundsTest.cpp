@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/SoundChecks.hpp"
+
 #include <set>
 
 #include "content/audio/SoundCatalog.hpp"
@@ -22,18 +24,7 @@ TEST(AudioSoundsTest, EveryNamedSoundIsAudibleCleanAndOfASensibleLength) {
         ASSERT_TRUE(clip);
         EXPECT_EQ(clip->name, name);
         EXPECT_EQ(clip->sampleRate, 44100);
-        float peak = 0;
-        double sum = 0;
-        bool finite = true;
-        for (float s : clip->samples) {
-            finite = finite && std::isfinite(s);
-            peak = std::max(peak, std::abs(s));
-            sum += s;
-        }
-        EXPECT_TRUE(finite);
-        EXPECT_GT(peak, 0.3f);   // clearly audible
-        EXPECT_LE(peak, 0.9f);   // with headroom, never clipping
-        EXPECT_LT(std::abs(sum / clip->samples.size()), 0.02);  // no offset that thumps on start
+        testing_support::ExpectAudibleAndClean(*clip);
         if (IsMusic(name))
             EXPECT_GE(clip->length(), 4.f);
         else
@@ -119,6 +110,7 @@ TEST(SoundCatalogTest, EverySoundIsListedOnceByItsName) {
     for (const auto& clip : catalog) {
         EXPECT_FALSE(clip->name.empty());
         EXPECT_TRUE(names.insert(clip->name).second) << clip->name << " twice";
+        testing_support::ExpectAudibleAndClean(*clip);  // the player's, the swimmers', the monster's too
     }
     for (const char* some : {"click", "music_run", "mordisco", "ole"}) EXPECT_TRUE(names.count(some)) << some;
     EXPECT_GT(names.size(), content::SoundNames().size());  // more than the shared effects and music

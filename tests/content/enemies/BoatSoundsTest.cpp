@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/SoundChecks.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -16,18 +18,7 @@ TEST(BoatSoundsTest, EverySoundIsAudibleCleanShortAndMadeOnce) {
     for (const auto& clip : clips) {
         ASSERT_TRUE(clip);
         SCOPED_TRACE(clip->name);
-        float peak = 0;
-        double sum = 0;
-        bool finite = true;
-        for (float s : clip->samples) {
-            finite = finite && std::isfinite(s);
-            peak = std::max(peak, std::abs(s));
-            sum += s;
-        }
-        EXPECT_TRUE(finite);
-        EXPECT_GT(peak, 0.3f);
-        EXPECT_LE(peak, 0.9f);
-        EXPECT_LT(std::abs(sum / clip->samples.size()), 0.02);
+        testing_support::ExpectAudibleAndClean(*clip);
         EXPECT_LE(clip->length(), 1.f);
     }
     EXPECT_EQ(Rebote(), clips[1]);
