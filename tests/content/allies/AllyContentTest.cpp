@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "support/SoundChecks.hpp"
-
 #include <algorithm>
 #include <cmath>
 #include <set>
 
 #include "content/allies/AllyArt.hpp"
 #include "content/allies/AllySounds.hpp"
+#include "support/SoundChecks.hpp"
 
 namespace {
 

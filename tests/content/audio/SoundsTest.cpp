@@ -1,16 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "support/SoundChecks.hpp"
-
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "content/audio/SoundCatalog.hpp"
-
-#include <algorithm>
-#include <cmath>
-
 #include "content/audio/Sounds.hpp"
 #include "content/audio/Synth.hpp"
+#include "support/SoundChecks.hpp"
 
 namespace {
 

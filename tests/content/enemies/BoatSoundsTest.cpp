@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "support/SoundChecks.hpp"
-
 #include <algorithm>
 #include <cmath>
 
 #include "content/enemies/BoatSounds.hpp"
+#include "support/SoundChecks.hpp"
 
 namespace {
 
