@@ -19,7 +19,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -30,11 +29,10 @@
 #include <thread>
 #include <vector>
 
-#include <httplib.h>
 #include <libpq-fe.h>
-#include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
+#include "LoadPlayers.hpp"
 #include "leaderboard/PostgresStore.hpp"
 #include "leaderboard/SqliteStore.hpp"
 
@@ -44,15 +42,7 @@ constexpr int kRoundsPerClient = 50;  // each round: one write, one read
 constexpr int kDbConnections = 16;    // per PostgreSQL server
 constexpr const char* kStatistic = "BrunzoTolvanoScore";
 
-using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
-
-double Percentile(std::vector<double>& v, double p) {
-    if (v.empty()) return 0;
-    const auto k = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1));
-    std::nth_element(v.begin(), v.begin() + static_cast<long>(k), v.end());
-    return v[k];
-}
 
 std::string Field(const std::string& text, const std::string& key) {
     std::istringstream in(text);
@@ -208,10 +198,9 @@ void BM_ScaleOutLoad(benchmark::State& state) {
         return;
     }
     Folder folder;
-    std::vector<double> latencies, writes, reads;
-    double wall = 0, serverCpu = 0, clientCpu = 0, pgCpu = 0, walSyncs = 0, walSyncMs = 0, writeExecMs = 0,
-           readExecMs = 0, writeCalls = 0, readCalls = 0;
-    long requests = 0, failures = 0, writeCount = 0;
+    bench_support::LoadPlayers players;
+    double serverCpu = 0, clientCpu = 0, pgCpu = 0, walSyncs = 0, walSyncMs = 0, writeExecMs = 0, readExecMs = 0,
+           writeCalls = 0, readCalls = 0;
     const std::string admin = store == kPostgres ? Postgres::Get().adminUrl() : "";
     for (auto _ : state) {
         const std::string db = store == kPostgres ? Postgres::Get().NewDatabase() : (folder.path / "lb.db").string();
@@ -225,61 +214,19 @@ void BM_ScaleOutLoad(benchmark::State& state) {
                 return;
             }
         }
-        std::vector<std::vector<double>> all(clients), w(clients), r(clients);
-        std::atomic<long> failed{0};
-        std::atomic<int> ready{0};
-        std::atomic<bool> go{false};
-        std::vector<std::thread> threads;
-        for (int c = 0; c < clients; ++c)
-            threads.emplace_back([&, c] {
-                httplib::Client client("127.0.0.1", servers[c % serverCount]->port());
-                client.set_keep_alive(true);
-                client.set_tcp_nodelay(true);
-                char id[33];
-                std::snprintf(id, sizeof id, "%032x", c + 1);
-                ++ready;
-                while (!go) std::this_thread::yield();
-                auto timed = [&](auto call, std::vector<double>* kind) {
-                    const auto t0 = Clock::now();
-                    auto res = call();
-                    const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
-                    all[c].push_back(us);
-                    if (kind) kind->push_back(us);
-                    if (!res || res->status != 200) ++failed;
-                    return res;
-                };
-                auto login = timed(
-                    [&] {
-                        return client.Post("/v1/login",
-                                           nlohmann::json{{"customId", id}, {"createAccount", true}}.dump(),
-                                           "application/json");
-                    },
-                    nullptr);
-                if (!login || login->status != 200) return;
-                const httplib::Headers auth{
-                    {"Authorization", "Bearer " + nlohmann::json::parse(login->body)["sessionToken"].get<std::string>()}};
-                for (int i = 0; i < kRoundsPerClient; ++i) {
-                    const std::string body =
-                        nlohmann::json{{"statistics", {{{"name", kStatistic}, {"value", c * 1000 + i}}}}}.dump();
-                    timed([&] { return client.Post("/v1/statistics", auth, body, "application/json"); }, &w[c]);
-                    timed([&] { return client.Get("/v1/leaderboard?statistic=BrunzoTolvanoScore&start=0&max=10", auth); },
-                          &r[c]);
-                }
-            });
-        while (ready < clients) std::this_thread::yield();
         double walBefore[2] = {0, 0}, pgCpuBefore = 0;
-        if (store == kPostgres) {
-            PgExec(admin, "SELECT pg_stat_statements_reset()");
-            walBefore[0] = PgNumber(admin, "SELECT wal_sync FROM pg_stat_wal");
-            walBefore[1] = PgNumber(admin, "SELECT wal_sync_time FROM pg_stat_wal");
-            pgCpuBefore = Postgres::Get().EndedBackendsCpu();
-        }
         rusage self0{}, self1{};
-        getrusage(RUSAGE_SELF, &self0);
-        const auto start = Clock::now();
-        go = true;
-        for (auto& t : threads) t.join();
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        // The database's counters and this process's time are read with every player connected.
+        const double seconds = players.Run(
+            clients, kRoundsPerClient, [&](int c) { return servers[c % serverCount]->port(); }, [&] {
+                if (store == kPostgres) {
+                    PgExec(admin, "SELECT pg_stat_statements_reset()");
+                    walBefore[0] = PgNumber(admin, "SELECT wal_sync FROM pg_stat_wal");
+                    walBefore[1] = PgNumber(admin, "SELECT wal_sync_time FROM pg_stat_wal");
+                    pgCpuBefore = Postgres::Get().EndedBackendsCpu();
+                }
+                getrusage(RUSAGE_SELF, &self0);
+            });
         getrusage(RUSAGE_SELF, &self1);
         clientCpu += CpuSeconds(self1) - CpuSeconds(self0);
         for (auto& server : servers) serverCpu += server->Stop();
@@ -295,16 +242,9 @@ void BM_ScaleOutLoad(benchmark::State& state) {
             pgCpu += Postgres::Get().EndedBackendsCpu() - pgCpuBefore;
         }
         state.SetIterationTime(seconds);
-        wall += seconds;
-        failures += failed;
-        for (int c = 0; c < clients; ++c) {
-            requests += static_cast<long>(all[c].size());
-            latencies.insert(latencies.end(), all[c].begin(), all[c].end());
-            writes.insert(writes.end(), w[c].begin(), w[c].end());
-            reads.insert(reads.end(), r[c].begin(), r[c].end());
-            writeCount += static_cast<long>(w[c].size());
-        }
     }
+    const long requests = players.requests;
+    const long writeCount = static_cast<long>(players.writes.size());
     // Where the time goes: CPU per request in the load generator, in our
     // servers and in the database's processes; the database's disk flushes
     // per write and their time; its own time to run a write and a read.
@@ -319,15 +259,7 @@ void BM_ScaleOutLoad(benchmark::State& state) {
         state.counters["pg_read_us"] = readCalls > 0 ? 1000 * readExecMs / readCalls : 0;
     }
     state.SetLabel(std::string(store == kPostgres ? "postgres" : "sqlite") + " x" + std::to_string(serverCount));
-    state.counters["clients"] = clients;
-    state.counters["req_per_s"] = static_cast<double>(requests) / wall;
-    state.counters["p50_ms"] = Percentile(latencies, 0.50) / 1000;
-    state.counters["p99_ms"] = Percentile(latencies, 0.99) / 1000;
-    state.counters["write_p50_ms"] = Percentile(writes, 0.50) / 1000;
-    state.counters["write_p99_ms"] = Percentile(writes, 0.99) / 1000;
-    state.counters["read_p50_ms"] = Percentile(reads, 0.50) / 1000;
-    state.counters["read_p99_ms"] = Percentile(reads, 0.99) / 1000;
-    state.counters["failed"] = static_cast<double>(failures);
+    players.Report(state, clients);
 }
 
 BENCHMARK(BM_ScaleOutLoad)
