@@ -1,5 +1,6 @@
 #include "app/AutoPlayer.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -14,17 +15,16 @@ using engine::InputEvent;
 using engine::Key;
 
 namespace {
+// The tag of each kind the bot looks for (AutoPlayer::Kind, in order). Items are the
+// power-ups out of the bullfighter's bag; eggs, shots that bananas cannot stop: he jumps them.
+constexpr std::array<const char*, AutoPlayer::kKinds> kTags{"catulu", "Nino",  "Tiburon", "Caracola", "Galapago",
+                                                            "miniCatulu", "Item", "Huevo", "Mono", "Pina"};
 // What bananas are for, and what hurts: everything that threatens swimmers or the lifeguard.
 // Monkeys are shot from afar and pineapples dodged (below); boats cannot be hit.
-const std::vector<const char*> kThreats{"Tiburon", "Caracola", "Galapago", "catulu", "miniCatulu"};
-const std::vector<const char*> kSwimmers{"Nino"};
-// Shots that bananas cannot stop: he jumps them.
-constexpr const char* kEggs = "Huevo";
+constexpr std::initializer_list<AutoPlayer::Kind> kThreats{AutoPlayer::kShark, AutoPlayer::kConch, AutoPlayer::kTurtle,
+                                                           AutoPlayer::kMonster, AutoPlayer::kMiniMonster};
 // The lifeguard's body, from his position: what a shot flying level must pass.
 constexpr float kBodyBelow = 1.4f, kBodyAbove = 0.8f;
-// Power-ups out of the bullfighter's bag.
-const std::vector<const char*> kPickups{"Item"};
-const std::vector<const char*> kMonster{"catulu"};
 
 // Whether a monster is winding up: one of its parts (an arm, the body), switched on,
 // plays its throw. Through the few dozen animators rather than the monster's many parts.
@@ -65,20 +65,29 @@ void AutoPlayer::Tap(Key key) {
     releaseNext_.push_back(key);
 }
 
-std::optional<glm::vec2> AutoPlayer::NearestWithTags(glm::vec2 from, const std::vector<const char*>& tags,
-                                                     float* distance) const {
+// Once a frame, one walk of the scene's index per tag: the rest of the frame's
+// looks read these lists (nothing in the scene changes while the bot looks).
+void AutoPlayer::Look() {
+    for (std::size_t k = 0; k < kKinds; ++k) {
+        std::vector<Sighting>& seen = sights_[k];
+        seen.clear();
+        engine_.scene().ForEachWithTag(kTags[k], [&](engine::GameObject& o) {
+            seen.push_back({&o, o.id(), glm::vec2(o.transform().position())});
+        });
+    }
+}
+
+std::optional<glm::vec2> AutoPlayer::Nearest(glm::vec2 from, std::initializer_list<Kind> kinds, float* distance) const {
     std::optional<glm::vec2> best;
     float bestD = std::numeric_limits<float>::max();
-    // Straight through the scene's index by tag: nothing gathered, nothing copied.
-    for (const char* tag : tags)
-        engine_.scene().ForEachWithTag(tag, [&](engine::GameObject& o) {
-            glm::vec2 p(o.transform().position());
-            float d = glm::distance(p, from);
+    for (Kind kind : kinds)
+        for (const Sighting& s : sights_[kind]) {
+            float d = glm::distance(s.at, from);
             if (d < bestD) {
                 bestD = d;
-                best = p;
+                best = s.at;
             }
-        });
+        }
     if (distance) *distance = bestD;
     return best;
 }
@@ -94,26 +103,27 @@ void AutoPlayer::Draw() {
     }
     const glm::vec2 me(player->transform().position());
     const double now = engine_.time().time;
+    Look();
     Watch(now);
 
     // With a monster about, keep to the top of the beach, out of its arms' reach,
     // and drop lifebuoys onto it: it follows the lifeguard along the water.
     float monsterDistance = 0;
-    auto monster = NearestWithTags(me, kMonster, &monsterDistance);
+    auto monster = Nearest(me, {kMonster}, &monsterDistance);
     bool windingUp = false;
-    for (engine::GameObject* m : engine_.FindAllWithTag("catulu")) windingUp = windingUp || WindingUp(engine_, *m);
+    for (const Sighting& m : sights_[kMonster]) windingUp = windingUp || WindingUp(engine_, *m.object);
     const float rowY = monster ? tuning.monsterY : tuning.preferredY;
 
     // Walk under the swimmer nearest to the beach, else over the monster, else back to the middle.
     float swimmerDistance = 0;
-    auto swimmer = NearestWithTags(me, kSwimmers, &swimmerDistance);
+    auto swimmer = Nearest(me, {kSwimmer}, &swimmerDistance);
     glm::vec2 goal = swimmer ? glm::vec2(swimmer->x, rowY) : glm::vec2(monster ? monster->x : 0.f, rowY);
     // With nobody to save, line up a shot at a monkey.
     const auto shot = AimAtMonkeys(me);
     if (!swimmer && shot) goal.x = shot->standX;
     // A power-up that fell near comes first: walk onto it.
     float pickupDistance = 0;
-    if (auto pickup = NearestWithTags(me, kPickups, &pickupDistance); pickup && pickupDistance < tuning.pickupRange)
+    if (auto pickup = Nearest(me, {kPickup}, &pickupDistance); pickup && pickupDistance < tuning.pickupRange)
         goal = *pickup;
     if (windingUp) goal.x = me.x;  // get up the beach first, straight up
     float dx = goal.x - me.x, dy = goal.y - me.y;
@@ -135,7 +145,7 @@ void AutoPlayer::Draw() {
 
     // Bananas at the nearest threat, facing it first; jump over what comes too close.
     float threatDistance = 0;
-    if (auto threat = NearestWithTags(me, kThreats, &threatDistance); threat && threatDistance < tuning.bananaRange) {
+    if (auto threat = Nearest(me, kThreats, &threatDistance); threat && threatDistance < tuning.bananaRange) {
         bool left = threat->x < me.x;
         if (left != facingLeft_)
             Face(left);
@@ -153,7 +163,7 @@ void AutoPlayer::Draw() {
         }
     }
     // Many in the water: send for the helicopter (it comes only when none is out).
-    if (static_cast<int>(engine_.FindAllWithTag("Nino").size()) >= tuning.helicopterSwimmers &&
+    if (static_cast<int>(sights_[kSwimmer].size()) >= tuning.helicopterSwimmers &&
         now - lastHelicopter_ >= 1.0) {
         Tap(Key::H);
         lastHelicopter_ = now;
@@ -165,12 +175,12 @@ void AutoPlayer::Draw() {
 // walking into it and steps up off its line, and jumps it when it is too near
 // to step away from.
 void AutoPlayer::JumpEggs(glm::vec2 me) {
-    std::map<long, float> seen;
+    eggXNext_.clear();
     int from = 0;  // -1: an egg comes from his left, 1: from his right
-    for (engine::GameObject* egg : engine_.FindAllWithTag(kEggs)) {
-        const glm::vec2 p(egg->transform().position());
-        seen[egg->id()] = p.x;
-        auto before = eggX_.find(egg->id());
+    for (const Sighting& egg : sights_[kEgg]) {
+        const glm::vec2 p = egg.at;
+        eggXNext_.emplace_back(egg.id, p.x);
+        auto before = std::find_if(eggX_.begin(), eggX_.end(), [&](const auto& e) { return e.first == egg.id; });
         if (before == eggX_.end()) continue;
         const bool towardMe = (p.x - before->second) * (me.x - p.x) > 0;
         const bool level = p.y > me.y - kBodyBelow && p.y < me.y + kBodyAbove;
@@ -179,57 +189,53 @@ void AutoPlayer::JumpEggs(glm::vec2 me) {
         if (gap < tuning.eggDodgeX) from = p.x < me.x ? -1 : 1;
         if (gap < tuning.eggJumpX) Tap(Key::C);
     }
-    eggX_ = std::move(seen);
+    std::swap(eggX_, eggXNext_);
     if (from == 0) return;
     Hold(from < 0 ? Key::Left : Key::Right, false);
     Hold(Key::Down, false);
     Hold(Key::Up, true);
 }
 
+// Only the live ones are seen: dead monkeys and spent fruit change tag.
 void AutoPlayer::Watch(double now) {
     const float dt = static_cast<float>(now - seenAt_);
-    std::vector<Seen> next;
-    for (const char* tag : {"Mono", "Pina"})  // only the live ones: dead monkeys and spent fruit change tag
-        engine_.scene().ForEachWithTag(tag, [&](engine::GameObject& o) {
-            const glm::vec2 at(o.transform().position());
-            Seen n{o.id(), at, glm::vec2(0.f), now, tag[0] == 'P'};
+    seenNext_.clear();
+    for (Kind kind : {kMonkey, kFruit})
+        for (const Sighting& o : sights_[kind]) {
+            Seen n{o.id, o.at, glm::vec2(0.f), now, kind == kFruit};
             for (const Seen& s : seen_)
-                if (s.id == o.id()) {
+                if (s.id == o.id) {
                     // Physics moves things at its own rate: a frame without a step shows no motion.
-                    n.speed = dt > 0 && at != s.at ? (at - s.at) / dt : s.speed;
+                    n.speed = dt > 0 && o.at != s.at ? (o.at - s.at) / dt : s.speed;
                     n.since = s.since;
                 }
-            next.push_back(n);
-        });
-    seen_ = std::move(next);
+            seenNext_.push_back(n);
+        }
+    std::swap(seen_, seenNext_);
     seenAt_ = now;
 }
 
-glm::vec2 AutoPlayer::SpeedOf(const engine::GameObject& o) const {
-    for (const Seen& s : seen_)
-        if (s.id == o.id()) return s.speed;
-    return glm::vec2(0.f);
-}
-
+// From what Watch saw this frame: the monkeys, in the scene's order, with their speeds.
 std::optional<AutoPlayer::MonkeyShot> AutoPlayer::AimAtMonkeys(glm::vec2 me) const {
     const float up = std::sin(glm::radians(tuning.bananaElevation)) * tuning.bananaSpeed;
     const float ahead = std::cos(glm::radians(tuning.bananaElevation)) * tuning.bananaSpeed;
     std::optional<MonkeyShot> best;
     if (me.y > tuning.bananaSandFrom) return best;
-    engine_.scene().ForEachWithTag("Mono", [&](engine::GameObject& o) {
-        const glm::vec2 p(o.transform().position());
+    for (const Seen& monkey : seen_) {
+        if (monkey.fruit) continue;
+        const glm::vec2 p = monkey.at;
         const float drop = p.y - (me.y + tuning.bananaHand.y);
         const float disc = up * up - 2 * tuning.gravity * drop;
-        if (disc < 0) return;
+        if (disc < 0) continue;
         const float t = (up + std::sqrt(disc)) / tuning.gravity;  // on the way down
         const float reach = tuning.bananaHand.x + ahead * t;
-        const float there = p.x + SpeedOf(o).x * t;  // where the monkey will be by then
+        const float there = p.x + monkey.speed.x * t;  // where the monkey will be by then
         for (bool left : {false, true}) {
             const float standX = there + (left ? reach : -reach);
             const float error = std::abs(me.x - standX);
             if (!best || error < best->error) best = MonkeyShot{standX, error, left};
         }
-    });
+    }
     return best;
 }
 
@@ -237,11 +243,8 @@ std::optional<AutoPlayer::MonkeyShot> AutoPlayer::AimAtMonkeys(glm::vec2 me) con
 // be, homing ones turning after the lifeguard until their half second is up, and
 // keeps the way asked for unless another meets fewer of them.
 std::optional<glm::vec2> AutoPlayer::DodgePineapples(glm::vec2 me, glm::vec2 wanted, double now) {
-    struct Fruit {
-        glm::vec2 at, dir;
-        float homing;  // seconds of homing left
-    };
-    std::vector<Fruit> fruit;
+    std::vector<Fruit>& fruit = fruit_;
+    fruit.clear();
     for (const Seen& s : seen_) {
         if (!s.fruit || glm::dot(s.speed, s.speed) < 1e-4f) continue;
         const float homing = std::max(0.f, tuning.pineappleHoming - static_cast<float>(now - s.since));

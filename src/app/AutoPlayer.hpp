@@ -1,7 +1,8 @@
 #pragma once
 #include <array>
-#include <map>
+#include <initializer_list>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -53,6 +54,9 @@ public:
         float monsterAlignX = 1.2f;   // close enough over the monster to drop a lifebuoy on it
     };
 
+    // The kinds of things it looks for, each by its tag.
+    enum Kind : std::size_t { kMonster, kSwimmer, kShark, kConch, kTurtle, kMiniMonster, kPickup, kEgg, kMonkey, kFruit, kKinds };
+
     AutoPlayer(engine::Engine& engine, engine::Input& input) : engine_(engine), input_(input) {}
     void Draw() override;  // looks at the frame just finished; its keys reach the next one
     Tuning tuning;
@@ -62,7 +66,16 @@ private:
     void Tap(engine::Key key);
     void JumpEggs(glm::vec2 me);
     void Face(bool left);
-    std::optional<glm::vec2> NearestWithTags(glm::vec2 from, const std::vector<const char*>& tags, float* distance) const;
+
+    // What the bot sees, gathered once a frame: for each kind it looks for, the
+    // live objects of its tag in the scene's order, with where they stand.
+    struct Sighting {
+        engine::GameObject* object;
+        long id;
+        glm::vec2 at;
+    };
+    void Look();
+    std::optional<glm::vec2> Nearest(glm::vec2 from, std::initializer_list<Kind> kinds, float* distance) const;
 
     // Boats: where the bot would stand to bring a banana down on a monkey, and the
     // way to step to get out of a pineapple's line.
@@ -74,7 +87,6 @@ private:
     std::optional<MonkeyShot> AimAtMonkeys(glm::vec2 me) const;
     std::optional<glm::vec2> DodgePineapples(glm::vec2 me, glm::vec2 wanted, double now);
     void Watch(double now);   // positions of monkeys and pineapples, for their speeds
-    glm::vec2 SpeedOf(const engine::GameObject& o) const;
 
     engine::Engine& engine_;
     engine::Input& input_;
@@ -82,14 +94,20 @@ private:
     std::vector<engine::Key> releaseNext_;
     double lastLifebuoy_ = -10, lastBanana_ = -10, lastHelicopter_ = -10;
     bool facingLeft_ = false;
-    std::map<long, float> eggX_;  // where each egg was last frame, to tell where it flies
+    std::array<std::vector<Sighting>, kKinds> sights_;
+    std::vector<std::pair<long, float>> eggX_, eggXNext_;  // where each egg was last frame, to tell where it flies
     struct Seen {
         long id;
         glm::vec2 at, speed;
         double since;     // first seen
         bool fruit;       // a pineapple (else a monkey)
     };
-    std::vector<Seen> seen_;  // monkeys and pineapples, last frame
+    std::vector<Seen> seen_, seenNext_;  // monkeys and pineapples, last frame (and this one, being made)
+    struct Fruit {
+        glm::vec2 at, dir;
+        float homing;  // seconds of homing left
+    };
+    std::vector<Fruit> fruit_;
     double seenAt_ = -1;
 };
 
