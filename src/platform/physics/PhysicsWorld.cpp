@@ -446,7 +446,9 @@ void PhysicsWorld::SyncHost(BodyHost& h) {
         }
         if (h.body->GetType() == b2_staticBody) WakeAround(*world_, h.body);  // what it leaves
         h.body->SetTransform({p.x, p.y}, h.angle);
-        h.body->SetAwake(true);
+        // Awake, its shapes' pairs are looked at in this step. A body without shapes
+        // meets nothing: awake or asleep, it stands where it is put (see RestStill).
+        if (h.body->GetFixtureList()) h.body->SetAwake(true);
         h.movedByCode = true;
         WakeAround(*world_, h.body);  // what it comes to
         h.syncedPosition = p;
@@ -475,8 +477,10 @@ static void FollowWithSensorBody(BodyHost& h) {
 // Box2D then leaves it out of the next step's solving, where it would not have
 // moved, while its pairs with anything awake are still looked at, so triggers
 // still fire. Whatever could set it going wakes it before the step: moving it by
-// code, a velocity, a force or an impulse, weight, switching it on, new shapes, a
-// solid touching it. Box2D's own sleeping stays off: its "slow" is not "still".
+// code (if it has shapes: a move alone sets no body going, it only puts it
+// somewhere, and only shapes have pairs to look at), a velocity, a force or an
+// impulse, weight, switching it on, new shapes, a solid touching it. Box2D's own
+// sleeping stays off: its "slow" is not "still".
 static void RestIfStill(b2Body* b, bool worldWeightless) {
     if (!b || !b->IsAwake() || !b->IsEnabled() || b->GetType() == b2_staticBody) return;
     if (b->GetType() == b2_dynamicBody && b->GetGravityScale() != 0.f && !worldWeightless) return;
@@ -489,9 +493,11 @@ static void RestIfStill(b2Body* b, bool worldWeightless) {
 }
 
 static void RestStill(BodyHost& h, bool worldWeightless) {
-    if (h.movedByCode) return;  // likely moved again next step: no point
-    RestIfStill(h.body, worldWeightless);
-    RestIfStill(h.sensorBody, worldWeightless);  // weightless: it only follows its host
+    // Moved by code, it is likely moved and woken again next step: no point. A body
+    // without shapes is not woken by a move (a kinematic one whose triggers ride on
+    // its sensor body), so it rests all the same: Box2D then leaves it out of the step.
+    if (!h.movedByCode || !h.body->GetFixtureList()) RestIfStill(h.body, worldWeightless);
+    if (!h.movedByCode) RestIfStill(h.sensorBody, worldWeightless);  // weightless: it only follows its host
 }
 
 void PhysicsWorld::WriteBack(BodyHost& h) {
