@@ -13,6 +13,4 @@ void Component::SetEnabled(bool on) {
     OnEnabledChanged();
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
-
 }  // namespace engine

@@ -19,7 +19,8 @@ public:
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);
-    bool isActiveAndEnabled() const;
+    // Asked many times a frame: defined inline in GameObject.hpp.
+    inline bool isActiveAndEnabled() const;
     bool destroyRequested() const { return destroyRequested_; }
 
 protected:

@@ -139,4 +139,6 @@ private:
     long id_ = 0;
 };
 
+inline bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
+
 }  // namespace engine
