@@ -22,7 +22,7 @@ void GameObject::SetActive(bool on) {
     if (on && activeInHierarchy()) engine_->scene().OnActivated(*this);
 }
 
-void GameObject::Attach(std::shared_ptr<Component> c, bool handlesTriggerEntries) {
+void GameObject::Attach(std::shared_ptr<Component> c, bool handlesTriggerEntries, bool stepsEachFrame) {
     c->owner_ = this;
     components_.push_back(c);
     c->OnAttached();
@@ -30,7 +30,7 @@ void GameObject::Attach(std::shared_ptr<Component> c, bool handlesTriggerEntries
         listensForTriggers_ = true;
         for (std::size_t i = 0; i + 1 < components_.size(); ++i) components_[i]->OnObjectListensForTriggers();
     }
-    engine_->scene().OnComponentAdded(*c);
+    engine_->scene().OnComponentAdded(*c, stepsEachFrame);
 }
 
 }  // namespace engine

@@ -29,6 +29,19 @@ constexpr bool HandlesTriggerEntries() {
         return true;
 }
 
+// Whether a component of type T has a frame step of its own: a behaviour whose
+// class (or a base below Behaviour) overrides FrameStep. Assumed so when that
+// cannot be seen from here. The others are not called each frame: theirs is empty.
+template <class T>
+constexpr bool StepsEachFrame() {
+    if constexpr (!std::is_base_of_v<Behaviour, T>)
+        return false;
+    else if constexpr (requires { &T::FrameStep; })
+        return !std::is_same_v<decltype(&T::FrameStep), void (Behaviour::*)()>;
+    else
+        return true;
+}
+
 // A scene object: a name, a tag, an active flag, a transform and components.
 // Created through the engine (CreateObject, Instantiate), never on its own.
 class GameObject : public std::enable_shared_from_this<GameObject> {
@@ -58,7 +71,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_shared<T>(std::forward<Args>(args)...);
         T& ref = *c;
-        Attach(std::move(c), HandlesTriggerEntries<T>());
+        Attach(std::move(c), HandlesTriggerEntries<T>(), StepsEachFrame<T>());
         return ref;
     }
     template <class T>
@@ -122,7 +135,7 @@ private:
                 if (auto* t = g.FirstBelow<T>(includeInactive)) return t;
         return nullptr;
     }
-    void Attach(std::shared_ptr<Component> c, bool handlesTriggerEntries);
+    void Attach(std::shared_ptr<Component> c, bool handlesTriggerEntries, bool stepsEachFrame);
     friend class Transform;
     void RefreshActiveInHierarchy();  // after a switch or a new parent, for this object and below
 

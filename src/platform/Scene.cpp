@@ -20,10 +20,11 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
     return *obj;
 }
 
-void Scene::OnComponentAdded(Component& c) {
+void Scene::OnComponentAdded(Component& c, bool stepsEachFrame) {
     auto* b = dynamic_cast<Behaviour*>(&c);
     if (!b) return;
     behaviours_.push_back(b);
+    if (stepsEachFrame) frameSteppers_.push_back(b);
     if (building_ > 0)
         awaitingCreate_.push_back(b);
     else
@@ -98,8 +99,8 @@ void Scene::RunPhysicsSteps() {
 }
 
 void Scene::RunFrameSteps() {
-    for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-        Behaviour* b = behaviours_[i];
+    for (std::size_t i = 0, n = frameSteppers_.size(); i < n; ++i) {
+        Behaviour* b = frameSteppers_[i];
         if (b->started_ && b->isActiveAndEnabled()) b->FrameStep();
     }
 }
@@ -178,6 +179,7 @@ void Scene::FlushDestroyed() {
     engine_.scheduler().Forget(goneSet);
     auto isGone = [&](Behaviour* b) { return goneSet.count(b) != 0; };
     behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), isGone), behaviours_.end());
+    std::erase_if(frameSteppers_, isGone);
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), isGone), pendingStart_.end());
     awaitingCreate_.erase(std::remove_if(awaitingCreate_.begin(), awaitingCreate_.end(), isGone),
                           awaitingCreate_.end());

@@ -292,3 +292,44 @@ TEST_F(LifecycleTest, ActiveInHierarchyFollowsSwitchesAndNewParents) {
 }
 
 }  // namespace
+
+namespace {
+// A frame step only from a base class, one kept private, and none at all.
+class InheritsItsStep : public Recorder {
+public:
+    InheritsItsStep() : Recorder("inherited") {}
+};
+class PrivateStep : public Behaviour {
+    void FrameStep() override { journal.push_back("private.frame"); }
+};
+class NoStep : public Behaviour {
+public:
+    void OnStart() override { journal.push_back("nostep.start"); }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, OnlyBehavioursWithAFrameStepOfTheirOwnAreCalledEachFrame) {
+    EXPECT_TRUE(StepsEachFrame<Recorder>());
+    EXPECT_TRUE(StepsEachFrame<InheritsItsStep>());
+    EXPECT_TRUE(StepsEachFrame<PrivateStep>());  // cannot be seen: assumed
+    EXPECT_FALSE(StepsEachFrame<NoStep>());
+    EXPECT_FALSE(StepsEachFrame<Behaviour>());
+    EXPECT_FALSE(StepsEachFrame<Component>());
+
+    GameObject& o = e->CreateObject("o");
+    o.AddComponent<NoStep>();
+    o.AddComponent<InheritsItsStep>();
+    o.AddComponent<PrivateStep>();
+    journal.clear();
+    e->Frame(0.01f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"nostep.start", "inherited.start", "inherited.frame", "private.frame"}));
+    o.GetComponent<InheritsItsStep>()->SetEnabled(false);
+    journal.clear();
+    e->Frame(0.01f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"private.frame"}));
+    e->Destroy(o);
+    e->Frame(0.01f);
+    journal.clear();
+    e->Frame(0.01f);
+    EXPECT_TRUE(journal.empty());
+}
