@@ -116,7 +116,11 @@ void GameManager::FrameStep() {
     }
     MostrarAviso(kAvisoTiempoAgotado, false);
     tiempoQueQueda -= time().deltaTime;
-    if (auto* t = textoContador.get()) t->text = TextoContador(tiempoQueQueda);
+    if (auto* t = textoContador.get()) {
+        const Reloj reloj = RelojDe(tiempoQueQueda);
+        if (!relojFormateado_ || relojFormateado_->first != reloj) relojFormateado_ = {reloj, TextoContador(reloj)};
+        if (t->text != relojFormateado_->second) t->text = relojFormateado_->second;
+    }
 
     engine::AudioSource* musica = MusicaDeLaPartida();
     if (tiempoQueQueda > kPocoTiempo) {
@@ -146,13 +150,17 @@ void GameManager::FrameStep() {
     }
 }
 
-std::string GameManager::TextoContador(float tiempo) {
+GameManager::Reloj GameManager::RelojDe(float tiempo) {
     const float t = tiempo + 1;
-    const int minutos = static_cast<int>(std::floor(t / 60));
-    const int segundos = static_cast<int>(std::floor(std::fmod(t, 60.f)));
-    // Two-digit seconds, the sign in front of the digits as "00" formats it.
-    return fmt::format("{} : {}{:02}", minutos, segundos < 0 ? "-" : "", std::abs(segundos));
+    return {static_cast<int>(std::floor(t / 60)), static_cast<int>(std::floor(std::fmod(t, 60.f)))};
 }
+
+std::string GameManager::TextoContador(Reloj r) {
+    // Two-digit seconds, the sign in front of the digits as "00" formats it.
+    return fmt::format("{} : {}{:02}", r.minutos, r.segundos < 0 ? "-" : "", std::abs(r.segundos));
+}
+
+std::string GameManager::TextoContador(float tiempo) { return TextoContador(RelojDe(tiempo)); }
 
 float GameManager::RellenoSalud(int imagen, int salud) {
     if (salud >= 2 * imagen + 2) return 1.f;

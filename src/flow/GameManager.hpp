@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Behaviour.hpp"
@@ -132,10 +133,20 @@ public:
 
     // The clock's text for a time left in seconds ("3 : 00").
     static std::string TextoContador(float tiempo);
+    // What that text shows: whole minutes and seconds.
+    struct Reloj {
+        int minutos, segundos;
+        bool operator==(const Reloj&) const = default;
+    };
+    static Reloj RelojDe(float tiempo);
+    static std::string TextoContador(Reloj reloj);
     // Fill amount of health image i (0..4) at a given health.
     static float RellenoSalud(int imagen, int salud);
 
 private:
+    // The clock's text changes once a second: it is formatted only then.
+    std::optional<std::pair<Reloj, std::string>> relojFormateado_;
+
     void OcultarAvisos();
     void CompararPuntuacion();
     void CompararVidasSalvadas();

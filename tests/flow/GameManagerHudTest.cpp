@@ -59,6 +59,35 @@ TEST(GameManagerHudTest, ClockTextRoundsUpToTheNextWholeSecond) {
     EXPECT_EQ(s.gm().textoContador->text, "1 : 00");
 }
 
+// The text is made anew only when the second shown changes; every frame still
+// leaves the clock's own text on whatever Text the clock has.
+TEST(GameManagerHudTest, ClockTextFollowsEverySecondAndIsPutBackIfChanged) {
+    EscenaPartida s;
+    GameManager& gm = s.gm();
+    gm.tiempoQueQueda = 61.5f;
+    std::vector<std::string> textos;
+    for (int i = 0; i < 8; ++i) {
+        s.e->Frame(0.25f);
+        textos.push_back(gm.textoContador->text);
+    }
+    EXPECT_EQ(textos, (std::vector<std::string>{"1 : 02", "1 : 02", "1 : 01", "1 : 01", "1 : 01", "1 : 01", "1 : 00",
+                                                "1 : 00"}));
+
+    gm.textoContador->text = "otro";  // something else wrote there, within the same second
+    s.e->Frame(0.25f);
+    EXPECT_EQ(gm.textoContador->text, "1 : 00");
+
+    engine::GameObject& nuevo = s.e->CreateObject("OtroContador");
+    gm.textoContador = engine::Ref<engine::Text>(
+        std::static_pointer_cast<engine::Text>(nuevo.AddComponent<engine::Text>().shared_from_this()));
+    s.e->Frame(0.25f);
+    EXPECT_EQ(gm.textoContador->text, "1 : 00");
+
+    gm.RestablecerTiempo();  // a jump, not a second's step
+    s.e->Frame(0.25f);
+    EXPECT_EQ(gm.textoContador->text, "3 : 00");
+}
+
 // One frame from a chosen time left: colours, music pitch, the low-time banner and clip.
 TEST(GameManagerHudTest, ClockBandsAfterTheFramesSubtraction) {
     struct Caso {
