@@ -425,6 +425,13 @@ void PhysicsWorld::StartedListening(Collider& c) {
 
 // ---- the step --------------------------------------------------------------
 
+// Awake, a body moved by code has its shapes' pairs looked at in this step. A
+// body without shapes meets nothing: awake or asleep, it stands where it is put
+// (and may rest: see RestStill).
+static void WakeForMove(b2Body* b) {
+    if (b->GetFixtureList()) b->SetAwake(true);
+}
+
 void PhysicsWorld::SyncHost(BodyHost& h) {
     GameObject& o = *h.object;
     h.objectActive = o.activeInHierarchy();
@@ -446,9 +453,7 @@ void PhysicsWorld::SyncHost(BodyHost& h) {
         }
         if (h.body->GetType() == b2_staticBody) WakeAround(*world_, h.body);  // what it leaves
         h.body->SetTransform({p.x, p.y}, h.angle);
-        // Awake, its shapes' pairs are looked at in this step. A body without shapes
-        // meets nothing: awake or asleep, it stands where it is put (see RestStill).
-        if (h.body->GetFixtureList()) h.body->SetAwake(true);
+        WakeForMove(h.body);
         h.movedByCode = true;
         WakeAround(*world_, h.body);  // what it comes to
         h.syncedPosition = p;
@@ -468,7 +473,7 @@ static void FollowWithSensorBody(BodyHost& h) {
     const b2Vec2 sp = h.sensorBody->GetPosition();
     if (sp.x != p.x || sp.y != p.y || h.sensorBody->GetAngle() != a) {
         h.sensorBody->SetTransform(p, a);
-        h.sensorBody->SetAwake(true);
+        WakeForMove(h.sensorBody);
     }
 }
 
@@ -493,11 +498,13 @@ static void RestIfStill(b2Body* b, bool worldWeightless) {
 }
 
 static void RestStill(BodyHost& h, bool worldWeightless) {
-    // Moved by code, it is likely moved and woken again next step: no point. A body
-    // without shapes is not woken by a move (a kinematic one whose triggers ride on
-    // its sensor body), so it rests all the same: Box2D then leaves it out of the step.
-    if (!h.movedByCode || !h.body->GetFixtureList()) RestIfStill(h.body, worldWeightless);
-    if (!h.movedByCode) RestIfStill(h.sensorBody, worldWeightless);  // weightless: it only follows its host
+    // Moved by code, a body is likely moved and woken again next step: no point.
+    // One without shapes is not woken by a move (a kinematic body whose triggers
+    // ride on its sensor body, the sensor body of a dynamic one), so it rests all
+    // the same and Box2D leaves it out of the step.
+    auto mayRest = [&](b2Body* b) { return b && (!h.movedByCode || !b->GetFixtureList()); };
+    if (mayRest(h.body)) RestIfStill(h.body, worldWeightless);
+    if (mayRest(h.sensorBody)) RestIfStill(h.sensorBody, worldWeightless);  // weightless: it only follows its host
 }
 
 void PhysicsWorld::WriteBack(BodyHost& h) {
