@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <DetourCommon.h>
 #include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/Engine.hpp"
@@ -196,7 +199,31 @@ void NavigationSystem::RequestTarget(NavMeshAgent& a) {
     }
     a.snappedTarget_ = target;
     const float pos[3] = {target.x, 0.f, target.y};
+    if (MoveTargetWithinItsPolygon(a.crowdIndex_, ref, pos)) return;
     crowd_->requestMoveTarget(a.crowdIndex_, ref, pos);
+}
+
+// A destination that moves within the polygon the path already ends in keeps the
+// path and moves only its end: Detour would search again and find the same
+// polygons (the mesh is a few large convex pieces), so the walk is the same.
+bool NavigationSystem::MoveTargetWithinItsPolygon(int index, unsigned int ref, const float* pos) {
+    dtCrowdAgent* ag = crowd_->getEditableAgent(index);
+    if (ag->state != DT_CROWDAGENT_STATE_WALKING || ag->targetState != DT_CROWDAGENT_TARGET_VALID ||
+        ag->targetRef != ref || ag->corridor.getLastPoly() != ref)
+        return false;
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (dtStatusFailed(mesh_->mesh().getTileAndPolyByRef(ref, &tile, &poly))) return false;
+    float verts[DT_VERTS_PER_POLYGON * 3];
+    for (int i = 0; i < poly->vertCount; ++i) dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
+    if (!dtPointInPolygon(pos, verts, poly->vertCount)) return false;
+    dtPolyRef path[32];
+    const int n = std::min(ag->corridor.getPathCount(), 32);
+    std::copy(ag->corridor.getPath(), ag->corridor.getPath() + n, path);
+    ag->corridor.setCorridor(pos, path, n);
+    dtVcopy(ag->targetPos, pos);
+    ag->targetReplanTime = 0;
+    return true;
 }
 
 void NavigationSystem::Sync(NavMeshAgent& a) {

@@ -55,6 +55,7 @@ private:
     void Sync(NavMeshAgent& a);
     void ApplyParams(NavMeshAgent& a, bool force);
     void RequestTarget(NavMeshAgent& a);
+    bool MoveTargetWithinItsPolygon(int index, unsigned int ref, const float* pos);
     void Follow(NavMeshAgent& a);
     bool WarpNow(NavMeshAgent& a);
     bool OnMesh(const NavMeshAgent& a) const;
