@@ -276,6 +276,18 @@ void NavigationSystem::Follow(NavMeshAgent& a) {
     }
 }
 
+// A path of one polygon has nothing to shorten: the crowd's visibility pass would
+// cast a ray for nothing. Only a path that cannot change before that pass in this
+// update counts (no search under way, none about to start).
+void NavigationSystem::SkipVisibilityPassIfPointless(dtCrowdAgent& ag) {
+    const bool settled = ag.targetState == DT_CROWDAGENT_TARGET_NONE || ag.targetState == DT_CROWDAGENT_TARGET_VELOCITY ||
+                         (ag.targetState == DT_CROWDAGENT_TARGET_VALID && ag.corridor.getLastPoly() == ag.targetRef);
+    if (settled && ag.corridor.getPathCount() == 1)
+        ag.params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OPTIMIZE_VIS);
+    else
+        ag.params.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
+}
+
 void NavigationSystem::Navigation(float dt) {
     agents_.Compact([](NavMeshAgent& a) -> int& { return a.slot_; });
     if (meshDirty_) Build();
@@ -283,7 +295,10 @@ void NavigationSystem::Navigation(float dt) {
     int wanted = 0;
     agents_.ForEach([&](NavMeshAgent& a) { wanted += OnMesh(a) ? 1 : 0; });
     if (wanted > capacity_) MakeCrowd(std::max(wanted, capacity_ * 2));
-    agents_.ForEach([&](NavMeshAgent& a) { Sync(a); });
+    agents_.ForEach([&](NavMeshAgent& a) {
+        Sync(a);
+        if (a.crowdIndex_ >= 0) SkipVisibilityPassIfPointless(*crowd_->getEditableAgent(a.crowdIndex_));
+    });
     crowd_->update(dt, nullptr);
     agents_.ForEach([&](NavMeshAgent& a) {
         if (a.crowdIndex_ >= 0) Follow(a);

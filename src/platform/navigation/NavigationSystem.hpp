@@ -9,6 +9,7 @@
 #include "platform/navigation/NavMesh.hpp"
 
 class dtCrowd;
+struct dtCrowdAgent;
 
 namespace engine {
 
@@ -56,6 +57,7 @@ private:
     void ApplyParams(NavMeshAgent& a, bool force);
     void RequestTarget(NavMeshAgent& a);
     bool MoveTargetWithinItsPolygon(int index, unsigned int ref, const float* pos);
+    static void SkipVisibilityPassIfPointless(dtCrowdAgent& ag);
     void Follow(NavMeshAgent& a);
     bool WarpNow(NavMeshAgent& a);
     bool OnMesh(const NavMeshAgent& a) const;
