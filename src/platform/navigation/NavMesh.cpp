@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
@@ -243,6 +244,23 @@ unsigned int NavMesh::NearestPolygon(glm::vec2 p, const dtQueryFilter& filter, f
     if (dtStatusFailed(query_->findNearestPoly(center, halfExtents, &filter, &ref, nearest)) || ref == 0) return 0;
     if (point) *point = {nearest[0], nearest[2]};
     return ref;
+}
+
+bool NavMesh::WellInside(unsigned int polygon, glm::vec2 p, const dtQueryFilter& filter) const {
+    constexpr float kClear = 1e-3f;  // far above rounding, far below anything a walker sees
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (dtStatusFailed(mesh_->getTileAndPolyByRef(polygon, &tile, &poly))) return false;
+    // The filter's own test (Detour does not export it).
+    if ((poly->flags & filter.getIncludeFlags()) == 0 || (poly->flags & filter.getExcludeFlags()) != 0) return false;
+    float verts[DT_VERTS_PER_POLYGON * 3];
+    for (int i = 0; i < poly->vertCount; ++i) dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
+    const float point[3] = {p.x, 0.f, p.y};
+    float edgeDistance[DT_VERTS_PER_POLYGON], along[DT_VERTS_PER_POLYGON];
+    if (!dtDistancePtPolyEdgesSqr(point, verts, poly->vertCount, edgeDistance, along)) return false;
+    for (int i = 0; i < poly->vertCount; ++i)
+        if (edgeDistance[i] <= kClear * kClear) return false;
+    return true;
 }
 
 std::optional<glm::vec2> NavMesh::NearestPoint(glm::vec2 p, std::uint32_t areaMask, float maxDistance) const {

@@ -44,6 +44,9 @@ public:
     unsigned int NearestPolygon(glm::vec2 p, const dtQueryFilter& filter, float maxDistance, glm::vec2* point) const;
     // The area type under a point, if it is on the mesh.
     std::optional<int> AreaAt(glm::vec2 p) const;
+    // Inside the polygon (which the filter lets through) and clear of its edges:
+    // no other polygon touches the point, so it is its own nearest point.
+    bool WellInside(unsigned int polygon, glm::vec2 p, const dtQueryFilter& filter) const;
 
     int polygonCount() const { return polygonCount_; }
     const dtNavMesh& mesh() const { return *mesh_; }

@@ -183,46 +183,46 @@ void NavigationSystem::ApplyParams(NavMeshAgent& a, bool force) {
     a.applied_ = {a.speed(), a.acceleration, a.radius, a.avoidOthers, a.areaMask & NavMesh::kAllAreas};
 }
 
-void NavigationSystem::RequestTarget(NavMeshAgent& a) {
+void NavigationSystem::RequestTarget(NavMeshAgent& a, bool mayKeepPath) {
     a.targetDirty_ = false;
     a.arrived_ = false;
     if (!a.destination_) {
         crowd_->resetMoveTarget(a.crowdIndex_);
         return;
     }
+    dtCrowdAgent& ag = *crowd_->getEditableAgent(a.crowdIndex_);
+    const dtQueryFilter& filter = *crowd_->getFilter(a.filter_);
+    if (mayKeepPath && KeepsItsPath(ag, *a.destination_, filter)) {
+        a.snappedTarget_ = *a.destination_;
+        return;
+    }
     // Off the mesh or out of the agent's areas: the nearest point it may walk to.
     glm::vec2 target;
-    const dtPolyRef ref = mesh_->NearestPolygon(*a.destination_, *crowd_->getEditableFilter(a.filter_), kSnapDistance, &target);
+    const dtPolyRef ref = mesh_->NearestPolygon(*a.destination_, filter, kSnapDistance, &target);
     if (!ref) {
         crowd_->resetMoveTarget(a.crowdIndex_);
         return;
     }
     a.snappedTarget_ = target;
     const float pos[3] = {target.x, 0.f, target.y};
-    if (MoveTargetWithinItsPolygon(a.crowdIndex_, ref, pos)) return;
     crowd_->requestMoveTarget(a.crowdIndex_, ref, pos);
 }
 
-// A destination that moves within the polygon the path already ends in keeps the
-// path and moves only its end: Detour would search again and find the same
-// polygons (the mesh is a few large convex pieces), so the walk is the same.
-bool NavigationSystem::MoveTargetWithinItsPolygon(int index, unsigned int ref, const float* pos) {
-    dtCrowdAgent* ag = crowd_->getEditableAgent(index);
-    if (ag->state != DT_CROWDAGENT_STATE_WALKING || ag->targetState != DT_CROWDAGENT_TARGET_VALID ||
-        ag->targetRef != ref || ag->corridor.getLastPoly() != ref)
+// Chasers set a new destination nearly every frame. One that stays well inside
+// the polygon the agent's path already ends in keeps that path and moves only
+// its end: Detour's new search would find the same polygons (a few large convex
+// pieces), and the nearest-polygon query would find that polygon and the point
+// itself, as nothing else lies within its edges.
+bool NavigationSystem::KeepsItsPath(dtCrowdAgent& ag, glm::vec2 destination, const dtQueryFilter& filter) {
+    const dtPolyRef end = ag.corridor.getLastPoly();
+    if (ag.state != DT_CROWDAGENT_STATE_WALKING || ag.targetState != DT_CROWDAGENT_TARGET_VALID ||
+        ag.targetRef != end || !mesh_->WellInside(end, destination, filter))
         return false;
-    const dtMeshTile* tile = nullptr;
-    const dtPoly* poly = nullptr;
-    if (dtStatusFailed(mesh_->mesh().getTileAndPolyByRef(ref, &tile, &poly))) return false;
-    float verts[DT_VERTS_PER_POLYGON * 3];
-    for (int i = 0; i < poly->vertCount; ++i) dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
-    if (!dtPointInPolygon(pos, verts, poly->vertCount)) return false;
-    dtPolyRef path[32];
-    const int n = std::min(ag->corridor.getPathCount(), 32);
-    std::copy(ag->corridor.getPath(), ag->corridor.getPath() + n, path);
-    ag->corridor.setCorridor(pos, path, n);
-    dtVcopy(ag->targetPos, pos);
-    ag->targetReplanTime = 0;
+    const float pos[3] = {destination.x, 0.f, destination.y};
+    pathScratch_.assign(ag.corridor.getPath(), ag.corridor.getPath() + ag.corridor.getPathCount());
+    ag.corridor.setCorridor(pos, pathScratch_.data(), static_cast<int>(pathScratch_.size()));
+    dtVcopy(ag.targetPos, pos);
+    ag.targetReplanTime = 0;  // as a new search would leave it
     return true;
 }
 
@@ -238,14 +238,15 @@ void NavigationSystem::Sync(NavMeshAgent& a) {
         Leave(a);
         if (!Place(a, at)) return;
     }
-    if ((a.areaMask & NavMesh::kAllAreas) != a.applied_.areaMask) {
+    const bool areasChanged = (a.areaMask & NavMesh::kAllAreas) != a.applied_.areaMask;
+    if (areasChanged) {
         a.filter_ = FilterFor(a.areaMask);
         ApplyParams(a, true);
         if (a.destination_) a.targetDirty_ = true;
     } else {
         ApplyParams(a, false);
     }
-    if (a.targetDirty_) RequestTarget(a);
+    if (a.targetDirty_) RequestTarget(a, !areasChanged);  // new areas: the old path may cross one now barred
 }
 
 void NavigationSystem::Follow(NavMeshAgent& a) {

@@ -10,6 +10,7 @@
 
 class dtCrowd;
 struct dtCrowdAgent;
+class dtQueryFilter;
 
 namespace engine {
 
@@ -55,8 +56,8 @@ private:
     void Leave(NavMeshAgent& a);
     void Sync(NavMeshAgent& a);
     void ApplyParams(NavMeshAgent& a, bool force);
-    void RequestTarget(NavMeshAgent& a);
-    bool MoveTargetWithinItsPolygon(int index, unsigned int ref, const float* pos);
+    void RequestTarget(NavMeshAgent& a, bool mayKeepPath);
+    bool KeepsItsPath(dtCrowdAgent& ag, glm::vec2 destination, const dtQueryFilter& filter);
     static void SkipVisibilityPassIfPointless(dtCrowdAgent& ag);
     void Follow(NavMeshAgent& a);
     bool WarpNow(NavMeshAgent& a);
@@ -71,6 +72,7 @@ private:
     SlotList<NavMeshAgent*> agents_;  // in creation order; removals O(1), holes closed each navigation phase
     std::vector<NavMeshSurface*> surfaces_;
     std::vector<std::uint32_t> filterMasks_;
+    std::vector<unsigned int> pathScratch_;
     bool meshDirty_ = false;
     bool filterWarned_ = false;
 };

@@ -173,6 +173,59 @@ TEST_F(NavMeshAgentTest, AnAgentWithABodyWalksAtItsSpeed) {
     EXPECT_NEAR(body.velocity().x, 0.f, 1e-6f) << "moved by the agent, not by its velocity";
 }
 
+// Chasers set a new destination every frame: the agent heads for the latest one
+// at once (its path ends there), within a polygon and across polygons, and ends
+// where the destination stopped.
+TEST_F(NavMeshAgentTest, AChasersDestinationMovedEveryFrameIsFollowed) {
+    NavMeshAgent& a = Agent({-8, -2}, 4.f);
+    struct Leg {
+        glm::vec2 from, to;
+    };
+    for (const Leg& leg : {Leg{{-4, -3}, {4, -1}},    // within the beach
+                           Leg{{4, -1}, {-2, 3}},     // out into the sea
+                           Leg{{-2, 3}, {6, 4}}}) {   // within the sea
+        for (int i = 0; i <= 60; ++i) {  // faster than the agent: it never catches up
+            const glm::vec2 destination = glm::mix(leg.from, leg.to, i / 60.f);
+            a.SetDestination(destination);
+            e->Frame(kFrame);
+            // The shore is one convex region: the way left is a straight line (the
+            // first frames of a leg start where the agent stands: arrived).
+            if (i >= 2) ASSERT_NEAR(a.remainingDistance(), glm::distance(At(a), destination), 1e-3f) << "frame " << i;
+        }
+        for (int i = 0; i < 60 * 4; ++i) {
+            a.SetDestination(leg.to);
+            e->Frame(kFrame);
+        }
+        EXPECT_NEAR(glm::distance(At(a), leg.to), 0.f, 0.06f) << leg.to.x << ", " << leg.to.y;
+    }
+}
+
+// Barring an area the path crosses takes effect even while the destination
+// stays put in a polygon still allowed.
+TEST(NavMeshAgentAreasTest, ANewAreaMaskIsWalkedAtOnce) {
+    auto e = testing_support::MakeEngine();
+    e->AddSubsystem<NavigationSystem>(*e);
+    constexpr int kBand = 2;
+    auto& surface = e->CreateObject("navmesh").AddComponent<NavMeshSurface>();
+    surface.Add(Rect(-9, -5, 9, 0), kBeach);
+    surface.Add(Rect(-9, 0, 9, 1), kBand);
+    surface.Add(Rect(-9, 1, 9, 5), kSea);
+    GameObject& o = e->CreateObject("walker");
+    o.transform().SetPosition({0, -4, 0});
+    auto& a = o.AddComponent<NavMeshAgent>();
+    a.SetSpeed(2.f);
+    a.acceleration = 50.f;
+    a.radius = 0.4f;
+    float highest = -10;
+    for (int i = 0; i < 60 * 6; ++i) {
+        if (i == 30) a.areaMask = (1u << kBeach) | (1u << kSea);
+        a.SetDestination(glm::vec2(0, 3));
+        e->Frame(kFrame);
+        highest = std::max(highest, o.transform().position().y);
+    }
+    EXPECT_LE(highest, 1e-3f) << "it must not cross the barred band";
+}
+
 // Scenes declare their walkable polygons; the mesh exists once the scene has loaded.
 TEST(NavigationSceneTest, TheMeshIsBuiltWhenTheSceneLoads) {
     auto e = testing_support::MakeEngine();
