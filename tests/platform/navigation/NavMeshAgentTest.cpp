@@ -190,7 +190,9 @@ TEST_F(NavMeshAgentTest, AChasersDestinationMovedEveryFrameIsFollowed) {
             e->Frame(kFrame);
             // The shore is one convex region: the way left is a straight line (the
             // first frames of a leg start where the agent stands: arrived).
-            if (i >= 2) ASSERT_NEAR(a.remainingDistance(), glm::distance(At(a), destination), 1e-3f) << "frame " << i;
+            if (i >= 2) {
+                ASSERT_NEAR(a.remainingDistance(), glm::distance(At(a), destination), 1e-3f) << "frame " << i;
+            }
         }
         for (int i = 0; i < 60 * 4; ++i) {
             a.SetDestination(leg.to);
