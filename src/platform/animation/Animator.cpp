@@ -16,6 +16,19 @@ namespace {
 constexpr int kMaxPassesPerUpdate = 16;
 }  // namespace
 
+// Called every frame for every animator: the checks are inline, the work is not.
+inline void Animator::FireEvents(float after, float upTo, bool atStart) {
+    if (!clip_->events.empty()) FireDue(after, upTo, atStart);
+}
+
+inline void Animator::ShowFrame() {
+    const auto& frames = clip_->frames;
+    if (frames.empty()) return;
+    const int last = static_cast<int>(frames.size()) - 1;
+    const int index = clip_->frameDuration > 0 ? std::min(static_cast<int>(clipTime_ / clip_->frameDuration), last) : 0;
+    if (index != frame_) Show(index);
+}
+
 void Animator::OnAttached() {
     if (auto* s = engine().GetSubsystem<AnimationSystem>()) s->Register(*this);
 }
@@ -69,7 +82,7 @@ void Animator::Advance(float dt) {
         if (!clip_) return;
     }
     Play(dt * speed);
-    TakeTransition();
+    if (!settled_) TakeTransition();
 }
 
 void Animator::Enter(const std::string& state) {
@@ -147,7 +160,6 @@ void Animator::FindCandidates() {
 }
 
 bool Animator::TakeTransition() {
-    if (settled_) return false;
     for (std::size_t i : candidates_) {
         const AnimatorTransition& t = playing_->transitions[i];
         if (!Holds(t)) continue;
@@ -165,8 +177,7 @@ bool Animator::CanCall() const {
 
 // Calls the events in (after, upTo] of the current pass, or those at time 0 when a
 // pass starts, in time order, on every behaviour of this object that has the method.
-void Animator::FireEvents(float after, float upTo, bool atStart) {
-    if (clip_->events.empty()) return;
+void Animator::FireDue(float after, float upTo, bool atStart) {
     const float length = clip_->length();
     std::vector<const AnimationEvent*> due;
     for (const AnimationEvent& e : clip_->events) {
@@ -191,14 +202,9 @@ void Animator::FireEvents(float after, float upTo, bool atStart) {
     }
 }
 
-void Animator::ShowFrame() {
-    const auto& frames = clip_->frames;
-    if (frames.empty()) return;
-    const int last = static_cast<int>(frames.size()) - 1;
-    const int index = clip_->frameDuration > 0 ? std::min(static_cast<int>(clipTime_ / clip_->frameDuration), last) : 0;
-    if (index == frame_) return;
+void Animator::Show(int index) {
     frame_ = index;
-    if (auto* r = gameObject().GetComponent<SpriteRenderer>()) r->sprite = frames[static_cast<std::size_t>(index)];
+    if (auto* r = gameObject().GetComponent<SpriteRenderer>()) r->sprite = clip_->frames[static_cast<std::size_t>(index)];
 }
 
 }  // namespace engine

@@ -89,7 +89,9 @@ private:
     void FindCandidates();
     bool Holds(const AnimatorTransition& t) const;
     void FireEvents(float after, float upTo, bool includeStart);
+    void FireDue(float after, float upTo, bool includeStart);
     void ShowFrame();
+    void Show(int index);
     bool CanCall() const;
 
     std::string state_;
