@@ -179,11 +179,15 @@ bool Animator::CanCall() const {
 // pass starts, in time order, on every behaviour of this object that has the method.
 void Animator::FireDue(float after, float upTo, bool atStart) {
     const float length = clip_->length();
-    std::vector<const AnimationEvent*> due;
-    for (const AnimationEvent& e : clip_->events) {
+    auto isDue = [&](const AnimationEvent& e) {
         const float t = std::clamp(e.time, 0.f, length);
-        if (atStart ? t <= 0 : (t > after && t <= upTo)) due.push_back(&e);
-    }
+        return atStart ? t <= 0 : (t > after && t <= upTo);
+    };
+    const auto& events = clip_->events;
+    if (std::none_of(events.begin(), events.end(), isDue)) return;  // most frames
+    std::vector<const AnimationEvent*> due;
+    for (const AnimationEvent& e : events)
+        if (isDue(e)) due.push_back(&e);
     std::stable_sort(due.begin(), due.end(), [](auto* a, auto* b) { return a->time < b->time; });
     for (const AnimationEvent* e : due) {
         if (!CanCall()) return;
@@ -193,8 +197,9 @@ void Animator::FireDue(float after, float upTo, bool atStart) {
                 b->CallMethod(e->method);
                 answered = true;
             }
+        if (answered) continue;
         std::string fault = "event " + e->method;
-        if (!answered && std::find(reported_.begin(), reported_.end(), fault) == reported_.end()) {
+        if (std::find(reported_.begin(), reported_.end(), fault) == reported_.end()) {
             engine().log().Info("Animation event {} of {} found no behaviour on {} to call", e->method, clip_->name,
                                 gameObject().name);
             reported_.push_back(std::move(fault));
