@@ -25,6 +25,7 @@ void GameObject::SetActive(bool on) {
 void GameObject::Attach(std::shared_ptr<Component> c, bool handlesTriggerEntries, bool stepsEachFrame) {
     c->owner_ = this;
     components_.push_back(c);
+    ForgetLookups();
     c->OnAttached();
     if (handlesTriggerEntries && !listensForTriggers_) {
         listensForTriggers_ = true;

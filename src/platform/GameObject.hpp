@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/Component.hpp"
@@ -74,11 +75,21 @@ public:
         Attach(std::move(c), HandlesTriggerEntries<T>(), StepsEachFrame<T>());
         return ref;
     }
+    // The first component that is a T and not on its way out. Answers are kept per
+    // type (none found included) until a component comes or is marked to go.
     template <class T>
     T* GetComponent() const {
+        const void* key = &kLookupKey<T>;
+        for (const auto& [k, found] : lookups_)
+            if (k == key) return static_cast<T*>(found);
+        T* answer = nullptr;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested()) return t;
-        return nullptr;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested()) {
+                answer = t;
+                break;
+            }
+        lookups_.emplace_back(key, answer);
+        return answer;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
@@ -136,12 +147,16 @@ private:
         return nullptr;
     }
     void Attach(std::shared_ptr<Component> c, bool handlesTriggerEntries, bool stepsEachFrame);
+    template <class T>
+    static constexpr char kLookupKey = 0;  // its address stands for T
+    void ForgetLookups() const { lookups_.clear(); }  // a component came, or is marked to go
     friend class Transform;
     void RefreshActiveInHierarchy();  // after a switch or a new parent, for this object and below
 
     Engine* engine_;
     Transform transform_;
     std::vector<std::shared_ptr<Component>> components_;
+    mutable std::vector<std::pair<const void*, void*>> lookups_;  // GetComponent's answers by type
     bool active_ = true;
     // Kept up to date (asked many times a frame): active_ here and up every parent.
     bool activeInHierarchy_ = true;

@@ -114,6 +114,7 @@ void Scene::RequestDestroy(GameObject& object) {
 void Scene::RequestDestroy(Component& component) {
     if (component.destroyRequested_) return;
     component.destroyRequested_ = true;
+    component.owner_->ForgetLookups();
     componentDestroyQueue_.push_back(&component);
 }
 
@@ -129,6 +130,7 @@ void Scene::DestroyNow(GameObject& object, std::vector<Behaviour*>& gone) {
     DestroyChildren(object, gone);  // made by those on-destroys
     for (auto& c : object.components_) {
         c->destroyRequested_ = true;
+        object.ForgetLookups();
         c->OnDetached();
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) gone.push_back(b);
     }
@@ -166,6 +168,7 @@ void Scene::FlushDestroyed() {
             for (auto& p : list)
                 if (p.get() == c) graveyard.push_back(p);
             list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
+            c->owner_->ForgetLookups();
         }
         auto objects = std::move(destroyQueue_);
         destroyQueue_.clear();
