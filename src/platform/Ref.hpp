@@ -10,21 +10,27 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(const std::shared_ptr<T>& p) : weak_(p) {}
+    Ref(const std::shared_ptr<T>& p) : weak_(p), target_(p.get()) {}
     template <class U>
-    Ref(const Ref<U>& other) : weak_(other.weak()) {}
+    Ref(const Ref<U>& other) : weak_(other.weak()), target_(other.get()) {}
 
-    T* get() const { return weak_.lock().get(); }  // the scene keeps the target alive
+    // The scene keeps the target alive: asked many times a frame, whether it is
+    // still there is one read of its count (no lock taken and let go).
+    T* get() const { return weak_.expired() ? nullptr : target_; }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return !weak_.expired(); }
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }
     const std::weak_ptr<T>& weak() const { return weak_; }
-    void reset() { weak_.reset(); }
+    void reset() {
+        weak_.reset();
+        target_ = nullptr;
+    }
 
 private:
     std::weak_ptr<T> weak_;
+    T* target_ = nullptr;
 };
 
 }  // namespace engine
