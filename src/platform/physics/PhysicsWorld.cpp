@@ -477,6 +477,53 @@ static void FollowWithSensorBody(BodyHost& h) {
     }
 }
 
+// The padded box Box2D keeps for a fixture's shape, where it looks for new pairs.
+// b2Fixture keeps it in a protected member; a pointer to that member may be taken
+// through a derived class and used on any fixture.
+struct FixtureProxies : b2Fixture {
+    static const b2AABB& FatBox(const b2World& world, const b2Fixture& f, int child) {
+        const b2FixtureProxy* proxies = f.*(&FixtureProxies::m_proxies);
+        return world.GetContactManager().m_broadPhase.GetFatAABB(proxies[child].proxyId);
+    }
+};
+
+// Box2D looks at a pair in a step when either body is awake (and not static), and
+// solving a sensor body moves nothing: it has no velocity and no weight, it only
+// follows its host. So a sensor body whose every possible partner is awake may
+// sleep through the step: each of its pairs is still looked at, through the other
+// side. Possible partners: the bodies of its pairs (a pair whose boxes came apart
+// ends in the step, if a side is awake), and of every shape whose padded box
+// overlaps one of its own (Box2D makes those pairs at the start of the step).
+static bool AllItMayMeetIsAwake(b2World& world, b2ContactFilter& filter, b2Body* b) {
+    auto active = [](const b2Body* other) { return other->IsAwake() && other->GetType() != b2_staticBody; };
+    for (b2ContactEdge* ce = b->GetContactList(); ce; ce = ce->next)
+        if (!active(ce->other)) return false;
+    struct Partners : b2QueryCallback {
+        b2ContactFilter* filter = nullptr;
+        b2Fixture* mine = nullptr;
+        bool allAwake = true;
+        bool ReportFixture(b2Fixture* other) override {
+            const b2Body* body = other->GetBody();
+            if (body == mine->GetBody() || !filter->ShouldCollide(mine, other)) return true;
+            allAwake = body->IsAwake() && body->GetType() != b2_staticBody;
+            return allAwake;  // stops at the first that is not
+        }
+    } partners;
+    partners.filter = &filter;
+    for (b2Fixture* f = b->GetFixtureList(); f && partners.allAwake; f = f->GetNext())
+        for (int child = 0; child < f->GetShape()->GetChildCount() && partners.allAwake; ++child) {
+            partners.mine = f;
+            world.QueryAABB(&partners, FixtureProxies::FatBox(world, *f, child));
+        }
+    return partners.allAwake;
+}
+
+static void SleepThroughStepIfMet(b2World& world, b2ContactFilter& filter, b2Body* b) {
+    if (!b || !b->IsAwake() || !b->IsEnabled() || !b->GetFixtureList()) return;
+    if (b->GetLinearVelocity().x != 0.f || b->GetLinearVelocity().y != 0.f || b->GetAngularVelocity() != 0.f) return;
+    if (AllItMayMeetIsAwake(world, filter, b)) b->SetAwake(false);
+}
+
 // A body standing still that nothing pulls (kinematic, weightless dynamic, a
 // sensor body) and that touches nothing solid is put to sleep after the step:
 // Box2D then leaves it out of the next step's solving, where it would not have
@@ -550,6 +597,10 @@ void PhysicsWorld::PhysicsStep(float dt) {
         h.bodyAtStep = h.body->GetTransform();
         if (h.sensorBody) h.sensorAtStep = h.sensorBody->GetTransform();
     });
+    // Last, once every body that is to be awake is: sensor bodies that need not be
+    // awake sleep through the step. One put to sleep counts as asleep for those after
+    // it, so each pair keeps a side awake.
+    if (restStillBodies) hosts_.ForEach([&](BodyHost& h) { SleepThroughStepIfMet(*world_, *contacts_, h.sensorBody); });
     // 3. The world step, then bodies to transforms.
     world_->Step(dt, velocityIterations, positionIterations);
     const b2Vec2 g = world_->GetGravity();

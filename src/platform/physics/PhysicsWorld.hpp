@@ -107,8 +107,8 @@ public:
     // Off: every trigger pair is tracked, listened to or not (to check that
     // skipping the silent ones changes nothing). Set before any collider exists.
     bool filterSilentPairs = true;
-    // Off: bodies that cannot move by themselves stay awake when still (to check
-    // that letting them sleep changes nothing).
+    // Off: bodies that cannot move by themselves stay awake when still, and moved
+    // sensor bodies through the step (to check that letting them sleep changes nothing).
     bool restStillBodies = true;
 
 private:

@@ -342,3 +342,30 @@ TEST_F(TriggerEntryTest, StillBodiesSleepAndTheirTriggersStillFire) {
     Step(2);
     EXPECT_EQ(Take(), (Entries{"pickup<-swimmer", "swimmer<-pickup"}));
 }
+
+// A trigger moved by code every step sleeps through the step when everything it
+// may meet is awake (one side awake is enough for its pairs to be looked at), and
+// stays awake for anything static or asleep: the entries are the same as ever.
+TEST_F(TriggerEntryTest, MovedTriggersSleepThroughStepsWhereTheOtherSideIsAwake) {
+    GameObject& crab = Make("crab", {-3, 3}, BodyType::Kinematic, true);
+    GameObject& fish = Make("fish", {3, 3}, BodyType::Kinematic, true);
+    Make("rock", {0, 0}, std::nullopt, false);  // solid, of the static world
+    int asleepWhileApart = 0;
+    for (int i = 1; i <= 30; ++i) {  // walking into each other, 0.1 m a step each
+        crab.transform().SetPosition({-3 + 0.1f * i, 3, 0});
+        fish.transform().SetPosition({3 - 0.1f * i, 3, 0});
+        Step();
+        if (i < 10) asleepWhileApart += Awake(world) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(asleepWhileApart, 9);  // nothing near them: they slept through those steps
+    EXPECT_EQ(Take(), (Entries{"crab<-fish", "fish<-crab"}));  // met, though each slept alone
+
+    crab.transform().SetPosition({0.5f, 0, 0});  // onto the rock
+    Step(3);
+    EXPECT_EQ(Take(), (Entries{"crab<-rock", "rock<-crab"}));
+    crab.transform().SetPosition({20, 20, 0});  // far away in one step: the pair ends
+    Step();
+    crab.transform().SetPosition({0.5f, 0, 0});
+    Step();
+    EXPECT_EQ(Take(), (Entries{"crab<-rock", "rock<-crab"}));
+}
