@@ -223,7 +223,12 @@ void NavMesh::SetFilter(dtQueryFilter& filter, std::uint32_t areaMask) {
     filter.setExcludeFlags(0);
 }
 
-unsigned int NavMesh::NearestPolygon(glm::vec2 p, const dtQueryFilter& filter, float maxDistance, glm::vec2* point) const {
+unsigned int NavMesh::NearestPolygon(glm::vec2 p, const dtQueryFilter& filter, float maxDistance, glm::vec2* point,
+                                     unsigned int near) const {
+    if (near && WellInside(near, p, filter)) {
+        if (point) *point = p;
+        return near;
+    }
     const float center[3] = {p.x, 0.f, p.y};
     dtPolyRef ref = 0;
     float nearest[3];
@@ -246,6 +251,9 @@ unsigned int NavMesh::NearestPolygon(glm::vec2 p, const dtQueryFilter& filter, f
     return ref;
 }
 
+// Inside the polygon (which the filter lets through) and clear of its edges: no
+// other polygon touches the point, so Detour's nearest-polygon query would find
+// this one and the point itself.
 bool NavMesh::WellInside(unsigned int polygon, glm::vec2 p, const dtQueryFilter& filter) const {
     constexpr float kClear = 1e-3f;  // far above rounding, far below anything a walker sees
     const dtMeshTile* tile = nullptr;

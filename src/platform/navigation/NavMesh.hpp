@@ -41,12 +41,11 @@ public:
     std::optional<glm::vec2> NearestPoint(glm::vec2 p, std::uint32_t areaMask = kAllAreas,
                                           float maxDistance = 100.f) const;
     // As NearestPoint, with the polygon's reference (a dtPolyRef; 0 when none).
-    unsigned int NearestPolygon(glm::vec2 p, const dtQueryFilter& filter, float maxDistance, glm::vec2* point) const;
+    // `near`, a polygon the point is likely in, is looked at first.
+    unsigned int NearestPolygon(glm::vec2 p, const dtQueryFilter& filter, float maxDistance, glm::vec2* point,
+                                unsigned int near = 0) const;
     // The area type under a point, if it is on the mesh.
     std::optional<int> AreaAt(glm::vec2 p) const;
-    // Inside the polygon (which the filter lets through) and clear of its edges:
-    // no other polygon touches the point, so it is its own nearest point.
-    bool WellInside(unsigned int polygon, glm::vec2 p, const dtQueryFilter& filter) const;
 
     int polygonCount() const { return polygonCount_; }
     const dtNavMesh& mesh() const { return *mesh_; }
@@ -57,6 +56,7 @@ public:
 
 private:
     NavMesh();
+    bool WellInside(unsigned int polygon, glm::vec2 p, const dtQueryFilter& filter) const;
     dtNavMesh* mesh_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;
     int polygonCount_ = 0;

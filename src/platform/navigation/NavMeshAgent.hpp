@@ -67,6 +67,7 @@ private:
     bool arrived_ = false;
     glm::vec2 lastPosition_{0.f};   // written to the transform by the last update
     glm::vec2 snappedTarget_{0.f};
+    unsigned int targetPolygon_ = 0;  // where the last destination lay: looked at first for the next
     struct Applied {  // what the crowd was last told
         float speed = -1, acceleration = -1, radius = -1;
         bool avoid = false;

@@ -136,10 +136,10 @@ static dtCrowdAgentParams ParamsOf(const NavMeshAgent& a, int filter) {
     return p;
 }
 
-bool NavigationSystem::Place(NavMeshAgent& a, glm::vec2 at) {
+bool NavigationSystem::Place(NavMeshAgent& a, glm::vec2 at, unsigned int near) {
     a.filter_ = FilterFor(a.areaMask);
     glm::vec2 snapped;
-    if (!mesh_->NearestPolygon(at, *crowd_->getEditableFilter(a.filter_), kSnapDistance, &snapped)) return false;
+    if (!mesh_->NearestPolygon(at, *crowd_->getEditableFilter(a.filter_), kSnapDistance, &snapped, near)) return false;
     const dtCrowdAgentParams params = ParamsOf(a, a.filter_);
     const float pos[3] = {snapped.x, 0.f, snapped.y};
     const int index = crowd_->addAgent(pos, &params);
@@ -190,39 +190,51 @@ void NavigationSystem::RequestTarget(NavMeshAgent& a, bool mayKeepPath) {
         crowd_->resetMoveTarget(a.crowdIndex_);
         return;
     }
-    dtCrowdAgent& ag = *crowd_->getEditableAgent(a.crowdIndex_);
-    const dtQueryFilter& filter = *crowd_->getFilter(a.filter_);
-    if (mayKeepPath && KeepsItsPath(ag, *a.destination_, filter)) {
-        a.snappedTarget_ = *a.destination_;
-        return;
-    }
     // Off the mesh or out of the agent's areas: the nearest point it may walk to.
     glm::vec2 target;
-    const dtPolyRef ref = mesh_->NearestPolygon(*a.destination_, filter, kSnapDistance, &target);
+    const dtPolyRef ref =
+        mesh_->NearestPolygon(*a.destination_, *crowd_->getFilter(a.filter_), kSnapDistance, &target, a.targetPolygon_);
     if (!ref) {
         crowd_->resetMoveTarget(a.crowdIndex_);
         return;
     }
+    a.targetPolygon_ = ref;
     a.snappedTarget_ = target;
     const float pos[3] = {target.x, 0.f, target.y};
+    if (mayKeepPath && KeepsItsPath(*crowd_->getEditableAgent(a.crowdIndex_), ref, pos)) return;
     crowd_->requestMoveTarget(a.crowdIndex_, ref, pos);
 }
 
-// Chasers set a new destination nearly every frame. One that stays well inside
-// the polygon the agent's path already ends in keeps that path and moves only
-// its end: Detour's new search would find the same polygons (a few large convex
-// pieces), and the nearest-polygon query would find that polygon and the point
-// itself, as nothing else lies within its edges.
-bool NavigationSystem::KeepsItsPath(dtCrowdAgent& ag, glm::vec2 destination, const dtQueryFilter& filter) {
-    const dtPolyRef end = ag.corridor.getLastPoly();
-    if (ag.state != DT_CROWDAGENT_STATE_WALKING || ag.targetState != DT_CROWDAGENT_TARGET_VALID ||
-        ag.targetRef != end || !mesh_->WellInside(end, destination, filter))
+// Chasers set a new destination nearly every frame. When Detour's search for the
+// new one would find the very path the agent has (always so when it stands in the
+// target's polygon; else the same quick search the crowd makes, run here, says
+// so), only the path's end moves, and everything else is left as the search
+// would leave it, without the crowd rebuilding the agent's surroundings.
+bool NavigationSystem::KeepsItsPath(dtCrowdAgent& ag, unsigned int ref, const float* pos) {
+    const int n = ag.corridor.getPathCount();
+    if (ag.state != DT_CROWDAGENT_STATE_WALKING || ag.targetState != DT_CROWDAGENT_TARGET_VALID || n < 1 ||
+        ag.corridor.getLastPoly() != ref || ag.targetRef != ref)
         return false;
-    const float pos[3] = {destination.x, 0.f, destination.y};
-    pathScratch_.assign(ag.corridor.getPath(), ag.corridor.getPath() + ag.corridor.getPathCount());
-    ag.corridor.setCorridor(pos, pathScratch_.data(), static_cast<int>(pathScratch_.size()));
+    const dtPolyRef* path = ag.corridor.getPath();
+    if (n > 1) {
+        constexpr int kQuickIterations = 20, kQuickResult = 32;  // the crowd's own quick search
+        if (n > kQuickResult) return false;
+        dtNavMeshQuery& query = mesh_->query();
+        const dtQueryFilter* filter = crowd_->getFilter(ag.params.queryFilterType);
+        dtPolyRef found[kQuickResult];
+        int count = 0;
+        query.initSlicedFindPath(path[0], ref, ag.npos, pos, filter);
+        query.updateSlicedFindPath(kQuickIterations, nullptr);
+        if (dtStatusFailed(query.finalizeSlicedFindPath(found, &count, kQuickResult)) || count != n ||
+            !std::equal(found, found + n, path))
+            return false;
+    }
+    pathScratch_.assign(path, path + n);
+    ag.corridor.setCorridor(pos, pathScratch_.data(), n);
     dtVcopy(ag.targetPos, pos);
-    ag.targetReplanTime = 0;  // as a new search would leave it
+    ag.targetReplanTime = 0;
+    ag.partial = false;
+    if (ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) ag.boundary.reset();  // only avoidance reads it
     return true;
 }
 
@@ -235,8 +247,9 @@ void NavigationSystem::Sync(NavMeshAgent& a) {
     if (a.crowdIndex_ < 0) {
         if (!Place(a, at)) return;
     } else if (glm::distance(at, a.lastPosition_) > kMovedByCode) {
+        const dtPolyRef was = crowd_->getAgent(a.crowdIndex_)->corridor.getFirstPoly();  // most likely still there
         Leave(a);
-        if (!Place(a, at)) return;
+        if (!Place(a, at, was)) return;
     }
     const bool areasChanged = (a.areaMask & NavMesh::kAllAreas) != a.applied_.areaMask;
     if (areasChanged) {

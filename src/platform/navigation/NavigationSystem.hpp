@@ -10,7 +10,6 @@
 
 class dtCrowd;
 struct dtCrowdAgent;
-class dtQueryFilter;
 
 namespace engine {
 
@@ -52,12 +51,12 @@ private:
     void Remove(NavMeshSurface& s);
 
     void MakeCrowd(int capacity);
-    bool Place(NavMeshAgent& a, glm::vec2 at);
+    bool Place(NavMeshAgent& a, glm::vec2 at, unsigned int near = 0);
     void Leave(NavMeshAgent& a);
     void Sync(NavMeshAgent& a);
     void ApplyParams(NavMeshAgent& a, bool force);
     void RequestTarget(NavMeshAgent& a, bool mayKeepPath);
-    bool KeepsItsPath(dtCrowdAgent& ag, glm::vec2 destination, const dtQueryFilter& filter);
+    bool KeepsItsPath(dtCrowdAgent& ag, unsigned int ref, const float* pos);
     static void SkipVisibilityPassIfPointless(dtCrowdAgent& ag);
     void Follow(NavMeshAgent& a);
     bool WarpNow(NavMeshAgent& a);
