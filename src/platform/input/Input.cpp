@@ -19,6 +19,7 @@ void Input::BeginFrame() {
         pendingBindings_.reset();
     }
     down_.fill(false);
+    anyKeyDown_ = false;
     up_.fill(false);
     DropLiftedPointers();
     typed_.clear();
@@ -27,7 +28,7 @@ void Input::BeginFrame() {
     for (const InputEvent& e : frame_) {
         switch (e.kind) {
             case InputEvent::KeyDown:
-                if (!held_[Index(e.key)]) down_[Index(e.key)] = true;
+                if (!held_[Index(e.key)]) down_[Index(e.key)] = anyKeyDown_ = true;
                 held_[Index(e.key)] = true;
                 break;
             case InputEvent::KeyUp:

@@ -92,7 +92,8 @@ public:
     const InputBindings& nextBindings() const { return pendingBindings_ ? *pendingBindings_ : bindings_; }
     void SetBindings(InputBindings b) { pendingBindings_ = std::move(b); }
     bool bindingsChanged() const { return bindingsChanged_; }  // this frame started with new keys
-    bool GetActionDown(std::string_view action) const { return bindings_.Down(*this, action); }
+    // Asked a few times a frame by name: in a frame where no key went down, no name is looked up.
+    bool GetActionDown(std::string_view action) const { return anyKeyDown_ && bindings_.Down(*this, action); }
     bool GetAction(std::string_view action) const { return bindings_.Held(*this, action); }
 
     // Every pointer down this frame or lifted in it, the earliest pressed first.
@@ -121,6 +122,7 @@ private:
     std::vector<InputListener*> listeners_;
     InputSource* exclusive_ = nullptr;
     std::array<bool, kKeys> down_{}, held_{}, up_{};
+    bool anyKeyDown_ = false;  // some down_ is set
     float padH_ = 0, padV_ = 0;
     std::array<Pointer, kMaxPointers> pointers_{};  // the first pointerCount_ are in use, a fixed list
     std::size_t pointerCount_ = 0;
