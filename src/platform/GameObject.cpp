@@ -22,7 +22,8 @@ void GameObject::SetActive(bool on) {
     if (on && activeInHierarchy()) engine_->scene().OnActivated(*this);
 }
 
-void GameObject::Attach(std::shared_ptr<Component> c, bool handlesTriggerEntries, bool stepsEachFrame) {
+void GameObject::Attach(std::shared_ptr<Component> c, bool handlesTriggerEntries, bool stepsEachFrame,
+                        bool stepsEachPhysicsStep) {
     c->owner_ = this;
     components_.push_back(c);
     ForgetLookups();
@@ -31,7 +32,7 @@ void GameObject::Attach(std::shared_ptr<Component> c, bool handlesTriggerEntries
         listensForTriggers_ = true;
         for (std::size_t i = 0; i + 1 < components_.size(); ++i) components_[i]->OnObjectListensForTriggers();
     }
-    engine_->scene().OnComponentAdded(*c, stepsEachFrame);
+    engine_->scene().OnComponentAdded(*c, stepsEachFrame, stepsEachPhysicsStep);
 }
 
 }  // namespace engine

@@ -43,6 +43,17 @@ constexpr bool StepsEachFrame() {
         return true;
 }
 
+// The same for the physics step: the others are not called at each step.
+template <class T>
+constexpr bool StepsEachPhysicsStep() {
+    if constexpr (!std::is_base_of_v<Behaviour, T>)
+        return false;
+    else if constexpr (requires { &T::PhysicsStep; })
+        return !std::is_same_v<decltype(&T::PhysicsStep), void (Behaviour::*)()>;
+    else
+        return true;
+}
+
 // A scene object: a name, a tag, an active flag, a transform and components.
 // Created through the engine (CreateObject, Instantiate), never on its own.
 class GameObject : public std::enable_shared_from_this<GameObject> {
@@ -72,7 +83,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_shared<T>(std::forward<Args>(args)...);
         T& ref = *c;
-        Attach(std::move(c), HandlesTriggerEntries<T>(), StepsEachFrame<T>());
+        Attach(std::move(c), HandlesTriggerEntries<T>(), StepsEachFrame<T>(), StepsEachPhysicsStep<T>());
         return ref;
     }
     // The first component that is a T and not on its way out. Answers are kept per
@@ -146,7 +157,7 @@ private:
                 if (auto* t = g.FirstBelow<T>(includeInactive)) return t;
         return nullptr;
     }
-    void Attach(std::shared_ptr<Component> c, bool handlesTriggerEntries, bool stepsEachFrame);
+    void Attach(std::shared_ptr<Component> c, bool handlesTriggerEntries, bool stepsEachFrame, bool stepsEachPhysicsStep);
     template <class T>
     static constexpr char kLookupKey = 0;  // its address stands for T
     void ForgetLookups() const { lookups_.clear(); }  // a component came, or is marked to go

@@ -20,11 +20,12 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
     return *obj;
 }
 
-void Scene::OnComponentAdded(Component& c, bool stepsEachFrame) {
+void Scene::OnComponentAdded(Component& c, bool stepsEachFrame, bool stepsEachPhysicsStep) {
     auto* b = dynamic_cast<Behaviour*>(&c);
     if (!b) return;
     behaviours_.push_back(b);
     if (stepsEachFrame) frameSteppers_.push_back(b);
+    if (stepsEachPhysicsStep) physicsSteppers_.push_back(b);
     if (building_ > 0)
         awaitingCreate_.push_back(b);
     else
@@ -92,8 +93,8 @@ void Scene::RunPendingStarts() {
 }
 
 void Scene::RunPhysicsSteps() {
-    for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-        Behaviour* b = behaviours_[i];
+    for (std::size_t i = 0, n = physicsSteppers_.size(); i < n; ++i) {
+        Behaviour* b = physicsSteppers_[i];
         if (b->started_ && b->isActiveAndEnabled()) b->PhysicsStep();
     }
 }
@@ -183,6 +184,7 @@ void Scene::FlushDestroyed() {
     auto isGone = [&](Behaviour* b) { return goneSet.count(b) != 0; };
     behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), isGone), behaviours_.end());
     std::erase_if(frameSteppers_, isGone);
+    std::erase_if(physicsSteppers_, isGone);
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), isGone), pendingStart_.end());
     awaitingCreate_.erase(std::remove_if(awaitingCreate_.begin(), awaitingCreate_.end(), isGone),
                           awaitingCreate_.end());

@@ -59,7 +59,7 @@ public:
     std::size_t behaviourCount() const { return behaviours_.size(); }
 
     // Called by GameObject.
-    void OnComponentAdded(Component& c, bool stepsEachFrame);
+    void OnComponentAdded(Component& c, bool stepsEachFrame, bool stepsEachPhysicsStep);
     void OnActivated(GameObject& object);
     long NextId() { return ++lastId_; }
     void Relabel(GameObject& o, ObjectLabel::Kind kind, const std::string& from, const std::string& to) {
@@ -80,6 +80,7 @@ private:
     SceneIndex index_;
     std::vector<Behaviour*> behaviours_;      // creation order; the frame runs them in it
     std::vector<Behaviour*> frameSteppers_;   // those of them with a frame step of their own
+    std::vector<Behaviour*> physicsSteppers_; // those of them with a physics step of their own
     std::vector<Behaviour*> awaitingCreate_;
     std::vector<Behaviour*> pendingStart_;
     std::vector<GameObject*> destroyQueue_;

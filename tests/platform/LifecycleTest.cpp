@@ -333,3 +333,43 @@ TEST_F(LifecycleTest, OnlyBehavioursWithAFrameStepOfTheirOwnAreCalledEachFrame) 
     e->Frame(0.01f);
     EXPECT_TRUE(journal.empty());
 }
+
+namespace {
+// A physics step kept private, and none (a frame step only).
+class PrivatePhysicsStep : public Behaviour {
+    void PhysicsStep() override { journal.push_back("private.physics"); }
+};
+class FrameStepOnly : public Behaviour {
+public:
+    void FrameStep() override { journal.push_back("frameonly.frame"); }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, OnlyBehavioursWithAPhysicsStepOfTheirOwnAreCalledEachStep) {
+    EXPECT_TRUE(StepsEachPhysicsStep<Recorder>());
+    EXPECT_TRUE(StepsEachPhysicsStep<InheritsItsStep>());
+    EXPECT_TRUE(StepsEachPhysicsStep<PrivatePhysicsStep>());  // cannot be seen: assumed
+    EXPECT_FALSE(StepsEachPhysicsStep<FrameStepOnly>());
+    EXPECT_FALSE(StepsEachPhysicsStep<NoStep>());
+    EXPECT_FALSE(StepsEachPhysicsStep<Behaviour>());
+    EXPECT_FALSE(StepsEachPhysicsStep<Component>());
+
+    GameObject& o = e->CreateObject("o");
+    o.AddComponent<FrameStepOnly>();
+    o.AddComponent<InheritsItsStep>();
+    o.AddComponent<PrivatePhysicsStep>();
+    e->Frame(0.01f);  // all started; no physics step yet
+    journal.clear();
+    e->Frame(0.03f);  // two physics steps, one frame
+    EXPECT_EQ(journal, (std::vector<std::string>{"inherited.physics", "private.physics", "inherited.physics",
+                                                 "private.physics", "frameonly.frame", "inherited.frame"}));
+    o.GetComponent<InheritsItsStep>()->SetEnabled(false);
+    journal.clear();
+    e->Frame(0.02f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"private.physics", "frameonly.frame"}));
+    e->Destroy(o);
+    e->Frame(0.01f);
+    journal.clear();
+    e->Frame(0.02f);
+    EXPECT_TRUE(journal.empty());
+}
