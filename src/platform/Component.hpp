@@ -36,6 +36,7 @@ private:
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool destroyRequested_ = false;
+    bool isBehaviour_ = false;  // known from its type when added: no cast needed to ask
 };
 
 }  // namespace engine

@@ -83,6 +83,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_shared<T>(std::forward<Args>(args)...);
         T& ref = *c;
+        c->isBehaviour_ = std::is_base_of_v<Behaviour, T>;
         Attach(std::move(c), HandlesTriggerEntries<T>(), StepsEachFrame<T>(), StepsEachPhysicsStep<T>());
         return ref;
     }

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+Behaviour* Scene::AsBehaviour(Component* c) { return c->isBehaviour_ ? static_cast<Behaviour*>(c) : nullptr; }
+
 Scene::~Scene() { DestroyAll(); }
 
 GameObject& Scene::CreateObject(std::string name, Transform* parent) {
@@ -21,7 +23,7 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
 }
 
 void Scene::OnComponentAdded(Component& c, bool stepsEachFrame, bool stepsEachPhysicsStep) {
-    auto* b = dynamic_cast<Behaviour*>(&c);
+    auto* b = AsBehaviour(&c);
     if (!b) return;
     behaviours_.push_back(b);
     if (stepsEachFrame) frameSteppers_.push_back(b);
@@ -60,7 +62,7 @@ void Scene::OnActivated(GameObject& object) {
         if (!o->activeSelf()) continue;
         // By index: an on-create may add components (those are created as they come).
         for (std::size_t i = 0; i < o->components_.size(); ++i)
-            if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get())) TryCreate(*b);
+            if (auto* b = AsBehaviour(o->components_[i].get())) TryCreate(*b);
         auto children = o->transform().children();  // an on-create may add children
         for (Transform* child : children) stack.push_back(&child->gameObject());
     }
@@ -127,13 +129,13 @@ void Scene::DestroyNow(GameObject& object, std::vector<Behaviour*>& gone) {
     // Over a snapshot: an on-destroy may add components (they were never created).
     auto components = object.components_;
     for (auto& c : components)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->created_) b->OnDestroy();
+        if (auto* b = AsBehaviour(c.get()); b && b->created_) b->OnDestroy();
     DestroyChildren(object, gone);  // made by those on-destroys
     for (auto& c : object.components_) {
         c->destroyRequested_ = true;
         object.ForgetLookups();
         c->OnDetached();
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) gone.push_back(b);
+        if (auto* b = AsBehaviour(c.get())) gone.push_back(b);
     }
     object.transform().SetParent(nullptr, false);
 }
@@ -162,9 +164,9 @@ void Scene::FlushDestroyed() {
         componentDestroyQueue_.clear();
         for (Component* c : components) {
             if (c->owner_->destroyed_) continue;
-            if (auto* b = dynamic_cast<Behaviour*>(c); b && b->created_) b->OnDestroy();
+            if (auto* b = AsBehaviour(c); b && b->created_) b->OnDestroy();
             c->OnDetached();
-            if (auto* b = dynamic_cast<Behaviour*>(c)) gone.push_back(b);
+            if (auto* b = AsBehaviour(c)) gone.push_back(b);
             auto& list = c->owner_->components_;
             for (auto& p : list)
                 if (p.get() == c) graveyard.push_back(p);

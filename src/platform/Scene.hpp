@@ -68,6 +68,7 @@ public:
 
 private:
     static bool Findable(const GameObject& o);
+    static Behaviour* AsBehaviour(Component* c);  // null for the engine's own components
     GameObject* FirstFindable(ObjectLabel::Kind kind, std::string_view label) const;
     static constexpr int kLifecycleRounds = 8;
 
