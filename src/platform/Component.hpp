@@ -37,6 +37,7 @@ private:
     bool enabled_ = true;
     bool destroyRequested_ = false;
     bool isBehaviour_ = false;  // known from its type when added: no cast needed to ask
+    bool gone_ = false;         // destroyed: being dropped from the scene's lists
 };
 
 }  // namespace engine

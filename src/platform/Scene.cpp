@@ -1,7 +1,6 @@
 #include "platform/Scene.hpp"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "platform/Behaviour.hpp"
 #include "platform/Engine.hpp"
@@ -135,8 +134,9 @@ void Scene::DestroyNow(GameObject& object, std::vector<Behaviour*>& gone) {
         c->destroyRequested_ = true;
         object.ForgetLookups();
         c->OnDetached();
-        if (auto* b = AsBehaviour(c.get())) gone.push_back(b);
+        if (auto* b = AsBehaviour(c.get())) Gone(*b, gone);
     }
+    goneObjects_.push_back(&object);
     object.transform().SetParent(nullptr, false);
 }
 
@@ -166,7 +166,7 @@ void Scene::FlushDestroyed() {
             if (c->owner_->destroyed_) continue;
             if (auto* b = AsBehaviour(c); b && b->created_) b->OnDestroy();
             c->OnDetached();
-            if (auto* b = AsBehaviour(c)) gone.push_back(b);
+            if (auto* b = AsBehaviour(c)) Gone(*b, gone);
             auto& list = c->owner_->components_;
             for (auto& p : list)
                 if (p.get() == c) graveyard.push_back(p);
@@ -181,21 +181,25 @@ void Scene::FlushDestroyed() {
         }
     }
     if (gone.empty() && !anyObject) return;
-    std::unordered_set<const Behaviour*> goneSet(gone.begin(), gone.end());
-    engine_.scheduler().Forget(goneSet);
-    auto isGone = [&](Behaviour* b) { return goneSet.count(b) != 0; };
-    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), isGone), behaviours_.end());
+    auto isGone = [](const Behaviour* b) { return b->gone_; };
+    engine_.scheduler().Forget(isGone);
+    std::erase_if(behaviours_, isGone);
     std::erase_if(frameSteppers_, isGone);
     std::erase_if(physicsSteppers_, isGone);
-    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), isGone), pendingStart_.end());
-    awaitingCreate_.erase(std::remove_if(awaitingCreate_.begin(), awaitingCreate_.end(), isGone),
-                          awaitingCreate_.end());
+    std::erase_if(pendingStart_, isGone);
+    std::erase_if(awaitingCreate_, isGone);
     // Components removed alone were dropped from their objects above; objects go last.
-    for (auto& o : objects_)
-        if (o->destroyed_) index_.Drop(*o);
+    if (!anyObject) return;
+    for (GameObject* o : goneObjects_) index_.Drop(*o);
+    goneObjects_.clear();
     index_.FinishDrops();
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyed_; }),
-                   objects_.end());
+    std::erase_if(objects_, [](auto& o) { return o->destroyed_; });
+}
+
+// Marked, so that the lists above drop it in one pass each.
+void Scene::Gone(Behaviour& b, std::vector<Behaviour*>& gone) {
+    b.gone_ = true;
+    gone.push_back(&b);
 }
 
 void Scene::DestroyAll() {

@@ -75,6 +75,7 @@ private:
     void TryCreate(Behaviour& b);
     void DestroyNow(GameObject& object, std::vector<Behaviour*>& gone);
     void DestroyChildren(GameObject& object, std::vector<Behaviour*>& gone);
+    static void Gone(Behaviour& b, std::vector<Behaviour*>& gone);
 
     Engine& engine_;
     std::vector<std::shared_ptr<GameObject>> objects_;
@@ -86,6 +87,7 @@ private:
     std::vector<Behaviour*> pendingStart_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
+    std::vector<GameObject*> goneObjects_;  // destroyed in this flush, for the index
     int building_ = 0;
     long lastId_ = 0;
     bool noNewLifecycles_ = false;  // the last rounds of DestroyAll

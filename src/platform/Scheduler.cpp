@@ -170,18 +170,6 @@ void Scheduler::RunDueRoutines() {
                     routines_.end());
 }
 
-void Scheduler::Forget(const std::unordered_set<const Behaviour*>& gone) {
-    calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [&](const Call& c) { return gone.count(c.owner) != 0; }),
-                 calls_.end());
-    for (auto& r : routines_)
-        if (gone.count(r.owner) && r.handle) {
-            r.handle.destroy();
-            r.handle = {};
-        }
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const Running& r) { return !r.handle; }),
-                    routines_.end());
-}
-
 void Scheduler::Clear() {
     calls_.clear();
     for (auto& r : routines_)

@@ -1,7 +1,6 @@
 #pragma once
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/Ref.hpp"
@@ -35,7 +34,17 @@ public:
 
     void RunDueCalls();       // also the timed destructions
     void RunDueRoutines();
-    void Forget(const std::unordered_set<const Behaviour*>& gone);  // behaviours destroyed this frame
+    // Drops what belongs to behaviours destroyed this frame (isGone(const Behaviour*)).
+    template <class IsGone>
+    void Forget(IsGone&& isGone) {
+        std::erase_if(calls_, [&](const Call& c) { return isGone(c.owner); });
+        for (auto& r : routines_)
+            if (r.handle && isGone(r.owner)) {
+                r.handle.destroy();
+                r.handle = {};
+            }
+        std::erase_if(routines_, [](const Running& r) { return !r.handle; });
+    }
     void Clear();
 
     std::size_t pendingCalls() const { return calls_.size(); }
