@@ -481,10 +481,7 @@ static void FollowWithSensorBody(BodyHost& h) {
 // b2Fixture keeps it in a protected member; a pointer to that member may be taken
 // through a derived class and used on any fixture.
 struct FixtureProxies : b2Fixture {
-    static const b2AABB& FatBox(const b2World& world, const b2Fixture& f, int child) {
-        const b2FixtureProxy* proxies = f.*(&FixtureProxies::m_proxies);
-        return world.GetContactManager().m_broadPhase.GetFatAABB(proxies[child].proxyId);
-    }
+    static const b2FixtureProxy& Of(const b2Fixture& f, int child) { return (f.*(&FixtureProxies::m_proxies))[child]; }
 };
 
 // Box2D looks at a pair in a step when either body is awake (and not static), and
@@ -494,26 +491,28 @@ struct FixtureProxies : b2Fixture {
 // side. Possible partners: the bodies of its pairs (a pair whose boxes came apart
 // ends in the step, if a side is awake), and of every shape whose padded box
 // overlaps one of its own (Box2D makes those pairs at the start of the step).
-static bool AllItMayMeetIsAwake(b2World& world, b2ContactFilter& filter, b2Body* b) {
+static bool AllItMayMeetIsAwake(const b2World& world, b2ContactFilter& filter, b2Body* b) {
     auto active = [](const b2Body* other) { return other->IsAwake() && other->GetType() != b2_staticBody; };
     for (b2ContactEdge* ce = b->GetContactList(); ce; ce = ce->next)
         if (!active(ce->other)) return false;
-    struct Partners : b2QueryCallback {
-        b2ContactFilter* filter = nullptr;
+    const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
+    struct Partners {  // the broad phase's query, inlined here
+        const b2BroadPhase* broadPhase;
+        b2ContactFilter* filter;
         b2Fixture* mine = nullptr;
         bool allAwake = true;
-        bool ReportFixture(b2Fixture* other) override {
+        bool QueryCallback(int32 proxyId) {
+            b2Fixture* other = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId))->fixture;
             const b2Body* body = other->GetBody();
             if (body == mine->GetBody() || !filter->ShouldCollide(mine, other)) return true;
             allAwake = body->IsAwake() && body->GetType() != b2_staticBody;
             return allAwake;  // stops at the first that is not
         }
-    } partners;
-    partners.filter = &filter;
+    } partners{&broadPhase, &filter};
     for (b2Fixture* f = b->GetFixtureList(); f && partners.allAwake; f = f->GetNext())
         for (int child = 0; child < f->GetShape()->GetChildCount() && partners.allAwake; ++child) {
             partners.mine = f;
-            world.QueryAABB(&partners, FixtureProxies::FatBox(world, *f, child));
+            broadPhase.Query(&partners, broadPhase.GetFatAABB(FixtureProxies::Of(*f, child).proxyId));
         }
     return partners.allAwake;
 }
