@@ -31,12 +31,14 @@ protected:
     virtual void OnObjectListensForTriggers() {}
 
 private:
+    friend class Engine;
     friend class GameObject;
     friend class Scene;
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool destroyRequested_ = false;
     bool isBehaviour_ = false;  // known from its type when added: no cast needed to ask
+    bool handlesTriggerEntries_ = false;  // a behaviour whose class has an OnTriggerEnter; from its type too
     bool gone_ = false;         // destroyed: being dropped from the scene's lists
 };
 

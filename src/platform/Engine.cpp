@@ -60,12 +60,27 @@ void Engine::Destroy(Component& component) { scene_->RequestDestroy(component); 
 // the frame, and gets its entries until then (see PhysicsWorld.hpp).
 void Engine::DispatchTriggerEnter(GameObject& target, Collider& other) {
     if (!target.activeInHierarchy()) return;
-    // A behaviour added by an earlier handler waits for the next entry.
-    std::vector<Behaviour*> receivers;
-    for (auto& c : target.components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) receivers.push_back(b);
-    for (Behaviour* b : receivers)
-        if (b->started() && b->isActiveAndEnabled()) b->OnTriggerEnter(other);
+    // Only behaviours whose class handles entries: the others' handler is empty. A
+    // behaviour added by an earlier handler waits for the next entry, so they are
+    // listed first (on the stack while they are few, as they nearly always are).
+    constexpr std::size_t kFew = 8;
+    Behaviour* few[kFew];
+    std::vector<Behaviour*> many;
+    std::size_t n = 0;
+    for (auto& c : target.components()) {
+        if (!c->handlesTriggerEntries_) continue;
+        auto* b = static_cast<Behaviour*>(c.get());
+        if (n < kFew)
+            few[n] = b;
+        else {
+            if (many.empty()) many.assign(few, few + kFew);
+            many.push_back(b);
+        }
+        ++n;
+    }
+    Behaviour* const* receivers = n <= kFew ? few : many.data();
+    for (std::size_t i = 0; i < n; ++i)
+        if (Behaviour* b = receivers[i]; b->started() && b->isActiveAndEnabled()) b->OnTriggerEnter(other);
 }
 
 void Engine::LoadScene(int buildIndex) {

@@ -84,6 +84,7 @@ public:
         auto c = std::make_shared<T>(std::forward<Args>(args)...);
         T& ref = *c;
         c->isBehaviour_ = std::is_base_of_v<Behaviour, T>;
+        c->handlesTriggerEntries_ = HandlesTriggerEntries<T>();
         Attach(std::move(c), HandlesTriggerEntries<T>(), StepsEachFrame<T>(), StepsEachPhysicsStep<T>());
         return ref;
     }

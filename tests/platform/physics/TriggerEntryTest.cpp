@@ -369,3 +369,50 @@ TEST_F(TriggerEntryTest, MovedTriggersSleepThroughStepsWhereTheOtherSideIsAwake)
     Step();
     EXPECT_EQ(Take(), (Entries{"crab<-rock", "rock<-crab"}));
 }
+
+namespace {
+// Numbered entry logs; the first one adds another log to its object at its first entry.
+class NumberedLog : public Behaviour {
+public:
+    explicit NumberedLog(int n) : n_(n) {}
+    void OnTriggerEnter(Collider& other) override {
+        entries.push_back(std::to_string(n_) + "<-" + other.gameObject().name);
+        if (n_ == 1 && !added_) {
+            added_ = true;
+            gameObject().AddComponent<NumberedLog>(99);
+        }
+    }
+
+private:
+    int n_;
+    bool added_ = false;
+};
+class NoEntries : public Behaviour {
+public:
+    void FrameStep() override {}
+};
+}  // namespace
+
+// Every behaviour that handles entries gets them, in the order they were added,
+// however many there are; one added by a handler waits for the next entry.
+TEST_F(TriggerEntryTest, EveryHandlerOfAnObjectInOrderAndOneAddedMeanwhileWaits) {
+    GameObject& crowd = e->CreateObject("crowd");
+    for (int i = 1; i <= 12; ++i) {
+        crowd.AddComponent<NumberedLog>(i);
+        if (i % 4 == 0) crowd.AddComponent<NoEntries>();
+    }
+    crowd.AddComponent<CircleCollider>().radius = 0.5f;
+    GameObject& wave = Make("wave", {5, 0}, BodyType::Kinematic, true);
+    Step();
+    wave.transform().SetPosition({0.5f, 0, 0});
+    Step();
+    Entries expected{"wave<-crowd"};
+    for (int i = 1; i <= 12; ++i) expected.push_back(std::to_string(i) + "<-wave");
+    EXPECT_EQ(Take(), expected);
+    wave.transform().SetPosition({5, 0, 0});
+    Step();
+    wave.transform().SetPosition({0.5f, 0, 0});
+    Step(2);  // the newcomer started meanwhile
+    expected.push_back("99<-wave");
+    EXPECT_EQ(Take(), expected);
+}
