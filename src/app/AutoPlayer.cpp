@@ -65,13 +65,15 @@ void AutoPlayer::Tap(Key key) {
     releaseNext_.push_back(key);
 }
 
-// Once a frame, one walk of the scene's index per tag: the rest of the frame's
-// looks read these lists (nothing in the scene changes while the bot looks).
+// Once a frame, one walk of each tag's list in the scene's index (held, not looked
+// up): the rest of the frame's looks read what it saw (nothing in the scene changes
+// while the bot looks).
 void AutoPlayer::Look() {
     for (std::size_t k = 0; k < kKinds; ++k) {
+        if (!tagLists_[k]) tagLists_[k] = &engine_.scene().KeptTag(kTags[k]);
         std::vector<Sighting>& seen = sights_[k];
         seen.clear();
-        engine_.scene().ForEachWithTag(kTags[k], [&](engine::GameObject& o) {
+        engine::Scene::ForEachFindable(*tagLists_[k], [&](engine::GameObject& o) {
             seen.push_back({&o, o.id(), glm::vec2(o.transform().position())});
         });
     }

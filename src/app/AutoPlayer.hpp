@@ -95,6 +95,7 @@ private:
     double lastLifebuoy_ = -10, lastBanana_ = -10, lastHelicopter_ = -10;
     bool facingLeft_ = false;
     std::array<std::vector<Sighting>, kKinds> sights_;
+    std::array<const std::vector<engine::GameObject*>*, kKinds> tagLists_{};  // the scene's, for its life
     std::vector<std::pair<long, float>> eggX_, eggXNext_;  // where each egg was last frame, to tell where it flies
     struct Seen {
         long id;

@@ -52,7 +52,14 @@ public:
     std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
     template <class F>
     void ForEachWithTag(std::string_view tag, F&& f) const {
-        for (GameObject* o : index_.With(ObjectLabel::Tag, tag))
+        ForEachFindable(index_.With(ObjectLabel::Tag, tag), f);
+    }
+    // A tag's list held from one frame to the next, valid for the scene's life (see
+    // SceneIndex::KeptTag), and the walk that ForEachWithTag makes of it.
+    const std::vector<GameObject*>& KeptTag(std::string_view tag) { return index_.KeptTag(tag); }
+    template <class F>
+    static void ForEachFindable(const std::vector<GameObject*>& list, F&& f) {
+        for (GameObject* o : list)
             if (Findable(*o)) f(*o);
     }
     const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }

@@ -30,7 +30,7 @@ void SceneIndex::Relabel(GameObject& o, ObjectLabel::Kind kind, const std::strin
     Buckets& b = Of(kind);
     if (auto it = b.find(from); it != b.end()) {
         Remove(it->second.list, o);
-        if (it->second.list.empty() && !it->second.dropping) b.erase(it);
+        if (it->second.list.empty() && !it->second.dropping && kind == ObjectLabel::Name) b.erase(it);
     }
     Insert(b[to].list, o);
 }
@@ -50,7 +50,7 @@ void SceneIndex::FinishDrops() {
         if (it == b.end()) continue;
         std::erase_if(it->second.list, [](GameObject* o) { return o->destroyed_; });
         it->second.dropping = false;
-        if (it->second.list.empty()) b.erase(it);
+        if (it->second.list.empty() && kind == ObjectLabel::Name) b.erase(it);
     }
     touched_.clear();
 }
@@ -58,13 +58,19 @@ void SceneIndex::FinishDrops() {
 void SceneIndex::Clear() {
     touched_.clear();
     byName_.clear();
-    byTag_.clear();
+    for (auto& [tag, bucket] : byTag_) bucket = Bucket{};
 }
 
 const std::vector<GameObject*>& SceneIndex::With(ObjectLabel::Kind kind, std::string_view label) const {
     const Buckets& b = Of(kind);
     auto it = b.find(label);
     return it == b.end() ? kNone : it->second.list;
+}
+
+const std::vector<GameObject*>& SceneIndex::KeptTag(std::string_view tag) {
+    auto it = byTag_.find(tag);
+    if (it == byTag_.end()) it = byTag_.emplace(std::string(tag), Bucket{}).first;
+    return it->second.list;
 }
 
 }  // namespace engine

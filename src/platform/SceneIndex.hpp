@@ -13,7 +13,8 @@ class GameObject;
 // The scene's objects by name and by tag, each list in creation order, so that a
 // lookup walks only the objects that carry the label it asks for. Kept up to date
 // as objects are made, renamed, re-tagged and destroyed; being switched on or off
-// or about to be destroyed is checked by the lookups themselves.
+// or about to be destroyed is checked by the lookups themselves. A name's list goes
+// when it empties; a tag's stays (see KeptTag).
 class SceneIndex {
 public:
     void Add(GameObject& o);
@@ -26,6 +27,10 @@ public:
 
     // The objects with this label, in creation order (some may be gone or switched off).
     const std::vector<GameObject*>& With(ObjectLabel::Kind kind, std::string_view label) const;
+    // The same list for a tag, which stays where it is for the index's life: tags are
+    // few, so their lists are kept even while no object carries them. Code that reads
+    // the same tags every frame holds these instead of looking the tags up each time.
+    const std::vector<GameObject*>& KeptTag(std::string_view tag);
 
 private:
     struct Hash {

@@ -30,6 +30,13 @@ GameObject* FirstBy(Engine& e, bool byTag, const std::string& label) {
     return nullptr;
 }
 
+// A kept tag list, walked as the lookups walk it.
+std::vector<GameObject*> Walk(const std::vector<GameObject*>& kept) {
+    std::vector<GameObject*> out;
+    Scene::ForEachFindable(kept, [&](GameObject& o) { out.push_back(&o); });
+    return out;
+}
+
 std::vector<GameObject*> AllByTag(Engine& e, const std::string& tag) {
     std::vector<GameObject*> out;
     for (auto& o : e.scene().objects())
@@ -39,7 +46,8 @@ std::vector<GameObject*> AllByTag(Engine& e, const std::string& tag) {
 
 // Objects made (some as children), renamed, re-tagged, switched off and on and
 // destroyed (some renaming themselves on the way out), in a random order: after
-// every change the indexed lookups give what a walk over the scene gives.
+// every change the indexed lookups give what a walk over the scene gives, and so do
+// the tag lists held from before any object carried the tag, through a scene cleared.
 TEST(SceneIndexTest, LookupsByNameAndTagFollowEveryChange) {
     for (unsigned seed = 1; seed <= 4; ++seed) {
         SCOPED_TRACE(seed);
@@ -47,7 +55,10 @@ TEST(SceneIndexTest, LookupsByNameAndTagFollowEveryChange) {
         std::mt19937 rng(seed);
         auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
         auto label = [&] { return kLabels[pick(kLabels.size())]; };
+        std::vector<const std::vector<GameObject*>*> kept;
+        for (const std::string& l : kLabels) kept.push_back(&e->scene().KeptTag(l));
         for (int step = 0; step < 600; ++step) {
+            if (step == 300) e->scene().DestroyAll();
             const auto& objects = e->scene().objects();
             GameObject* some = objects.empty() ? nullptr : objects[pick(objects.size())].get();
             switch (pick(7)) {
@@ -69,6 +80,10 @@ TEST(SceneIndexTest, LookupsByNameAndTagFollowEveryChange) {
                 ASSERT_EQ(e->Find(l), FirstBy(*e, false, l)) << "step " << step << " name " << l;
                 ASSERT_EQ(e->FindWithTag(l), FirstBy(*e, true, l)) << "step " << step << " tag " << l;
                 ASSERT_EQ(e->FindAllWithTag(l), AllByTag(*e, l)) << "step " << step << " tag " << l;
+            }
+            for (std::size_t i = 0; i < kLabels.size(); ++i) {
+                ASSERT_EQ(Walk(*kept[i]), AllByTag(*e, kLabels[i])) << "step " << step << " kept tag " << kLabels[i];
+                ASSERT_EQ(kept[i], &e->scene().KeptTag(kLabels[i]));
             }
         }
         EXPECT_EQ(e->Find("renamed-on-destroy"), nullptr);
