@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -33,9 +35,35 @@ public:
     const std::vector<GameObject*>& KeptTag(std::string_view tag);
 
 private:
+    // Labels are short and looked up many times a frame: read eight (or four)
+    // bytes at a time, the last read overlapping, and mixed; no library call.
     struct Hash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+        std::size_t operator()(std::string_view s) const {
+            const char* p = s.data();
+            const std::size_t n = s.size();
+            std::uint64_t h = n * 0x9E3779B97F4A7C15ull;
+            if (n >= 8) {
+                for (std::size_t i = 0; i + 8 < n; i += 8) h = Mix(h ^ Load<std::uint64_t>(p + i));
+                h = Mix(h ^ Load<std::uint64_t>(p + n - 8));
+            } else if (n >= 4) {
+                h = Mix(h ^ (std::uint64_t(Load<std::uint32_t>(p)) << 32 | Load<std::uint32_t>(p + n - 4)));
+            } else if (n > 0) {
+                const auto byte = [&](std::size_t i) { return std::uint64_t(static_cast<unsigned char>(p[i])); };
+                h = Mix(h ^ (byte(0) << 16 | byte(n / 2) << 8 | byte(n - 1)));
+            }
+            return static_cast<std::size_t>(h);
+        }
+        template <class W>
+        static W Load(const char* p) {
+            W w;
+            std::memcpy(&w, p, sizeof w);
+            return w;
+        }
+        static std::uint64_t Mix(std::uint64_t h) {
+            h *= 0xFF51AFD7ED558CCDull;
+            return h ^ (h >> 32);
+        }
     };
     struct Bucket {
         std::vector<GameObject*> list;
