@@ -9,26 +9,13 @@
 
 namespace engine {
 
-glm::vec3 Transform::position() const {
-    if (!parent_) return localPosition_;
-    return parent_->TransformPoint(localPosition_);
-}
-
 void Transform::SetPosition(glm::vec3 p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-}
-
-glm::quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
 }
 
 void Transform::SetRotation(glm::quat q) {
     q = glm::normalize(q);
     localRotation_ = parent_ ? glm::inverse(parent_->rotation()) * q : q;
-}
-
-glm::vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
 }
 
 glm::quat Transform::FromEuler(glm::vec3 d) {

@@ -26,11 +26,12 @@ public:
     glm::vec3 localScale() const { return localScale_; }
     void SetLocalScale(glm::vec3 s) { localScale_ = s; }
 
-    glm::vec3 position() const;
+    // Asked many times a frame, mostly of objects without a parent: that case is inline.
+    glm::vec3 position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
     void SetPosition(glm::vec3 p);
-    glm::quat rotation() const;
+    glm::quat rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
     void SetRotation(glm::quat q);
-    glm::vec3 lossyScale() const;
+    glm::vec3 lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
     // Euler angles in degrees; applied z, then x, then y.
     glm::vec3 eulerAngles() const { return ToEuler(rotation()); }
