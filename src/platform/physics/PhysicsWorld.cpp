@@ -491,36 +491,40 @@ struct FixtureProxies : b2Fixture {
 // side. Possible partners: the bodies of its pairs (a pair whose boxes came apart
 // ends in the step, if a side is awake), and of every shape whose padded box
 // overlaps one of its own (Box2D makes those pairs at the start of the step).
-static bool AllItMayMeetIsAwake(const b2World& world, b2ContactFilter& filter, b2Body* b) {
-    auto active = [](const b2Body* other) { return other->IsAwake() && other->GetType() != b2_staticBody; };
-    for (b2ContactEdge* ce = b->GetContactList(); ce; ce = ce->next)
-        if (!active(ce->other)) return false;
-    const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
-    struct Partners {  // the broad phase's query, inlined here
-        const b2BroadPhase* broadPhase;
-        b2ContactFilter* filter;
-        b2Fixture* mine = nullptr;
-        bool allAwake = true;
-        bool QueryCallback(int32 proxyId) {
-            b2Fixture* other = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId))->fixture;
-            const b2Body* body = other->GetBody();
-            if (body == mine->GetBody() || !filter->ShouldCollide(mine, other)) return true;
-            allAwake = body->IsAwake() && body->GetType() != b2_staticBody;
-            return allAwake;  // stops at the first that is not
-        }
-    } partners{&broadPhase, &filter};
-    for (b2Fixture* f = b->GetFixtureList(); f && partners.allAwake; f = f->GetNext())
-        for (int child = 0; child < f->GetShape()->GetChildCount() && partners.allAwake; ++child) {
-            partners.mine = f;
-            broadPhase.Query(&partners, broadPhase.GetFatAABB(FixtureProxies::Of(*f, child).proxyId));
-        }
-    return partners.allAwake;
-}
-
-static void SleepThroughStepIfMet(b2World& world, b2ContactFilter& filter, b2Body* b) {
-    if (!b || !b->IsAwake() || !b->IsEnabled() || !b->GetFixtureList()) return;
-    if (b->GetLinearVelocity().x != 0.f || b->GetLinearVelocity().y != 0.f || b->GetAngularVelocity() != 0.f) return;
-    if (AllItMayMeetIsAwake(world, filter, b)) b->SetAwake(false);
+// The shapes that are not awake (static, or asleep) are listed once, before.
+void PhysicsWorld::SleepSensorBodiesThatNeedNotWake() {
+    auto active = [](const b2Body* b) { return b->IsAwake() && b->GetType() != b2_staticBody; };
+    const b2BroadPhase& broadPhase = world_->GetContactManager().m_broadPhase;
+    idle_.clear();
+    auto listIdle = [&](b2Body* b) {
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+            for (int child = 0; child < f->GetShape()->GetChildCount(); ++child)
+                idle_.push_back({f, &broadPhase.GetFatAABB(FixtureProxies::Of(*f, child).proxyId)});
+    };
+    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext())
+        if (b->IsEnabled() && !active(b)) listIdle(b);
+    auto mayMeetIdle = [&](b2Body* b) {
+        for (b2ContactEdge* ce = b->GetContactList(); ce; ce = ce->next)
+            if (!active(ce->other)) return true;
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+            for (int child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+                const b2AABB& box = broadPhase.GetFatAABB(FixtureProxies::Of(*f, child).proxyId);
+                for (const IdleShape& idle : idle_)
+                    if (b2TestOverlap(box, *idle.box) && idle.fixture->GetBody() != b &&
+                        contacts_->ShouldCollide(f, idle.fixture))
+                        return true;
+            }
+        return false;
+    };
+    // One put to sleep is idle for those after it, so of a pair, one side stays awake.
+    hosts_.ForEach([&](BodyHost& h) {
+        b2Body* b = h.sensorBody;
+        if (!b || !b->IsAwake() || !b->IsEnabled() || !b->GetFixtureList()) return;
+        if (b->GetLinearVelocity().x != 0.f || b->GetLinearVelocity().y != 0.f || b->GetAngularVelocity() != 0.f) return;
+        if (mayMeetIdle(b)) return;
+        b->SetAwake(false);
+        listIdle(b);
+    });
 }
 
 // A body standing still that nothing pulls (kinematic, weightless dynamic, a
@@ -597,9 +601,8 @@ void PhysicsWorld::PhysicsStep(float dt) {
         if (h.sensorBody) h.sensorAtStep = h.sensorBody->GetTransform();
     });
     // Last, once every body that is to be awake is: sensor bodies that need not be
-    // awake sleep through the step. One put to sleep counts as asleep for those after
-    // it, so each pair keeps a side awake.
-    if (restStillBodies) hosts_.ForEach([&](BodyHost& h) { SleepThroughStepIfMet(*world_, *contacts_, h.sensorBody); });
+    // awake sleep through the step.
+    if (restStillBodies) SleepSensorBodiesThatNeedNotWake();
     // 3. The world step, then bodies to transforms.
     world_->Step(dt, velocityIterations, positionIterations);
     const b2Vec2 g = world_->GetGravity();

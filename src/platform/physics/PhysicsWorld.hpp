@@ -10,6 +10,8 @@
 #include "platform/Subsystem.hpp"
 
 class b2World;
+class b2Fixture;
+struct b2AABB;
 
 namespace engine {
 
@@ -132,6 +134,7 @@ private:
     void DestroyFixtures(Collider& c);
     void ApplyMass(BodyHost& h);
     void WriteBack(BodyHost& h);
+    void SleepSensorBodiesThatNeedNotWake();
 
     Engine& engine_;
     std::unique_ptr<b2World> world_;
@@ -144,6 +147,12 @@ private:
     // Objects that got a body since the last step: the colliders whose chain passes
     // through one may now belong to it. Only compared, never followed (they may be gone).
     std::vector<const Transform*> gainedBody_;
+    // Shapes of static and sleeping bodies, with their padded boxes, listed before a step.
+    struct IdleShape {
+        b2Fixture* fixture;
+        const b2AABB* box;
+    };
+    std::vector<IdleShape> idle_;
 };
 
 }  // namespace engine
