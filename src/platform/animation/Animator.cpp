@@ -98,6 +98,7 @@ void Animator::Enter(const std::string& state) {
     }
     state_ = state;
     clip_ = &it->second;
+    length_ = clip_->length();
     FindCandidates();
     settled_ = false;
     clipTime_ = 0;
@@ -111,7 +112,7 @@ void Animator::Enter(const std::string& state) {
 void Animator::Play(float dt) {
     if (dt <= 0) return;
     stateTime_ += dt;
-    const float length = clip_->length();
+    const float length = length_;
     if (!clip_->loop || length <= 0) {
         if (ended_) return;
         const float next = std::min(clipTime_ + dt, std::max(length, 0.f));
@@ -178,7 +179,7 @@ bool Animator::CanCall() const {
 // Calls the events in (after, upTo] of the current pass, or those at time 0 when a
 // pass starts, in time order, on every behaviour of this object that has the method.
 void Animator::FireDue(float after, float upTo, bool atStart) {
-    const float length = clip_->length();
+    const float length = length_;
     auto isDue = [&](const AnimationEvent& e) {
         const float t = std::clamp(e.time, 0.f, length);
         return atStart ? t <= 0 : (t > after && t <= upTo);

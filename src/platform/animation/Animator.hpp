@@ -102,6 +102,7 @@ private:
 
     AnimatorControllerRef playing_;          // the controller state_ belongs to
     const AnimationClip* clip_ = nullptr;
+    float length_ = 0;                       // clip_->length(), asked every frame
     std::vector<std::size_t> candidates_;    // indices of the transitions that can leave state_
     // No transition held at the last look, and nothing the conditions read (state,
     // triggers, floats, the clip's end) changed since: the look can be skipped.
