@@ -214,8 +214,8 @@ void NavigationSystem::RequestTarget(NavMeshAgent& a, bool mayKeepPath) {
 // Chasers set a new destination nearly every frame. When Detour's search for the
 // new one would find the very path the agent has (always so when it stands in the
 // target's polygon; else the same quick search the crowd makes, run here, says
-// so), only the path's end moves, and everything else is left as the search
-// would leave it, without the crowd rebuilding the agent's surroundings.
+// so), only the path's end moves and the rest is set as the search sets it, but
+// the crowd does not rebuild the agent's surroundings (only avoidance reads them).
 bool NavigationSystem::KeepsItsPath(dtCrowdAgent& ag, unsigned int ref, const float* pos) {
     const int n = ag.corridor.getPathCount();
     if (ag.state != DT_CROWDAGENT_STATE_WALKING || ag.targetState != DT_CROWDAGENT_TARGET_VALID || n < 1 ||
@@ -238,7 +238,7 @@ bool NavigationSystem::KeepsItsPath(dtCrowdAgent& ag, unsigned int ref, const fl
     pathScratch_.assign(path, path + n);
     ag.corridor.setCorridor(pos, pathScratch_.data(), n);
     dtVcopy(ag.targetPos, pos);
-    ag.targetReplanTime = 0;
+    ag.targetReplanTime = 0;  // restarted a step early: it only counts for a path that ends short
     ag.partial = false;
     if (ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) ag.boundary.reset();  // only avoidance reads it
     return true;
