@@ -491,24 +491,64 @@ struct FixtureProxies : b2Fixture {
 // side. Possible partners: the bodies of its pairs (a pair whose boxes came apart
 // ends in the step, if a side is awake), and of every shape whose padded box
 // overlaps one of its own (Box2D makes those pairs at the start of the step).
-// The shapes that are not awake (static, or asleep) are listed once, before.
+// The shapes that are not awake (static, or asleep) are listed once, when a
+// sensor body could sleep, and looked through. When there are many (a crowd put
+// to sleep) the broad phase is asked instead, and it is asked about at most
+// kLooksAtMost shapes a step: past that, sensor bodies stay awake as before. So
+// the check costs little where it pays, and a crowd never costs the square of
+// its size.
 void PhysicsWorld::SleepSensorBodiesThatNeedNotWake() {
+    constexpr std::size_t kListAtMost = 32;
+    int looksLeft = 256;
     auto active = [](const b2Body* b) { return b->IsAwake() && b->GetType() != b2_staticBody; };
     const b2BroadPhase& broadPhase = world_->GetContactManager().m_broadPhase;
+    auto fatBox = [&](const b2Fixture& f, int child) -> const b2AABB& {
+        return broadPhase.GetFatAABB(FixtureProxies::Of(f, child).proxyId);
+    };
+    bool listed = false, tooMany = false;
     idle_.clear();
     auto listIdle = [&](b2Body* b) {
-        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
-            for (int child = 0; child < f->GetShape()->GetChildCount(); ++child)
-                idle_.push_back({f, &broadPhase.GetFatAABB(FixtureProxies::Of(*f, child).proxyId)});
+        for (b2Fixture* f = b->GetFixtureList(); f && !tooMany; f = f->GetNext())
+            for (int child = 0; child < f->GetShape()->GetChildCount(); ++child) idle_.push_back({f, &fatBox(*f, child)});
+        tooMany = tooMany || idle_.size() > kListAtMost;
     };
-    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext())
-        if (b->IsEnabled() && !active(b)) listIdle(b);
+    auto listAllIdle = [&] {
+        listed = true;
+        for (b2Body* b = world_->GetBodyList(); b && !tooMany; b = b->GetNext())
+            if (b->IsEnabled() && !active(b)) listIdle(b);
+    };
+    struct Partners {  // the broad phase's query, inlined here
+        const b2BroadPhase* broadPhase;
+        b2ContactFilter* filter;
+        b2Fixture* mine = nullptr;
+        int* looksLeft = nullptr;
+        bool idleMet = false;
+        bool QueryCallback(int32 proxyId) {
+            if (--*looksLeft < 0) {
+                idleMet = true;  // not known: as if
+                return false;
+            }
+            b2Fixture* other = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId))->fixture;
+            const b2Body* body = other->GetBody();
+            if (body == mine->GetBody() || !filter->ShouldCollide(mine, other)) return true;
+            idleMet = !body->IsAwake() || body->GetType() == b2_staticBody;
+            return !idleMet;  // stops at the first idle one
+        }
+    };
     auto mayMeetIdle = [&](b2Body* b) {
         for (b2ContactEdge* ce = b->GetContactList(); ce; ce = ce->next)
             if (!active(ce->other)) return true;
+        if (!listed) listAllIdle();
         for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
             for (int child = 0; child < f->GetShape()->GetChildCount(); ++child) {
-                const b2AABB& box = broadPhase.GetFatAABB(FixtureProxies::Of(*f, child).proxyId);
+                const b2AABB& box = fatBox(*f, child);
+                if (tooMany) {
+                    if (looksLeft <= 0) return true;
+                    Partners partners{&broadPhase, contacts_.get(), f, &looksLeft};
+                    broadPhase.Query(&partners, box);
+                    if (partners.idleMet) return true;
+                    continue;
+                }
                 for (const IdleShape& idle : idle_)
                     if (b2TestOverlap(box, *idle.box) && idle.fixture->GetBody() != b &&
                         contacts_->ShouldCollide(f, idle.fixture))
@@ -523,7 +563,7 @@ void PhysicsWorld::SleepSensorBodiesThatNeedNotWake() {
         if (b->GetLinearVelocity().x != 0.f || b->GetLinearVelocity().y != 0.f || b->GetAngularVelocity() != 0.f) return;
         if (mayMeetIdle(b)) return;
         b->SetAwake(false);
-        listIdle(b);
+        if (!tooMany) listIdle(b);
     });
 }
 
