@@ -346,28 +346,60 @@ TEST_F(TriggerEntryTest, StillBodiesSleepAndTheirTriggersStillFire) {
 // A trigger moved by code every step sleeps through the step when everything it
 // may meet is awake (one side awake is enough for its pairs to be looked at), and
 // stays awake for anything static or asleep: the entries are the same as ever.
+// Far away, a few still shapes (looked through in a list), many (the broad phase
+// is asked), or a pile of them under a moving weed (the broad phase is asked about
+// so many that the walkers, checked after it, stay awake).
 TEST_F(TriggerEntryTest, MovedTriggersSleepThroughStepsWhereTheOtherSideIsAwake) {
-    GameObject& crab = Make("crab", {-3, 3}, BodyType::Kinematic, true);
-    GameObject& fish = Make("fish", {3, 3}, BodyType::Kinematic, true);
-    Make("rock", {0, 0}, std::nullopt, false);  // solid, of the static world
-    int asleepWhileApart = 0;
-    for (int i = 1; i <= 30; ++i) {  // walking into each other, 0.1 m a step each
-        crab.transform().SetPosition({-3 + 0.1f * i, 3, 0});
-        fish.transform().SetPosition({3 - 0.1f * i, 3, 0});
-        Step();
-        if (i < 10) asleepWhileApart += Awake(world) == 0 ? 1 : 0;
-    }
-    EXPECT_EQ(asleepWhileApart, 9);  // nothing near them: they slept through those steps
-    EXPECT_EQ(Take(), (Entries{"crab<-fish", "fish<-crab"}));  // met, though each slept alone
+    struct Case {
+        int pebbles;
+        bool weed;
+        int asleepWhileApart;
+    };
+    for (const Case& c : {Case{0, false, 9}, Case{40, false, 9}, Case{300, true, 0}}) {
+        SCOPED_TRACE(c.pebbles);
+        e = testing_support::MakeEngine();
+        PhysicsWorld& w = e->AddSubsystem<PhysicsWorld>(*e);
+        w.SetGravity({0, 0});
+        entries.clear();
+        GameObject* weed = nullptr;
+        if (c.weed) {  // silent: meets none of the pebbles, but sees them all
+            weed = &e->CreateObject("weed");
+            weed->transform().SetPosition({-30, -30, 0});
+            weed->AddComponent<Rigidbody>().SetBodyType(BodyType::Kinematic);
+            weed->AddComponent<CircleCollider>().SetTrigger(true);
+        }
+        for (int i = 0; i < c.pebbles; ++i) {  // silent, still, of the static world
+            GameObject& p = e->CreateObject("pebble");
+            p.transform().SetPosition({c.weed ? -30.f : -30.f + i, -30, 0});
+            p.AddComponent<CircleCollider>().SetTrigger(true);
+        }
+        GameObject& crab = Make("crab", {-3, 3}, BodyType::Kinematic, true);
+        GameObject& fish = Make("fish", {3, 3}, BodyType::Kinematic, true);
+        Make("rock", {0, 0}, std::nullopt, false);  // solid, of the static world
+        int asleepWhileApart = 0;
+        for (int i = 1; i <= 30; ++i) {  // walking into each other, 0.1 m a step each
+            if (weed) weed->transform().SetPosition({-30 + 0.001f * i, -30, 0});
+            crab.transform().SetPosition({-3 + 0.1f * i, 3, 0});
+            fish.transform().SetPosition({3 - 0.1f * i, 3, 0});
+            Step();
+            const b2Body* crabs = crab.GetComponent<Rigidbody>()->body();
+            int awake = 0;
+            for (const b2Body* b = w.world().GetBodyList(); b; b = b->GetNext())
+                if (b != crabs && b->GetPosition() == crabs->GetPosition()) awake += b->IsAwake();  // its sensor body
+            if (i < 10) asleepWhileApart += awake == 0 ? 1 : 0;
+        }
+        EXPECT_EQ(asleepWhileApart, c.asleepWhileApart);
+        EXPECT_EQ(Take(), (Entries{"crab<-fish", "fish<-crab"}));  // met, though each may have slept alone
 
-    crab.transform().SetPosition({0.5f, 0, 0});  // onto the rock
-    Step(3);
-    EXPECT_EQ(Take(), (Entries{"crab<-rock", "rock<-crab"}));
-    crab.transform().SetPosition({20, 20, 0});  // far away in one step: the pair ends
-    Step();
-    crab.transform().SetPosition({0.5f, 0, 0});
-    Step();
-    EXPECT_EQ(Take(), (Entries{"crab<-rock", "rock<-crab"}));
+        crab.transform().SetPosition({0.5f, 0, 0});  // onto the rock
+        Step(3);
+        EXPECT_EQ(Take(), (Entries{"crab<-rock", "rock<-crab"}));
+        crab.transform().SetPosition({20, 20, 0});  // far away in one step: the pair ends
+        Step();
+        crab.transform().SetPosition({0.5f, 0, 0});
+        Step();
+        EXPECT_EQ(Take(), (Entries{"crab<-rock", "rock<-crab"}));
+    }
 }
 
 namespace {
