@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <pthread.h>
 #include <unistd.h>
@@ -70,6 +71,11 @@ int main(int argc, char** argv) {
     cli.add_option("--burst", http.rateBurst, "Requests a client may make at once before --rate applies")
         ->capture_default_str()
         ->check(CLI::PositiveNumber);
+    std::vector<std::string> proxies;
+    cli.add_option("--trusted-proxy", proxies,
+                   "A load balancer (ADDR, or a network ADDR/BITS) whose X-Forwarded-For header names the client; "
+                   "may be given again. From any other peer the header is ignored")
+        ->type_name("ADDR[/BITS]");
     cli.add_flag("--quiet", quiet, "No line per request");
     leaderboard::ReplayVerifier::Options replays;
     replays.program = leaderboard::ReplayVerifier::Beside(leaderboard::ReplayVerifier::kProgram);
@@ -107,6 +113,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string error;
+    for (const std::string& p : proxies)
+        if (!http.trustedProxies.Add(p, error)) {
+            std::cerr << "lifeguard-leaderboard: --trusted-proxy " << error << "\n";
+            return 2;
+        }
     auto secret = leaderboard::LoadSecret(secretFile, error);
     if (!secret) {
         std::cerr << "lifeguard-leaderboard: " << error << "\n";

@@ -45,6 +45,14 @@ HttpServer::HttpServer(LeaderboardService& service, HttpOptions options)
 
 HttpServer::~HttpServer() { Stop(); }
 
+std::string HttpServer::ClientAddress(const TrustedProxies& proxies, const httplib::Request& req) {
+    if (proxies.empty() || !proxies.Trusts(req.remote_addr)) return req.remote_addr;
+    std::string forwarded;
+    const auto [from, to] = req.headers.equal_range("X-Forwarded-For");
+    for (auto it = from; it != to; ++it) forwarded += (forwarded.empty() ? "" : ",") + it->second;
+    return proxies.Client(req.remote_addr, forwarded);
+}
+
 std::string HttpServer::url() const { return fmt::format("http://{}:{}", options_.host, port_); }
 
 bool HttpServer::Start(std::string& error) {
@@ -62,7 +70,7 @@ bool HttpServer::Start(std::string& error) {
 
     auto handler = [this](const httplib::Request& req, httplib::Response& res) {
         const auto started = std::chrono::steady_clock::now();
-        if (const int wait = limiter_.Admit(req.remote_addr + " " + req.path)) {
+        if (const int wait = limiter_.Admit(ClientAddress(options_.trustedProxies, req) + " " + req.path)) {
             res.set_header("Retry-After", std::to_string(wait));
             WriteJson(res, 429, LeaderboardService::Error(429, "too_many_requests",
                                                           "Too many requests; wait a moment and try again.").body);

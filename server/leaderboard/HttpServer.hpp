@@ -7,9 +7,11 @@
 
 #include "leaderboard/RateLimiter.hpp"
 #include "leaderboard/Service.hpp"
+#include "leaderboard/TrustedProxies.hpp"
 
 namespace httplib {
 class Server;
+struct Request;
 }
 
 namespace leaderboard {
@@ -20,6 +22,9 @@ struct HttpOptions {
     int threads = 32;         // connections served at once (each holds a thread while it is open)
     double ratePerSecond = 20;  // per client address and operation; 0: no limit
     double rateBurst = 40;
+    // Peers whose X-Forwarded-For names the client (a load balancer in front);
+    // from any other peer the header is ignored.
+    TrustedProxies trustedProxies;
     std::function<void(std::string_view)> log;  // one line per request (no bodies, no tokens)
 };
 
@@ -37,6 +42,8 @@ public:
     bool Start(std::string& error);
     void Stop();
     int port() const { return port_; }
+    // The address a request's limits are counted against (see TrustedProxies).
+    static std::string ClientAddress(const TrustedProxies& proxies, const httplib::Request& request);
     std::string url() const;
 
 private:
