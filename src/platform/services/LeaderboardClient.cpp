@@ -1,97 +1,36 @@
 #include "platform/services/LeaderboardClient.hpp"
 
+#include <cctype>
+
 #include <fmt/format.h>
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 namespace engine {
 
 using nlohmann::json;
 
-// The worker's side: one HTTP connection (kept alive between requests) and the token.
-class Connection {
+// A service in this process: called straight, on the main thread.
+class InProcessTransport : public LeaderboardTransport {
 public:
-    explicit Connection(const LeaderboardClient::Options& o)
-        : url_(o.url), inProcess_(o.inProcess), readTimeout_(o.readTimeout), proofTimeout_(o.proofTimeout) {
-        if (inProcess_ || url_.empty()) return;
-        client_ = std::make_unique<httplib::Client>(url_);
-        if (!client_->is_valid()) {
-            client_.reset();
-            return;
-        }
-        using namespace std::chrono;
-        client_->set_connection_timeout(duration_cast<seconds>(o.connectTimeout).count(),
-                                        duration_cast<microseconds>(o.connectTimeout % seconds(1)).count());
-        client_->set_read_timeout(duration_cast<seconds>(o.readTimeout).count(),
-                                  duration_cast<microseconds>(o.readTimeout % seconds(1)).count());
-        client_->set_write_timeout(duration_cast<seconds>(o.readTimeout).count(),
-                                   duration_cast<microseconds>(o.readTimeout % seconds(1)).count());
-        client_->set_keep_alive(true);
-        client_->set_tcp_nodelay(true);  // a request is headers then a small body: send both at once
+    explicit InProcessTransport(std::function<LeaderboardClient::Answer(const LeaderboardClient::Call&)> service)
+        : service_(std::move(service)) {}
+    bool blocking() const override { return true; }
+    void Send(const Request& r, Done done) override {
+        LeaderboardClient::Answer a = service_({r.method, r.target, r.authorization, r.body});
+        done({true, a.status, std::move(a.body), {}});
     }
-
-    // The answer's JSON object on a 2xx; otherwise false with the report.
-    bool Call(const std::string& method, const std::string& path, const json& body, json& out, std::string& report) {
-        const std::string authorization = token_.empty() ? std::string() : "Bearer " + token_;
-        const std::string text = method == "GET" ? std::string() : body.dump();
-        if (inProcess_) {
-            LeaderboardClient::Answer a = inProcess_({method, path, authorization, text});
-            return Interpret(a.status, a.body, out, report);
-        }
-        if (url_.empty()) {
-            report = "there is no leaderboard service in this game";
-            return false;
-        }
-        if (!client_) {
-            report = fmt::format("the leaderboard address '{}' is not one this game can use", url_);
-            return false;
-        }
-        httplib::Headers headers;
-        if (!authorization.empty()) headers.emplace("Authorization", authorization);
-        const bool proof = body.is_object() && body.contains("proof");
-        if (proof) SetReadTimeout(proofTimeout_);
-        auto res = method == "GET" ? client_->Get(path, headers) : client_->Post(path, headers, text, "application/json");
-        if (proof) SetReadTimeout(readTimeout_);
-        if (!res) {
-            const auto err = res.error();
-            if (err == httplib::Error::Read || err == httplib::Error::ConnectionTimeout)
-                report = fmt::format("the leaderboard at {} did not answer in time ({})", url_, httplib::to_string(err));
-            else
-                report = fmt::format("cannot reach the leaderboard at {} ({})", url_, httplib::to_string(err));
-            return false;
-        }
-        return Interpret(res->status, res->body, out, report);
-    }
-    void SetToken(std::string token) { token_ = std::move(token); }
 
 private:
-    void SetReadTimeout(std::chrono::milliseconds t) {
-        using namespace std::chrono;
-        client_->set_read_timeout(duration_cast<seconds>(t).count(), duration_cast<microseconds>(t % seconds(1)).count());
-    }
-    bool Interpret(int status, const std::string& text, json& out, std::string& report) const {
-        out = json::parse(text, nullptr, false);
-        const bool isObject = !out.is_discarded() && out.is_object();
-        if (status < 200 || status >= 300) {
-            const std::string message = isObject && out.contains("message") && out["message"].is_string()
-                                            ? out["message"].get<std::string>()
-                                            : std::string("the answer carried no readable reason");
-            report = fmt::format("HTTP {}: {}", status, message);
-            return false;
-        }
-        if (!isObject) {
-            report = fmt::format("the leaderboard at {} answered with something that is not its JSON",
-                                 inProcess_ ? std::string("this game") : url_);
-            return false;
-        }
-        return true;
-    }
+    std::function<LeaderboardClient::Answer(const LeaderboardClient::Call&)> service_;
+};
 
-    std::string url_;
-    std::function<LeaderboardClient::Answer(const LeaderboardClient::Call&)> inProcess_;
-    std::unique_ptr<httplib::Client> client_;
-    std::string token_;
-    std::chrono::milliseconds readTimeout_, proofTimeout_;
+// One request: what goes out, and how a 2xx answer's JSON object becomes what
+// the game is handed (a log-in also takes the session token).
+struct LeaderboardClient::Request {
+    std::string method, target;
+    json body;
+    std::function<std::function<void()>(const json& out, std::string& token)> read;
+    OnError error;
 };
 
 namespace {
@@ -111,19 +50,36 @@ bool Field(const json& j, const char* key, T& out) {
     }
 }
 
+// Percent-encodes a query value (the browser build has no cpp-httplib to do it).
+std::string EncodeQueryValue(const std::string& value) {
+    std::string out;
+    for (unsigned char c : value) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~')
+            out += static_cast<char>(c);
+        else
+            out += fmt::format("%{:02X}", c);
+    }
+    return out;
+}
+
 std::string Malformed(const char* what) { return fmt::format("the leaderboard's answer to {} is missing its fields", what); }
 
 }  // namespace
 
 LeaderboardClient::LeaderboardClient(Options options) : options_(std::move(options)) {
     if (options_.inProcess)
-        inline_ = std::make_unique<Connection>(options_);
-    else
-        worker_ = std::thread([this] { Run(); });
+        transport_ = std::make_unique<InProcessTransport>(options_.inProcess);
+    else if (options_.transport)
+        transport_ = std::move(options_.transport);
+    else if (!options_.url.empty())
+        transport_ = MakeNetworkTransport(options_.url, options_.connectTimeout);
+    // In-process, or with no service at all, everything runs in BeginFrame.
+    threaded_ = transport_ && transport_->blocking() && !options_.inProcess;
+    if (threaded_) worker_ = std::thread([this] { Run(); });
 }
 
 LeaderboardClient::~LeaderboardClient() {
-    if (inline_) return;  // nothing runs anywhere else
+    if (!threaded_) return;  // nothing runs anywhere else; an asynchronous transport drops what it still owes
     {
         std::lock_guard lock(mutex_);
         stop_ = true;
@@ -133,32 +89,74 @@ LeaderboardClient::~LeaderboardClient() {
     worker_.join();
 }
 
-void LeaderboardClient::Ask(Work work) {
+bool LeaderboardClient::RunsInline() const { return !threaded_ && (!transport_ || transport_->blocking()); }
+
+void LeaderboardClient::Ask(Pending request) {
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back(std::move(work));
+        queue_.push_back(std::move(request));
         ++outstanding_;
     }
-    wake_.notify_one();
+    if (threaded_) wake_.notify_one();
+    else if (!RunsInline()) SendNext();
+}
+
+LeaderboardTransport::Request LeaderboardClient::Wire(const Request& r) const {
+    const bool proof = r.body.is_object() && r.body.contains("proof");
+    return {r.method, r.target, token_.empty() ? std::string() : "Bearer " + token_,
+            r.method == "GET" ? std::string() : r.body.dump(), proof ? options_.proofTimeout : options_.readTimeout};
+}
+
+// The answer's JSON object on a 2xx, read into what the game is handed; otherwise the error with its report.
+std::function<void()> LeaderboardClient::Read(const Request& r, LeaderboardTransport::Result result) {
+    OnError error = r.error;
+    if (!result.reached) return [error, report = std::move(result.report)] { error(report); };
+    const json out = json::parse(result.body, nullptr, false);
+    const bool isObject = !out.is_discarded() && out.is_object();
+    if (result.status < 200 || result.status >= 300) {
+        const std::string message = isObject && out.contains("message") && out["message"].is_string()
+                                        ? out["message"].get<std::string>()
+                                        : std::string("the answer carried no readable reason");
+        return [error, report = fmt::format("HTTP {}: {}", result.status, message)] { error(report); };
+    }
+    if (!isObject)
+        return [error, report = fmt::format("the leaderboard at {} answered with something that is not its JSON",
+                                            options_.inProcess ? std::string("this game") : options_.url)] {
+            error(report);
+        };
+    return r.read(out, token_);
 }
 
 void LeaderboardClient::Run() {
-    Connection connection(options_);
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
         // Going: what was already asked (a best score sent just before quitting) still goes out, for a moment.
         if (stop_ && (queue_.empty() || std::chrono::steady_clock::now() > drainUntil_)) return;
-        Work work = std::move(queue_.front());
+        Pending request = std::move(queue_.front());
         queue_.pop_front();
         ++working_;
         lock.unlock();
-        std::function<void()> deliver = work(connection);
+        std::function<void()> deliver;
+        transport_->Send(Wire(*request), [&](LeaderboardTransport::Result r) { deliver = Read(*request, std::move(r)); });
         lock.lock();
         --working_;
         ready_.push_back(std::move(deliver));
         idle_.notify_all();
     }
+}
+
+// An asynchronous transport, on the main thread: one request out at a time, the next when it has answered.
+void LeaderboardClient::SendNext() {
+    if (working_ > 0 || queue_.empty()) return;
+    Pending request = std::move(queue_.front());
+    queue_.pop_front();
+    ++working_;
+    transport_->Send(Wire(*request), [this, request](LeaderboardTransport::Result r) {
+        ready_.push_back(Read(*request, std::move(r)));
+        --working_;
+        SendNext();
+    });
 }
 
 void LeaderboardClient::BeginFrame() {
@@ -169,18 +167,22 @@ void LeaderboardClient::BeginFrame() {
         outstanding_ -= now.size();
     }
     for (auto& deliver : now) deliver();
-    if (inline_) RunInline();
+    if (RunsInline()) RunInline();
 }
 
-// The in-process service: what was asked since the last frame, answered for the next one.
+// The in-process service, or none: what was asked since the last frame, answered for the next one.
 void LeaderboardClient::RunInline() {
-    std::deque<Work> asked;
+    std::deque<Pending> asked;
     {
         std::lock_guard lock(mutex_);
         asked.swap(queue_);
     }
-    for (Work& work : asked) {
-        std::function<void()> deliver = work(*inline_);
+    for (Pending& request : asked) {
+        std::function<void()> deliver;
+        if (transport_)
+            transport_->Send(Wire(*request), [&](LeaderboardTransport::Result r) { deliver = Read(*request, std::move(r)); });
+        else
+            deliver = Read(*request, {false, 0, {}, "there is no leaderboard service in this game"});
         std::lock_guard lock(mutex_);
         ready_.push_back(std::move(deliver));
     }
@@ -192,71 +194,73 @@ std::size_t LeaderboardClient::outstanding() const {
 }
 
 bool LeaderboardClient::WaitForAnswers(std::chrono::milliseconds limit) {
-    if (inline_) {
+    if (RunsInline()) {
         RunInline();
         return true;
     }
+    if (!threaded_) return queue_.empty() && working_ == 0;  // nothing can be waited for on the main thread
     std::unique_lock lock(mutex_);
     return idle_.wait_for(lock, limit, [this] { return queue_.empty() && working_ == 0; });
 }
 
 void LeaderboardClient::LoginWithCustomId(std::string customId, bool createAccount, bool getPlayerProfile,
                                           std::function<void(const LeaderboardLogin&)> ok, OnError error) {
-    Ask([=, id = std::move(customId)](Connection& c) -> std::function<void()> {
-        json out;
-        std::string report;
-        if (!c.Call("POST", "/v1/login",
-                    {{"customId", id}, {"createAccount", createAccount}, {"getPlayerProfile", getPlayerProfile}}, out,
-                    report))
-            return [error, report] { error(report); };
+    auto r = std::make_shared<Request>();
+    r->method = "POST";
+    r->target = "/v1/login";
+    r->body = {{"customId", std::move(customId)}, {"createAccount", createAccount}, {"getPlayerProfile", getPlayerProfile}};
+    r->error = error;
+    r->read = [ok, error](const json& out, std::string& token) -> std::function<void()> {
         LeaderboardLogin login;
-        std::string token;
-        if (!Field(out, "sessionToken", token) || !Field(out, "playerId", login.playerId))
+        std::string session;
+        if (!Field(out, "sessionToken", session) || !Field(out, "playerId", login.playerId))
             return [error] { error(Malformed("the log-in")); };
         Field(out, "newlyCreated", login.newlyCreated);
         if (out.contains("profile") && out["profile"].is_object()) Field(out["profile"], "displayName", login.displayName);
-        c.SetToken(std::move(token));
+        token = std::move(session);
         return [ok, login] { ok(login); };
-    });
+    };
+    Ask(std::move(r));
 }
 
 void LeaderboardClient::UpdateUserTitleDisplayName(std::string displayName, std::function<void(const std::string&)> ok,
                                                    OnError error) {
-    Ask([=, name = std::move(displayName)](Connection& c) -> std::function<void()> {
-        json out;
-        std::string report;
-        if (!c.Call("POST", "/v1/display-name", {{"displayName", name}}, out, report))
-            return [error, report] { error(report); };
+    auto r = std::make_shared<Request>();
+    r->method = "POST";
+    r->target = "/v1/display-name";
+    r->body = {{"displayName", std::move(displayName)}};
+    r->error = error;
+    r->read = [ok, error](const json& out, std::string&) -> std::function<void()> {
         std::string stored;
         if (!Field(out, "displayName", stored)) return [error] { error(Malformed("the display name")); };
         return [ok, stored] { ok(stored); };
-    });
+    };
+    Ask(std::move(r));
 }
 
 void LeaderboardClient::UpdatePlayerStatistics(std::vector<StatisticUpdate> statistics, std::function<void()> ok,
                                                OnError error, ScoreProof proof) {
     json list = json::array();
     for (const StatisticUpdate& s : statistics) list.push_back({{"name", s.name}, {"value", s.value}});
-    json body{{"statistics", std::move(list)}};
+    auto r = std::make_shared<Request>();
+    r->method = "POST";
+    r->target = "/v1/statistics";
+    r->body = {{"statistics", std::move(list)}};
     if (!proof.recording.empty())
-        body["proof"] = {{"version", std::move(proof.version)}, {"recording", std::move(proof.recording)}};
-    Ask([=, body = std::move(body)](Connection& c) -> std::function<void()> {
-        json out;
-        std::string report;
-        if (!c.Call("POST", "/v1/statistics", body, out, report))
-            return [error, report] { error(report); };
-        return [ok] { ok(); };
-    });
+        r->body["proof"] = {{"version", std::move(proof.version)}, {"recording", std::move(proof.recording)}};
+    r->error = std::move(error);
+    r->read = [ok](const json&, std::string&) -> std::function<void()> { return ok; };
+    Ask(std::move(r));
 }
 
 void LeaderboardClient::GetLeaderboard(std::string statistic, int startPosition, int maxResults,
                                        std::function<void(const std::vector<LeaderboardEntry>&)> ok, OnError error) {
-    const std::string path = fmt::format("/v1/leaderboard?statistic={}&start={}&max={}",
-                                         httplib::detail::encode_query_param(statistic), startPosition, maxResults);
-    Ask([=](Connection& c) -> std::function<void()> {
-        json out;
-        std::string report;
-        if (!c.Call("GET", path, json(), out, report)) return [error, report] { error(report); };
+    auto r = std::make_shared<Request>();
+    r->method = "GET";
+    r->target = fmt::format("/v1/leaderboard?statistic={}&start={}&max={}", EncodeQueryValue(statistic),
+                            startPosition, maxResults);
+    r->error = error;
+    r->read = [ok, error](const json& out, std::string&) -> std::function<void()> {
         std::vector<LeaderboardEntry> entries;
         if (!out.contains("entries") || !out["entries"].is_array()) return [error] { error(Malformed("the read")); };
         for (const json& e : out["entries"]) {
@@ -268,7 +272,8 @@ void LeaderboardClient::GetLeaderboard(std::string statistic, int startPosition,
             entries.push_back(std::move(entry));
         }
         return [ok, entries] { ok(entries); };
-    });
+    };
+    Ask(std::move(r));
 }
 
 }  // namespace engine

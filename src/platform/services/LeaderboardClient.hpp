@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Subsystem.hpp"
+#include "platform/services/LeaderboardTransport.hpp"
 
 namespace engine {
 
@@ -41,7 +42,7 @@ struct StatisticUpdate {
 };
 
 // The online leaderboard, as the game sees it. The rule:
-//  - every request goes to a worker thread, in the order asked, and answers
+//  - every request goes out in the order asked, one at a time, and answers
 //    exactly once, with its success handler or its error handler;
 //  - answers are handed to the game on the main thread, in BeginFrame (the input
 //    phase) of a later frame, never inside the call that asked;
@@ -53,11 +54,15 @@ struct StatisticUpdate {
 //    something else than its JSON gives an error with a readable report;
 //  - when the client goes, requests already asked are still sent for up to 2 s
 //    (a best score sent just before quitting), and their answers go unheard.
-// With a service in this process (`inProcess`) there is no socket and no thread:
-// each BeginFrame first hands over the answers made in the last one, then runs
-// the requests asked since, so an answer still comes once, a frame later. A run
-// with no thread of its own stays single-threaded (and faster: the C++ library
-// then skips atomic reference counts).
+// How a request travels is the transport's business (LeaderboardTransport.hpp).
+// A blocking one (the desktop's sockets) runs on a worker thread. An
+// asynchronous one (the browser's fetch) needs no thread: the next request goes
+// out when the last one's answer has come. With a service in this process
+// (`inProcess`) there is no socket and no thread: each BeginFrame first hands
+// over the answers made in the last one, then runs the requests asked since, so
+// an answer still comes once, a frame later. A run with no thread of its own
+// stays single-threaded (and faster: the C++ library then skips atomic
+// reference counts).
 class LeaderboardClient : public Subsystem {
 public:
     using OnError = std::function<void(const std::string& report)>;
@@ -74,6 +79,7 @@ public:
     struct Options {
         std::string url;       // "http://127.0.0.1:8080"; empty (and no inProcess): there is no service
         std::function<Answer(const Call&)> inProcess;  // a service in this process, called on the main thread
+        std::unique_ptr<LeaderboardTransport> transport;  // another carrier for `url` (tests); default: this build's
         std::string deviceId;  // the custom identifier this device logs in with
         std::chrono::milliseconds connectTimeout{3000};
         std::chrono::milliseconds readTimeout{5000};
@@ -104,20 +110,26 @@ public:
     bool WaitForAnswers(std::chrono::milliseconds limit);
 
 private:
-    struct Reply;
-    using Work = std::function<std::function<void()>(class Connection&)>;
-    void Ask(Work work);
+    struct Request;
+    using Pending = std::shared_ptr<Request>;
+    void Ask(Pending request);
+    LeaderboardTransport::Request Wire(const Request& request) const;
+    std::function<void()> Read(const Request& request, LeaderboardTransport::Result result);
     void Run();
     void RunInline();
+    void SendNext();
+    bool RunsInline() const;
 
     Options options_;
+    std::unique_ptr<LeaderboardTransport> transport_;  // none: there is no service
+    bool threaded_ = false;                            // a blocking transport: run by worker_
+    std::string token_;  // the session; touched only by whoever sends (the worker, else the main thread)
     mutable std::mutex mutex_;
     std::condition_variable wake_, idle_;
-    std::deque<Work> queue_;
+    std::deque<Pending> queue_;
     std::vector<std::function<void()>> ready_;
     std::size_t outstanding_ = 0;
-    std::size_t working_ = 0;
-    std::unique_ptr<class Connection> inline_;  // the in-process service's connection; no worker then
+    std::size_t working_ = 0;  // sent and not answered yet
     bool stop_ = false;
     std::chrono::steady_clock::time_point drainUntil_;
     std::thread worker_;
