@@ -76,6 +76,14 @@ int main(int argc, char** argv) {
                    "A load balancer (ADDR, or a network ADDR/BITS) whose X-Forwarded-For header names the client; "
                    "may be given again. From any other peer the header is ignored")
         ->type_name("ADDR[/BITS]");
+    std::vector<std::string> origins;
+    cli.add_option("--allow-origin", origins,
+                   "A web page's origin, scheme://host[:port], whose scripts may call the service (CORS); may be "
+                   "given again. None by default; the service's own origin always may")
+        ->type_name("ORIGIN");
+    std::string webRoot;
+    cli.add_option("--web-root", webRoot, "A folder of the game's page to serve beside the service (GET and HEAD)")
+        ->type_name("DIR");
     cli.add_flag("--quiet", quiet, "No line per request");
     leaderboard::ReplayVerifier::Options replays;
     replays.program = leaderboard::ReplayVerifier::Beside(leaderboard::ReplayVerifier::kProgram);
@@ -118,6 +126,18 @@ int main(int argc, char** argv) {
             std::cerr << "lifeguard-leaderboard: --trusted-proxy " << error << "\n";
             return 2;
         }
+    for (const std::string& o : origins)
+        if (!http.allowOrigins.Add(o, error)) {
+            std::cerr << "lifeguard-leaderboard: --allow-origin " << error << "\n";
+            return 2;
+        }
+    if (!webRoot.empty()) {
+        http.webRoot.emplace(webRoot);
+        if (!http.webRoot->valid()) {
+            std::cerr << "lifeguard-leaderboard: --web-root '" << webRoot << "' is not a folder\n";
+            return 2;
+        }
+    }
     auto secret = leaderboard::LoadSecret(secretFile, error);
     if (!secret) {
         std::cerr << "lifeguard-leaderboard: " << error << "\n";
@@ -164,7 +184,8 @@ int main(int argc, char** argv) {
               << store->schemaVersion() << ", "
               << (verifier ? "verifying game version " + service.gameVersion + " with " + replays.program.string()
                            : std::string("trusting scores"))
-              << ")" << std::endl;
+              << (http.webRoot ? ", the page from " + http.webRoot->folder().string() : std::string()) << ")"
+              << std::endl;
     int signal = 0;
     sigwait(&stop, &signal);
     std::cout << "lifeguard-leaderboard: stopping" << std::endl;

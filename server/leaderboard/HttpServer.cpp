@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <sstream>
 
 #include <fmt/format.h>
 #include <httplib.h>
@@ -32,7 +34,38 @@ void WriteJson(httplib::Response& res, int status, const nlohmann::json& body) {
     res.set_content(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "application/json");
 }
 
+bool ServicePath(const std::string& path) { return path == "/v1" || path.rfind("/v1/", 0) == 0; }
+
 }  // namespace
+
+// Marks an answer readable by the page that asked, when its origin may; true when it may.
+bool HttpServer::Cors(const httplib::Request& req, httplib::Response& res) const {
+    res.set_header("Vary", "Origin");
+    const std::string origin = req.get_header_value("Origin");
+    if (!options_.allowOrigins.Allows(origin, req.get_header_value("Host"))) return false;
+    res.set_header("Access-Control-Allow-Origin", origin);
+    return true;
+}
+
+void HttpServer::ServeFile(const httplib::Request& req, httplib::Response& res) const {
+    if (req.method != "GET" && req.method != "HEAD") {
+        res.set_header("Allow", "GET, HEAD");
+        WriteJson(res, 405, LeaderboardService::Error(405, "method_not_allowed", "The page's files are read with GET or HEAD.").body);
+        return;
+    }
+    const auto file = options_.webRoot->Resolve(req.path);
+    std::ifstream in;
+    if (file) in.open(*file, std::ios::binary);
+    if (!file || !in) {
+        WriteJson(res, 404, LeaderboardService::Error(404, "not_found", "There is no such file.").body);
+        return;
+    }
+    std::ostringstream content;
+    content << in.rdbuf();
+    res.status = 200;
+    res.set_header("Cache-Control", "no-cache");  // a rebuilt page is seen at the next load
+    res.set_content(content.str(), WebRoot::ContentType(*file));
+}
 
 // The library's server, with the accept backlog raised once it has bound.
 class HttpServer::Listener : public httplib::Server {
@@ -70,10 +103,14 @@ bool HttpServer::Start(std::string& error) {
 
     auto handler = [this](const httplib::Request& req, httplib::Response& res) {
         const auto started = std::chrono::steady_clock::now();
+        const bool page = options_.webRoot && !ServicePath(req.path);
+        if (!page) Cors(req, res);
         if (const int wait = limiter_.Admit(ClientAddress(options_.trustedProxies, req) + " " + req.path)) {
             res.set_header("Retry-After", std::to_string(wait));
             WriteJson(res, 429, LeaderboardService::Error(429, "too_many_requests",
                                                           "Too many requests; wait a moment and try again.").body);
+        } else if (page) {
+            ServeFile(req, res);
         } else {
             ServiceRequest r{req.method, req.path, req.get_header_value("Authorization"), req.body, {}};
             for (auto& [k, v] : req.params) r.query.emplace(k, v);
@@ -92,8 +129,27 @@ bool HttpServer::Start(std::string& error) {
     s.Put(".*", handler);
     s.Delete(".*", handler);
     s.Patch(".*", handler);
-    s.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
+    s.Options(".*", [this](const httplib::Request& req, httplib::Response& res) {
+        const bool preflight = req.has_header("Access-Control-Request-Method");
+        if (preflight && Cors(req, res)) {
+            res.status = 204;
+            res.set_header("Access-Control-Allow-Methods", "GET, POST");
+            res.set_header("Access-Control-Allow-Headers", "Authorization, Content-Type");
+            res.set_header("Access-Control-Max-Age", "600");
+        } else {
+            res.set_header("Allow", "GET, HEAD, POST");
+            WriteJson(res, 405, LeaderboardService::Error(405, "method_not_allowed",
+                                                          preflight ? "This origin may not call the leaderboard from a "
+                                                                      "page; its operator names the pages allowed with "
+                                                                      "--allow-origin."
+                                                                    : "OPTIONS here is only a browser's preflight.")
+                                    .body);
+        }
+        if (options_.log) options_.log(fmt::format("{} {} {}", req.method, req.path, res.status));
+    });
+    s.set_error_handler(httplib::Server::HandlerWithResponse([this](const httplib::Request& req, httplib::Response& res) {
         if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+        if (!res.has_header("Vary")) Cors(req, res);
         const int status = res.status >= 400 ? res.status : 400;
         auto [code, message] = Reason(status);
         WriteJson(res, status, LeaderboardService::Error(status, code, message).body);

@@ -1,17 +1,21 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 
+#include "leaderboard/AllowedOrigins.hpp"
 #include "leaderboard/RateLimiter.hpp"
 #include "leaderboard/Service.hpp"
 #include "leaderboard/TrustedProxies.hpp"
+#include "leaderboard/WebRoot.hpp"
 
 namespace httplib {
 class Server;
 struct Request;
+struct Response;
 }
 
 namespace leaderboard {
@@ -25,12 +29,23 @@ struct HttpOptions {
     // Peers whose X-Forwarded-For names the client (a load balancer in front);
     // from any other peer the header is ignored.
     TrustedProxies trustedProxies;
+    // Pages of other origins whose scripts may call the service (its own always may).
+    AllowedOrigins allowOrigins;
+    // The game's page, served beside the service (GET and HEAD; the /v1/ paths stay the service's).
+    std::optional<WebRoot> webRoot;
     std::function<void(std::string_view)> log;  // one line per request (no bodies, no tokens)
 };
 
 // The service over HTTP with cpp-httplib, on a thread of its own. Every answer,
 // errors included, is a JSON object with the fitting status; bodies over the
-// service's cap are refused before they are read whole.
+// service's cap are refused before they are read whole. For a browser page:
+//  - an answer to a request whose Origin is allowed (AllowedOrigins) carries
+//    Access-Control-Allow-Origin with that origin, errors included;
+//  - OPTIONS is a CORS preflight: from an allowed origin, 204 with the methods
+//    and the headers the operations take (Authorization, Content-Type); any
+//    other OPTIONS gets 405, "method_not_allowed";
+//  - with a web root, a path outside /v1/ is a file of the page (WebRoot), read
+//    with GET or HEAD (other methods: 405); /v1/ paths go to the service first.
 class HttpServer {
 public:
     HttpServer(LeaderboardService& service, HttpOptions options);
@@ -49,6 +64,8 @@ public:
 private:
     class Listener;
     void Route(const std::string& method);
+    bool Cors(const httplib::Request& request, httplib::Response& response) const;
+    void ServeFile(const httplib::Request& request, httplib::Response& response) const;
 
     LeaderboardService& service_;
     HttpOptions options_;
