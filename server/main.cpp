@@ -50,6 +50,8 @@ int main(int argc, char** argv) {
                  "The token secret (at least 32 bytes) comes from --secret-file or the environment variable " +
                      std::string(leaderboard::kSecretVariable) + ", never from the command line.",
                  "lifeguard-leaderboard"};
+    cli.set_version_flag("--version", std::string("lifeguard-leaderboard ") + content::kGameVersion,
+                         "Print the version and exit");
     cli.add_option("--listen", listen, "Address and port to serve on, ADDR:PORT (port 0: any free one)")
         ->capture_default_str();
     cli.add_option("--db", db,

@@ -49,8 +49,10 @@ std::filesystem::path ReplayVerifier::Beside(const std::string& name) {
     std::error_code ec;
     const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return name;
-    // Installed side by side; in a build tree, the service and the tests sit one folder down.
-    for (const auto& dir : {self.parent_path(), self.parent_path().parent_path()})
+    // Installed side by side, or in games/ beside the service's bin/ (Debian); in a
+    // build tree, the service and the tests sit one folder down.
+    const auto up = self.parent_path().parent_path();
+    for (const auto& dir : {self.parent_path(), up, up / "games", up / "bin"})
         if (auto candidate = dir / name; ::access(candidate.c_str(), X_OK) == 0) return candidate;
     return self.parent_path() / name;
 }

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "content/GameVersion.hpp"
 #include "content/SceneGuide.hpp"
 
 #include <cctype>
@@ -47,6 +48,7 @@ std::string Seed(const std::string& text) {
 ParseResult ParseOptions(int argc, char** argv) {
     Options o;
     CLI::App cli{"Lifeguard: save the swimmers, throw bananas at what threatens them.", "lifeguard"};
+    cli.set_version_flag("--version", std::string("lifeguard ") + content::kGameVersion, "Print the game's version and exit");
     cli.add_option("--scene", o.scene, "Scene to start in, by build index: " + content::SceneGuideText())
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--seed", o.seed, "Seed of the random generator, 0 to 2^64-1 (default: from the clock)")
@@ -102,6 +104,9 @@ ParseResult ParseOptions(int argc, char** argv) {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         std::cout << cli.help();
+        return {std::nullopt, 0};
+    } catch (const CLI::CallForVersion& e) {
+        std::cout << e.what() << "\n";
         return {std::nullopt, 0};
     } catch (const CLI::ParseError& e) {
         std::cerr << "lifeguard: " << e.what() << "\nRun 'lifeguard --help' for the options.\n";
