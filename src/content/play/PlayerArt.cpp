@@ -25,8 +25,16 @@ constexpr float kPixelesEscudo = 15.f;
 constexpr Color32 kPiel{236, 178, 122, 255};
 constexpr Color32 kPielSombra{204, 142, 92, 255};
 constexpr Color32 kPelo{92, 56, 30, 255};
+// The lifebuoy's red.
 constexpr Color32 kRojo{222, 40, 38, 255};
 constexpr Color32 kRojoOscuro{158, 24, 24, 255};
+// The vest and shorts: a hot magenta that no creature, swimmer or the bullfighter
+// (who keeps the red) wears, so the lifeguard is told apart at a glance.
+constexpr Color32 kChaleco{226, 18, 170, 255};
+constexpr Color32 kChalecoOscuro{150, 8, 112, 255};
+// His outline and the ring at his feet, drawn over everyone.
+constexpr Color32 kResalte{255, 96, 222, 255};
+constexpr Color32 kResalteBorde{255, 255, 255, 255};
 constexpr Color32 kBlanco{252, 250, 246, 255};
 constexpr Color32 kGafas{28, 30, 44, 255};
 constexpr Color32 kContorno{48, 26, 18, 255};
@@ -92,8 +100,10 @@ struct Lienzo {
     }
 };
 
-engine::SpriteRef Hacer(const std::string& nombre, Lienzo l, float pixelesPorUnidad, glm::vec2 pivote = {0.5f, 0.5f}) {
+engine::SpriteRef Hacer(const std::string& nombre, Lienzo l, float pixelesPorUnidad, glm::vec2 pivote = {0.5f, 0.5f},
+                        engine::SpriteRef resalte = nullptr) {
     auto s = std::make_shared<engine::Sprite>();
+    s->highlight = std::move(resalte);
     s->name = nombre;
     s->width = l.ancho;
     s->height = l.alto;
@@ -138,10 +148,10 @@ Lienzo Figura(const Pose& p) {
     pie = extremo(caderaDelante, p.piernaDelante, largoPierna);
     l.Trazo(caderaDelante.x, caderaDelante.y, pie.x, pie.y, 1.9f, kPiel);
 
-    // Shorts, then the red vest with its white cross.
-    l.Rect(12, 28, 20, 33, kRojo);
-    l.Rect(12, 28, 20, 28, kRojoOscuro);
-    l.Rect(12, static_cast<int>(15 + r), 20, 28, kRojo);
+    // Shorts, then the vest with its white cross.
+    l.Rect(12, 28, 20, 33, kChaleco);
+    l.Rect(12, 28, 20, 28, kChalecoOscuro);
+    l.Rect(12, static_cast<int>(15 + r), 20, 28, kChaleco);
     l.Rect(15, static_cast<int>(19 + r), 17, static_cast<int>(19 + r), kBlanco);
     l.Rect(16, static_cast<int>(18 + r), 16, static_cast<int>(20 + r), kBlanco);
     l.Rect(14, static_cast<int>(13 + r), 18, static_cast<int>(15 + r), kPiel);
@@ -183,6 +193,36 @@ Lienzo Transparente(Lienzo l, std::uint8_t alfa) {
     return l;
 }
 
+// Only a two-pixel ring round the figure (light inside, white outside), the rest
+// clear: drawn over the creatures that cover him, it shows where he is and which
+// way he stands without hiding them.
+Lienzo Silueta(const Lienzo& figura) {
+    Lienzo l(figura.ancho, figura.alto);
+    auto lleno = [&](const Lienzo& de, int x, int y) { return de.Dentro(x, y) && de.px[static_cast<std::size_t>(y * de.ancho + x)].a > 0; };
+    auto anillo = [&](const Lienzo& de, Lienzo& a, Color32 c) {
+        for (int y = 0; y < de.alto; ++y)
+            for (int x = 0; x < de.ancho; ++x) {
+                if (lleno(de, x, y)) continue;
+                for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+                    if (lleno(de, x + dx, y + dy)) {
+                        a.At(x, y) = c;
+                        break;
+                    }
+            }
+    };
+    anillo(figura, l, kResalte);
+    Lienzo conAnillo = figura;
+    for (std::size_t i = 0; i < l.px.size(); ++i)
+        if (l.px[i].a) conAnillo.px[i] = l.px[i];
+    anillo(conAnillo, l, kResalteBorde);
+    return l;
+}
+
+// A picture with its outline as its highlight.
+engine::SpriteRef ConSilueta(const std::string& nombre, const Lienzo& l, float pixelesPorUnidad, glm::vec2 pivote) {
+    return Hacer(nombre, l, pixelesPorUnidad, pivote, Hacer(nombre + "_silueta", Silueta(l), pixelesPorUnidad, pivote));
+}
+
 // The standing figure turned a quarter, lying along the bottom of a square canvas.
 Lienzo Tumbado(const Lienzo& de_pie) {
     Lienzo l(kAlto, kAlto);
@@ -209,27 +249,27 @@ void Corazon(Lienzo& l, float cx, float cy, float s, Color32 c) {
 const Socorrista& Jugador() {
     static const Socorrista s = [] {
         Socorrista j;
-        j.quieto[0] = Hacer("socorrista_quieto0", Figura({}), kPixelesJugador, kPivote);
-        j.quieto[1] = Hacer("socorrista_quieto1", Figura({.brazoDelante = 12, .brazoDetras = -12, .respiro = 1}),
+        j.quieto[0] = ConSilueta("socorrista_quieto0", Figura({}), kPixelesJugador, kPivote);
+        j.quieto[1] = ConSilueta("socorrista_quieto1", Figura({.brazoDelante = 12, .brazoDetras = -12, .respiro = 1}),
                             kPixelesJugador, kPivote);
-        j.corre[0] = Hacer("socorrista_corre0",
+        j.corre[0] = ConSilueta("socorrista_corre0",
                            Figura({.brazoDelante = -40, .brazoDetras = 40, .piernaDelante = 32, .piernaDetras = -30}),
                            kPixelesJugador, kPivote);
-        j.corre[1] = Hacer("socorrista_corre1",
+        j.corre[1] = ConSilueta("socorrista_corre1",
                            Figura({.brazoDelante = 40, .brazoDetras = -40, .piernaDelante = -26, .piernaDetras = 28}),
                            kPixelesJugador, kPivote);
-        j.lanza = Hacer("socorrista_lanza", Figura({.brazoDelante = 150, .brazoDetras = -30, .piernaDelante = 18,
+        j.lanza = ConSilueta("socorrista_lanza", Figura({.brazoDelante = 150, .brazoDetras = -30, .piernaDelante = 18,
                                                     .piernaDetras = -14}), kPixelesJugador, kPivote);
-        j.salta = Hacer("socorrista_salta", Figura({.brazoDelante = 165, .brazoDetras = -165, .piernaDelante = 40,
+        j.salta = ConSilueta("socorrista_salta", Figura({.brazoDelante = 165, .brazoDetras = -165, .piernaDelante = 40,
                                                     .piernaDetras = -24, .flexion = 3}), kPixelesJugador, kPivote);
         const Lienzo golpe = Figura({.brazoDelante = 125, .brazoDetras = -125, .piernaDelante = 12, .piernaDetras = -12});
-        j.golpeado = Hacer("socorrista_golpeado", golpe, kPixelesJugador, kPivote);
+        j.golpeado = ConSilueta("socorrista_golpeado", golpe, kPixelesJugador, kPivote);
         j.golpeadoRojo =
-            Hacer("socorrista_golpeado_rojo", Tenido(golpe, {255, 40, 40, 255}, 0.55f), kPixelesJugador, kPivote);
+            ConSilueta("socorrista_golpeado_rojo", Tenido(golpe, {255, 40, 40, 255}, 0.55f), kPixelesJugador, kPivote);
         const Lienzo tendido = Tumbado(Figura({.brazoDelante = 170, .brazoDetras = 175, .piernaDelante = 2,
                                                .piernaDetras = -2}));
-        j.tendido = Hacer("socorrista_tendido", tendido, kPixelesJugador, kPivote);
-        j.fantasma = Hacer("socorrista_fantasma", Transparente(Figura({}), 80), kPixelesJugador, kPivote);
+        j.tendido = ConSilueta("socorrista_tendido", tendido, kPixelesJugador, kPivote);
+        j.fantasma = ConSilueta("socorrista_fantasma", Transparente(Figura({}), 80), kPixelesJugador, kPivote);
         return j;
     }();
     return s;
@@ -240,7 +280,13 @@ engine::SpriteRef Sombra() {
         Lienzo l(40, 10);
         l.Elipse(20, 5, 19.5f, 4.5f, {0, 0, 0, 70});
         l.Elipse(20, 5, 13.f, 3.f, {0, 0, 0, 100});
-        return Hacer("sombra_socorrista", l, kPixelesSombra);
+        // The mark at his feet: a ring in his colour, drawn over everyone.
+        Lienzo marca(40, 10);
+        marca.Pintar([](float x, float y) {
+            const float d = std::pow((x - 20) / 19.5f, 2.f) + std::pow((y - 5) / 4.5f, 2.f);
+            return d <= 1.f && d >= 0.55f;
+        }, kResalte);
+        return Hacer("sombra_socorrista", l, kPixelesSombra, {0.5f, 0.5f}, Hacer("marca_socorrista", marca, kPixelesSombra));
     }();
     return s;
 }

@@ -177,6 +177,7 @@ void Jugador(GameObject& root) {
     cuerpo.SetTrigger(true);
     auto& sp = root.AddComponent<engine::SpriteRenderer>();
     sp.sprite = arte::Jugador().quieto[0];
+    sp.highlightOnTop = true;  // his outline over whatever covers him
     auto& anim = root.AddComponent<engine::Animator>();
     anim.controller = ControladorJugador();
     auto& audio = root.AddComponent<engine::AudioSource>();
@@ -186,6 +187,7 @@ void Jugador(GameObject& root) {
     auto& spSombra = sombra.AddComponent<engine::SpriteRenderer>();
     spSombra.sprite = arte::Sombra();
     spSombra.sortingOrder = kOrdenSombra;
+    spSombra.highlightOnTop = true;  // the ring at his feet
 
     // Landing on a creature in a jump hurts it as a weak shield does.
     GameObject& salto = Hijo(e, root, "damageEnemigosSalto", {0, 0, 0});

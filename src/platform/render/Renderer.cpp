@@ -1,6 +1,7 @@
 #include "platform/render/Renderer.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
@@ -33,7 +34,26 @@ Renderer::~Renderer() = default;
 // moved never changes the list being walked.
 void Renderer::Track(VisualEffect& effect) { newcomers_.push_back(effect.weak_from_this()); }
 
-void Renderer::Animation(float scaledDt, float) {
+void Renderer::Shake(float pixels, float seconds) {
+    if (!shakeEnabled || pixels <= 0 || seconds <= 0) return;
+    const float now = shakeSeconds_ > 0 ? shakePixels_ * shakeLeft_ / shakeSeconds_ : 0.f;
+    if (pixels < now) return;
+    shakePixels_ = pixels;
+    shakeSeconds_ = shakeLeft_ = seconds;
+}
+
+// Two sines of unrelated frequencies: a shake that looks random without drawing
+// from the run's generator.
+glm::vec2 Renderer::shakeOffset() const {
+    if (shakeLeft_ <= 0 || shakeSeconds_ <= 0) return glm::vec2(0.f);
+    const float a = shakePixels_ * shakeLeft_ / shakeSeconds_;
+    return {a * std::sin(shakeClock_ * 71.f), a * std::sin(shakeClock_ * 53.f + 1.3f)};
+}
+
+void Renderer::Animation(float scaledDt, float unscaledDt) {
+    shakeClock_ += unscaledDt;
+    if (shakeLeft_ > 0) shakeLeft_ = std::max(0.f, shakeLeft_ - unscaledDt);
+    if (!shakeEnabled) shakeLeft_ = 0;
     for (auto& n : newcomers_) {
         auto same = [&](const std::weak_ptr<Component>& w) { return !w.owner_before(n) && !n.owner_before(w); };
         if (std::none_of(effects_.begin(), effects_.end(), same)) effects_.push_back(std::move(n));
@@ -88,15 +108,15 @@ static Affine2 PlaneOf(const Transform& t) {
     return {glm::vec2(t.position()), glm::vec2(q * glm::vec3(s.x, 0.f, 0.f)), glm::vec2(q * glm::vec3(0.f, s.y, 0.f))};
 }
 
-void Renderer::DrawSprite(Painter& painter, const SpriteRenderer& r, const Affine2& camera) {
-    const Sprite& s = *r.sprite;
+void Renderer::DrawSprite(Painter& painter, const SpriteRenderer& r, const Sprite& s, const SpriteRef& ref,
+                          const Affine2& camera) {
     Affine2 m = camera * PlaneOf(r.transform());
     if (r.flipX) m.x = -m.x;   // mirrored about the pivot
     if (r.flipY) m.y = -m.y;
     const bool sliced = r.drawMode == SpriteDrawMode::Sliced;
     glm::vec2 size = sliced ? r.size : s.worldSize();
     Rect local{-s.pivot * size, (glm::vec2(1.f) - s.pivot) * size};
-    painter.DrawSprite(r.sprite, m, local, r.color, sliced, 1.f / s.pixelsPerUnit);
+    painter.DrawSprite(ref, m, local, r.color, sliced, 1.f / s.pixelsPerUnit);
 }
 
 void Renderer::DrawParticles(Painter& painter, const VisualEffect& fx, const Affine2& camera) {
@@ -113,14 +133,19 @@ void Renderer::DrawInto(Target& target) {
     const Camera* camera = Camera::Main(engine_.scene());
     painter.Clear(camera ? camera->backgroundColor : Color(0, 0, 0, 1));
     if (camera) {
-        const Affine2 view = camera->worldToScreen();
+        Affine2 view = camera->worldToScreen();
+        view.origin += shakeOffset();
         world_.Collect(engine_.scene());
+        highlights_.clear();
         for (Component* item : world_.items()) {
-            if (auto* r = dynamic_cast<SpriteRenderer*>(item))
-                DrawSprite(painter, *r, view);
-            else if (auto* fx = dynamic_cast<VisualEffect*>(item))
+            if (auto* r = dynamic_cast<SpriteRenderer*>(item)) {
+                DrawSprite(painter, *r, *r->sprite, r->sprite, view);
+                if (r->highlightOnTop && r->sprite->highlight) highlights_.push_back(r);
+            } else if (auto* fx = dynamic_cast<VisualEffect*>(item)) {
                 DrawParticles(painter, *fx, view);
+            }
         }
+        for (const SpriteRenderer* r : highlights_) DrawSprite(painter, *r, *r->sprite->highlight, r->sprite->highlight, view);
     }
     ui_.Build(engine_.scene());
     target.ui.Draw(ui_, engine_.time().unscaledTime);

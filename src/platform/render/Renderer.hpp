@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Subsystem.hpp"
+#include "platform/render/Sprite.hpp"
 #include "platform/render/WorldDrawList.hpp"
 #include "platform/ui/UILayout.hpp"
 
@@ -24,7 +25,8 @@ class VisualEffect;
 // The drawing subsystem. A frame is drawn in this order:
 //  1. the background colour of the main camera (black without one);
 //  2. the world as the main camera sees it: sprite renderers and the particles of
-//     visual effects, back to front as WorldDrawList orders them;
+//     visual effects, back to front as WorldDrawList orders them; then the
+//     highlights of renderers that ask for them (highlightOnTop), in that order;
 //  3. the user interface over it: every root object named "Canvas", as UILayout
 //     orders its elements;
 //  4. the engine's overlay (an advert) over everything, laid out the same way.
@@ -52,10 +54,19 @@ public:
     // Effects ask to be moved while they have particles.
     void Track(VisualEffect& effect);
 
+    // A camera shake that lives in the drawing alone: the world is drawn moved by
+    // up to `pixels` (fading to nothing over `seconds` of real time), the camera,
+    // pointers and everything the run decides are left as they are. A stronger
+    // shake replaces a weaker one; switched off, none starts.
+    void Shake(float pixels, float seconds);
+    bool shakeEnabled = true;
+    glm::vec2 shakeOffset() const;   // where the world is drawn from now
+
 private:
     struct Target;
     void DrawInto(Target& target);
-    void DrawSprite(Painter& painter, const SpriteRenderer& r, const Affine2& camera);
+    void DrawSprite(Painter& painter, const SpriteRenderer& r, const Sprite& s, const SpriteRef& ref,
+                    const Affine2& camera);
     void DrawParticles(Painter& painter, const VisualEffect& fx, const Affine2& camera);
 
     Engine& engine_;
@@ -64,8 +75,10 @@ private:
     std::unique_ptr<Target> target_;
     WorldDrawList world_;
     UILayout ui_;
+    std::vector<const SpriteRenderer*> highlights_;
     std::vector<std::weak_ptr<Component>> effects_, newcomers_;
     int framesSincePrune_ = 0;
+    float shakePixels_ = 0, shakeSeconds_ = 0, shakeLeft_ = 0, shakeClock_ = 0;
     static constexpr int kPruneEvery = 600;
 };
 

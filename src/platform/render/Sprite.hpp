@@ -18,6 +18,9 @@ struct Sprite {
     float pixelsPerUnit = 32.f;    // world units = pixels / pixelsPerUnit
     glm::vec2 pivot{0.5f, 0.5f};   // 0..1 from the bottom left
     glm::vec4 border{0.f};         // sliced drawing: left, bottom, right, top, in pixels
+    // Drawn over the whole world at the same place, the same size and pivot, by a
+    // renderer that asks for it (an outline that shows a figure others cover).
+    std::shared_ptr<const Sprite> highlight;
 
     glm::vec2 worldSize() const { return glm::vec2(width, height) / pixelsPerUnit; }
 };

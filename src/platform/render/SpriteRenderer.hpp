@@ -18,6 +18,9 @@ public:
     int sortingOrder = 0;
     SpriteDrawMode drawMode = SpriteDrawMode::Simple;
     glm::vec2 size{1.f, 1.f};      // world size when sliced
+    // Its sprite's highlight is drawn again after the whole world (over every
+    // other sprite and effect), in the renderers' own draw order.
+    bool highlightOnTop = false;
 };
 
 // Orders a whole subtree as one when drawing: its renderers sort inside the group
