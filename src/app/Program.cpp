@@ -146,9 +146,9 @@ Program::~Program() {
 
 void Program::AddSubsystems(std::unique_ptr<engine::RenderBackend> backend) {
     input_ = &engine_->AddSubsystem<engine::Input>();
-    if (Ajustes* a = Ajustes::De(*engine_)) a->Aplicar();  // the keys, now that there is input
     engine_->AddSubsystem<engine::UISystem>(*engine_, *input_);
     renderer_ = &engine_->AddSubsystem<engine::Renderer>(*engine_, std::move(backend));
+    if (Ajustes* a = Ajustes::De(*engine_)) a->Aplicar();  // the keys and the shakes, now that there are input and drawing
     if (options_.autoplay) engine_->AddSubsystem<AutoPlayer>(*engine_, *input_);
 }
 

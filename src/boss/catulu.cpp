@@ -1,4 +1,5 @@
 #include "boss/catulu.hpp"
+#include "presentation/Sacudida.hpp"
 
 #include <array>
 
@@ -218,6 +219,7 @@ void catulu::Muerte() {
     puedeMorir = false;
     if (GameManager* gm = GameManager::Instance()) gm->RedibujarScore(kPuntos);
     RunTally::Contar(engine(), "kills", "boss");
+    Sacudir(engine(), Sacudida::Monstruo);
     for (auto* a : {&animBase_brazoIzquierdo, &animMask_brazoIzquierdo, &animBase_brazoDerecho, &animMask_brazoDerecho})
         Disparar(*a, "muerte");
     engine::GameObject* izquierdo = go_brazoIzquierdo.get();

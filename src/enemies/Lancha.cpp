@@ -1,4 +1,5 @@
 #include "enemies/Lancha.hpp"
+#include "presentation/Sacudida.hpp"
 
 #include "flow/GameManager.hpp"
 #include "flow/RunTally.hpp"
@@ -68,5 +69,6 @@ void Lancha::DesbloquearAhoraLaExplosion() {
     if (!EfectoParticulas.empty()) Instantiate(EfectoParticulas, punto);
     if (!puntosLancha.empty()) Instantiate(puntosLancha, transform().position());
     RunTally::Contar(engine(), "kills", "boat");
+    Sacudir(engine(), Sacudida::Lancha);
     Destroy(gameObject(), kEsperaRetirada);
 }

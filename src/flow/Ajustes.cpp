@@ -8,6 +8,7 @@
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/input/KeyNames.hpp"
+#include "platform/render/Renderer.hpp"
 
 namespace {
 constexpr const char* kMusica = "opciones.musica";
@@ -20,6 +21,8 @@ constexpr const char* kTeclas = "opciones.teclas";
 constexpr const char* kVentanaAncho = "opciones.ventanaAncho";
 constexpr const char* kVentanaAlto = "opciones.ventanaAlto";
 constexpr const char* kComoJugarVisto = "opciones.comoJugarVisto";
+constexpr const char* kSacudida = "opciones.sacudida";
+constexpr const char* kMovimientoReducido = "opciones.movimientoReducido";
 constexpr int kVentanaMinima = 320, kVentanaMaxima = 16384;
 }  // namespace
 
@@ -34,6 +37,8 @@ void Ajustes::Cargar() {
     ventanaAncho = std::clamp(s.GetInt(kVentanaAncho, ventanaAncho), kVentanaMinima, kVentanaMaxima);
     ventanaAlto = std::clamp(s.GetInt(kVentanaAlto, ventanaAlto), kVentanaMinima, kVentanaMaxima);
     comoJugarVisto = s.GetInt(kComoJugarVisto, comoJugarVisto) != 0;
+    sacudida = s.GetInt(kSacudida, sacudida) != 0;
+    movimientoReducido = s.GetInt(kMovimientoReducido, movimientoReducido) != 0;
     if (auto leidas = engine::DefaultBindings().WithText(s.GetString(kTeclas, ""))) teclas_ = *leidas;
     Aplicar();
 }
@@ -41,6 +46,7 @@ void Ajustes::Cargar() {
 void Ajustes::Aplicar() {
     if (auto* audio = engine_.GetSubsystem<engine::AudioSystem>())
         audio->SetMix({musica / float(kVolumenMaximo), efectos / float(kVolumenMaximo), silencio});
+    if (auto* renderer = engine_.GetSubsystem<engine::Renderer>()) renderer->shakeEnabled = SacudidaEnUso();
     // Without the stored keys, the keys are whoever drives the input's (a replay's
     // own, the bot's defaults): a volume changed mid-replay must not reset them.
     if (!teclasGuardadas) return;
@@ -58,6 +64,8 @@ void Ajustes::Guardar() {
     s.SetInt(kVentanaAncho, ventanaAncho);
     s.SetInt(kVentanaAlto, ventanaAlto);
     s.SetInt(kComoJugarVisto, comoJugarVisto);
+    s.SetInt(kSacudida, sacudida);
+    s.SetInt(kMovimientoReducido, movimientoReducido);
     s.SetString(kTeclas, teclas_.ToText());
     s.Save();
 }

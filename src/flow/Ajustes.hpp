@@ -32,6 +32,10 @@ public:
     bool tactil = false;    // the phone layout, as stored
     int ventanaAncho = 1280, ventanaAlto = 720;
     bool comoJugarVisto = false;  // a run was started: the title stops showing the card
+    bool sacudida = true;            // the camera shakes at hits and blasts (drawing only)
+    bool movimientoReducido = false; // no shakes, and the title's lights held calm
+
+    bool SacudidaEnUso() const { return sacudida && !movimientoReducido; }
 
     std::optional<bool> tactilForzado;  // from the command line or a replay
     bool teclasGuardadas = true;        // false: the stored keys play no part (replay, bot)

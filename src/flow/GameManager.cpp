@@ -1,4 +1,5 @@
 #include "flow/GameManager.hpp"
+#include "presentation/Sacudida.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -198,6 +199,7 @@ void GameManager::RedibujarVidasSalvadasParaMal(int cantidad) {
 
 void GameManager::RestarSalud() {
     --salud;
+    Sacudir(engine(), Sacudida::Golpe);
     RunTally::Contar(engine(), "damage_taken");
     if (salud >= 1 && salud <= 9) PintarSalud();
     if (salud <= 0) {
