@@ -19,7 +19,14 @@ LeaderboardManager::LeaderboardManager() {
 
 void LeaderboardManager::OnCreate() { ClaimInstance(*this); }
 
-void LeaderboardManager::OnStart() { Login(); }
+void LeaderboardManager::OnStart() {
+    Estado(kTextoSinLeer);
+    Login();
+}
+
+void LeaderboardManager::Estado(const std::string& texto) {
+    if (engine::Text* t = stateText.get()) t->text = texto;
+}
 
 engine::LeaderboardClient* LeaderboardManager::Cliente() const {
     return engine().GetSubsystem<engine::LeaderboardClient>();
@@ -66,9 +73,13 @@ void LeaderboardManager::SendLeaderboard(int /*score*/) {
 void LeaderboardManager::GetLeaderBoard() {
     engine::LeaderboardClient* c = Cliente();
     if (!c) return OnError("there is no leaderboard service in this game");
+    if (lecturasFuera_++ == 0) {
+        if (engine::Text* t = stateText.get()) estadoAntesDeLeer_ = t->text;
+        Estado(kTextoCargando);
+    }
     c->GetLeaderboard(kEstadistica, 0, kFilas,
                       Para<const std::vector<engine::LeaderboardEntry>&>(&LeaderboardManager::OnLeaderboardGet),
-                      Para<const std::string&>(&LeaderboardManager::OnError));
+                      Para<const std::string&>(&LeaderboardManager::OnLeaderboardError));
 }
 
 void LeaderboardManager::OnLoginSuccess(const engine::LeaderboardLogin&) { log().Write("Login validado/¡cuenta creada! :)"); }
@@ -81,6 +92,9 @@ void LeaderboardManager::OnDisplayNameUpdate(const std::string&) {
 void LeaderboardManager::OnLeaderboardUpdate() { log().Write("¡El Leaderboard se ha enviado!"); }
 
 void LeaderboardManager::OnLeaderboardGet(const std::vector<engine::LeaderboardEntry>& entries) {
+    if (lecturasFuera_ > 0) --lecturasFuera_;
+    Estado(entries.empty() ? kTextoVacio : "");
+    estadoAntesDeLeer_ = entries.empty() ? kTextoVacio : "";
     engine::GameObject* padre = rowsParent.get();
     if (!padre) return;
     // Walk a copy: destroying takes effect at the end of the frame, but the list is not ours to change meanwhile.
@@ -99,6 +113,12 @@ void LeaderboardManager::OnLeaderboardGet(const std::vector<engine::LeaderboardE
         if (textos.size() >= 4) textos[3]->text = item.verified ? "\u2713" : "";
         log().Info("PLACE: {} | ID: {} | VALUE: {}", item.position, item.playerId, item.value);
     }
+}
+
+// The rows stay as they were; so does the line that went with them.
+void LeaderboardManager::OnLeaderboardError(const std::string& report) {
+    if (lecturasFuera_ > 0 && --lecturasFuera_ == 0) Estado(estadoAntesDeLeer_);
+    OnError(report);
 }
 
 void LeaderboardManager::OnError(const std::string& report) {

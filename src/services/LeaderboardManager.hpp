@@ -15,6 +15,10 @@
 // the record check asks, and fills the leaderboard window with the top ten.
 // Nothing waits for the log-in. Every answer is logged; an error writes two
 // lines (a fixed one, then the service's report) and changes nothing on screen.
+// The window's state line says what the top ten is doing: "Press REFRESH" until
+// a first read, "Loading…" while one is out, "No scores yet" for an empty board,
+// nothing once rows show; a failed read puts back the line it found, rows and all,
+// and is not tried again by itself.
 class LeaderboardManager : public engine::Behaviour, public engine::Singleton<LeaderboardManager> {
 public:
     engine::Ref<engine::GameObject> nameWindow;         // opened and closed by the scene, not here
@@ -24,6 +28,11 @@ public:
     std::string rowTemplate;                            // one row: at least three texts (place, name, score),
                                                         // a fourth for the tick of a verified score
     engine::Ref<engine::GameObject> rowsParent;
+    engine::Ref<engine::Text> stateText;                // the top ten's state line, under the rows
+
+    static constexpr const char* kTextoSinLeer = "Press REFRESH";
+    static constexpr const char* kTextoCargando = "Loading\u2026";
+    static constexpr const char* kTextoVacio = "No scores yet";
 
     static constexpr const char* kEstadistica = "BrunzoTolvanoScore";
     static constexpr int kFilas = 10;
@@ -44,6 +53,11 @@ private:
     void OnLeaderboardUpdate();
     void OnLeaderboardGet(const std::vector<engine::LeaderboardEntry>& entries);
     void OnError(const std::string& report);
+    void OnLeaderboardError(const std::string& report);
+    void Estado(const std::string& texto);
+
+    std::string estadoAntesDeLeer_ = kTextoSinLeer;  // put back when a read fails
+    int lecturasFuera_ = 0;
 
     engine::LeaderboardClient* Cliente() const;
     // An answer for this manager, dropped if it has gone by the time it arrives.

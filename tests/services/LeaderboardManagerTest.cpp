@@ -31,8 +31,9 @@ struct EscenaOnline {
     std::unique_ptr<engine::Engine> e;
     engine::LeaderboardClient* cliente = nullptr;
 
+    // `caido`, when given and true at a call, makes the service in this process answer that call with an error.
     explicit EscenaOnline(std::string url, std::string device = DeviceId(1), int readTimeoutMs = 5000,
-                          leaderboard::Embedded* enProceso = nullptr) {
+                          leaderboard::Embedded* enProceso = nullptr, std::function<bool()> caido = nullptr) {
         engine::EngineOptions o;
         o.echoLog = false;
         e = std::make_unique<engine::Engine>(std::move(o));
@@ -42,7 +43,9 @@ struct EscenaOnline {
         lo.deviceId = std::move(device);
         lo.readTimeout = std::chrono::milliseconds(readTimeoutMs);
         if (enProceso)
-            lo.inProcess = [enProceso](const engine::LeaderboardClient::Call& c) {
+            lo.inProcess = [enProceso, caido](const engine::LeaderboardClient::Call& c) {
+                if (caido && caido())
+                    return engine::LeaderboardClient::Answer{503, R"({"error":"unavailable","message":"down for a moment"})"};
                 auto [status, body] = enProceso->Handle(c.method, c.target, c.authorization, c.body);
                 return engine::LeaderboardClient::Answer{status, body};
             };
@@ -58,6 +61,7 @@ struct EscenaOnline {
     }
 
     LeaderboardManager& lb() const { return *LeaderboardManager::Instance(); }
+    std::string Estado() const { return lb().stateText->text; }
     // Lets every request answer, then one frame hands the answers over.
     void Esperar() const {
         ASSERT_TRUE(cliente->WaitForAnswers(std::chrono::seconds(10)));
@@ -208,8 +212,11 @@ TEST(LeaderboardManager, ADownSlowOrConfusedServiceGivesTheErrorLinesAndTheGameG
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.url);
         EscenaOnline s(c.url, DeviceId(1), /*readTimeoutMs=*/300);
+        EXPECT_EQ(s.Estado(), "Press REFRESH");
         s.lb().GetLeaderBoard();
+        EXPECT_EQ(s.Estado(), "Loading\u2026");
         s.Esperar();
+        EXPECT_EQ(s.Estado(), "Press REFRESH");  // no reason on screen, no second try
         EXPECT_EQ(s.Veces(kErrorLine), 2);  // the log-in and the read
         int informes = 0;
         for (auto& l : s.e->log().captured()) informes += l.find(c.informe) != std::string::npos;
@@ -217,6 +224,65 @@ TEST(LeaderboardManager, ADownSlowOrConfusedServiceGivesTheErrorLinesAndTheGameG
         EXPECT_TRUE(s.Filas().empty());
         s.e->Frame(1.f / 60.f);
         EXPECT_EQ(s.Veces(kErrorLine), 2);  // answered once
+    }
+}
+
+// The state line through an empty board, a full one, a failed read over rows and
+// a failed first read; the service is in this process, so every answer is a frame later.
+TEST(LeaderboardManager, TheTopTenSaysWhetherItWaitsLoadsIsEmptyOrKeepsItsRows) {
+    testing_support::TempDir dir;
+    std::string error;
+    auto servicio = leaderboard::Embedded::Start(dir.path / "lb.db", error, /*withSocket=*/false);
+    ASSERT_TRUE(servicio) << error;
+    bool caido = false;
+    auto frames = [](EscenaOnline& s, int n) {
+        for (int i = 0; i < n; ++i) s.e->Frame(1.f / 60.f);
+    };
+    {
+        EscenaOnline s("", DeviceId(3), 5000, servicio.get(), [&] { return caido; });
+        frames(s, 2);
+        EXPECT_EQ(s.Estado(), "Press REFRESH");
+        EXPECT_EQ(s.Estado(), LeaderboardManager::kTextoSinLeer);
+        s.lb().GetLeaderBoard();
+        EXPECT_EQ(s.Estado(), "Loading\u2026");
+        frames(s, 1);
+        EXPECT_EQ(s.Estado(), "Loading\u2026");  // asked this frame, answered the next
+        frames(s, 1);
+        EXPECT_EQ(s.Estado(), "No scores yet");
+        EXPECT_TRUE(s.Filas().empty());
+
+        s.e->settings().SetInt("maxScore_", 640);
+        s.lb().SendLeaderboard(640);
+        s.lb().GetLeaderBoard();
+        frames(s, 3);
+        ASSERT_EQ(s.Filas().size(), 1u);
+        EXPECT_EQ(s.Estado(), "");
+        const auto filas = s.Filas();
+
+        caido = true;
+        const int errores = s.Veces(kErrorLine);
+        s.lb().GetLeaderBoard();
+        EXPECT_EQ(s.Estado(), "Loading\u2026");
+        frames(s, 3);
+        EXPECT_EQ(s.Filas(), filas);  // the rows as they were
+        EXPECT_EQ(s.Estado(), "");
+        EXPECT_EQ(s.Veces(kErrorLine), errores + 1);
+        const auto& log = s.e->log().captured();
+        ASSERT_GE(log.size(), 2u);
+        EXPECT_EQ(log[log.size() - 2], kErrorLine);  // the two lines: the fixed one, then the report
+        EXPECT_NE(log.back().find("503"), std::string::npos) << log.back();
+        frames(s, 30);
+        EXPECT_EQ(s.Veces(kErrorLine), errores + 1);  // not tried again
+    }
+    {
+        caido = false;
+        EscenaOnline s("", DeviceId(4), 5000, servicio.get(), [&] { return caido; });
+        frames(s, 2);
+        caido = true;
+        s.lb().GetLeaderBoard();
+        frames(s, 2);
+        EXPECT_EQ(s.Estado(), "Press REFRESH");
+        EXPECT_TRUE(s.Filas().empty());
     }
 }
 

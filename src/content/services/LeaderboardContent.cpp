@@ -29,6 +29,8 @@ const Place kCerrarNombre{{0.5f, 0.f}, {200.f, 54.f}, {180.f, 64.f}};
 constexpr int kFuenteRotulo = 26, kFuenteAviso = 22;
 
 const Place kFilas{{0.5f, 1.f}, {0.f, -90.f - 180.f}, {600.f, 360.f}};  // ten rows, from under the title
+const Place kEstado{{0.5f, 1.f}, {0.f, -90.f - 180.f}, {600.f, 40.f}};  // over the middle of the rows
+constexpr int kFuenteEstado = 26;
 const Place kRecargar{{0.5f, 0.f}, {-130.f, 50.f}, {220.f, 64.f}};
 const Place kCerrarTabla{{0.5f, 0.f}, {130.f, 50.f}, {220.f, 64.f}};
 
@@ -107,6 +109,9 @@ void AddOnlineLeaderboard(engine::Engine& e, engine::GameObject& canvas, engine:
     engine::GameObject& filas = MakePanel(e, tabla, "Filas", kFilas);
     filas.AddComponent<ApilarFilas>();
     manager.rowsParent = filas.ref();
+    engine::Text& estado = MakeText(e, tabla, "Estado", kEstado, LeaderboardManager::kTextoSinLeer,
+                                    {kFuenteEstado, ventanas::kTexto});
+    manager.stateText = RefTo(estado);
     BotonVentana(e, tabla, "BotonRecargar", kRecargar, ventanas::kAceptar, "REFRESH")
         .onClick.AddPersistent(manager, "GetLeaderBoard");
     engine::Button& cerrarTabla = BotonVentana(e, tabla, "BotonCerrar", kCerrarTabla, ventanas::kVolver, "CLOSE");
