@@ -36,14 +36,14 @@ const Color kTextoBoton = Color32{28, 24, 38, 255};
 constexpr int kFuenteTitulo = 44, kFuente = 24, kFuenteTecla = 20, kFuenteMensaje = 22;
 
 constexpr float kColumnaAjustes = 40.f, kColumnaTeclas = 600.f;  // from the panel's left
-constexpr float kPrimeraFila = -120.f, kPasoFila = 62.f;           // from the panel's top
+constexpr float kPrimeraFila = -120.f, kPasoFila = 52.f;           // from the panel's top
 constexpr float kPasoTecla = 48.f;
 
 const Place kSitioComoJugar{{0.5f, 0.f}, {-300.f, 48.f}, {240.f, 56.f}};
 const Place kSitioPorDefecto{{0.5f, 0.f}, {0.f, 48.f}, {240.f, 56.f}};
 const Place kSitioVolver{{0.5f, 0.f}, {300.f, 48.f}, {240.f, 56.f}};
 // Under the left column, clear of the keys table and its notes.
-const Place kSitioMensaje{{0.f, 1.f}, {290.f, -520.f}, {520.f, 70.f}};
+const Place kSitioMensaje{{0.f, 1.f}, {290.f, -545.f}, {520.f, 60.f}};
 
 const Place kTarjeta{{0.5f, 0.5f}, {0.f, 0.f}, {1000.f, 600.f}};
 const Color kFondoTarjeta = Color32{250, 244, 226, 250};
@@ -181,6 +181,8 @@ MenuOpciones& AddMenuOpciones(engine::Engine& e, GameObject& canvas) {
     m.textoPantalla = Interruptor(e, panel, m, 3, "Full screen", &MenuOpciones::AlternarPantallaCompleta);
     m.textoVsync = Interruptor(e, panel, m, 4, "VSync", &MenuOpciones::AlternarVsync);
     m.textoTactil = Interruptor(e, panel, m, 5, "Layout", &MenuOpciones::AlternarTactil);
+    m.textoSacudida = Interruptor(e, panel, m, 6, "Camera shake", &MenuOpciones::AlternarSacudida);
+    m.textoMovimiento = Interruptor(e, panel, m, 7, "Reduced motion", &MenuOpciones::AlternarMovimientoReducido);
 
     Etiqueta(e, panel, "Teclas", {{0.f, 1.f}, {kColumnaTeclas + 250.f, -100.f}, {500.f, 36.f}}, "KEYS (click, then press a key)",
              {kFuente, kTexto});

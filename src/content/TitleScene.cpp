@@ -29,6 +29,7 @@ namespace {
 // Everything a designer may want to change on the title screen.
 namespace titulo {
 constexpr float kTiempo = 0.35f;  // seconds each half of the lights stays lit
+constexpr float kTiempoCalmo = 2.f;  // the same with reduced motion: a slow swap, no flicker
 
 constexpr const char* kNombre = "LIFEGUARD";
 constexpr const char* kLema = "Save the swimmers. Mind the sharks.";
@@ -90,7 +91,8 @@ void Fondo(Engine& e, GameObject& canvas) {
 secuenciaTitulo& Luces(Engine& e, GameObject& canvas) {
     using namespace titulo;
     auto& secuencia = e.CreateObject("Titulo").AddComponent<secuenciaTitulo>();
-    secuencia.tiempo = kTiempo;
+    const Ajustes* ajustes = Ajustes::De(e);
+    secuencia.tiempo = ajustes && ajustes->movimientoReducido ? kTiempoCalmo : kTiempo;
     const auto encendida = Banana::Lit(), apagada = Banana::Dim();
     const glm::vec2 tamano = glm::vec2(encendida->width, encendida->height) * kEscalaLuz;
     const float ancho = kSeparacionLuces * (secuenciaTitulo::kLuces - 1) + tamano.x;

@@ -102,6 +102,24 @@ void MenuOpciones::AlternarPantallaCompleta() {
     Redibujar();
 }
 
+void MenuOpciones::AlternarSacudida() {
+    if (Ajustes* a = ajustes()) {
+        a->sacudida = !a->sacudida;
+        a->Aplicar();
+        a->Guardar();
+    }
+    Redibujar();
+}
+
+void MenuOpciones::AlternarMovimientoReducido() {
+    if (Ajustes* a = ajustes()) {
+        a->movimientoReducido = !a->movimientoReducido;
+        a->Aplicar();
+        a->Guardar();
+    }
+    Redibujar();
+}
+
 void MenuOpciones::AlternarVsync() {
     if (Ajustes* a = ajustes()) {
         a->vsync = !a->vsync;
@@ -174,6 +192,8 @@ void MenuOpciones::Redibujar() {
     Poner(textoPantalla, SiNo(a->pantallaCompleta));
     Poner(textoVsync, SiNo(a->vsync));
     Poner(textoTactil, a->tactil ? "PHONE" : "KEYBOARD");
+    Poner(textoSacudida, SiNo(a->sacudida));
+    Poner(textoMovimiento, SiNo(a->movimientoReducido));
     for (std::size_t i = 0; i < teclas.size(); ++i) {
         if (static_cast<int>(i) == esperando_) continue;
         const auto* accion = a->teclas().Find(teclas[i].accion);

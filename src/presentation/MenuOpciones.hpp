@@ -16,7 +16,7 @@ class Text;
 class Ajustes;
 
 // The options screen, over the title or the pause: volumes, mute, the window,
-// the phone layout and the keys, each shown with its value and changed at once
+// the phone layout, the camera shake and reduced motion, and the keys, each shown with its value and changed at once
 // (through Ajustes, which stores it). A key is rebound by pressing its button,
 // then the new key (Escape gives up); a key already taken is refused with the
 // reason. It also opens the how-to-play card.
@@ -32,6 +32,7 @@ public:
     engine::Ref<engine::GameObject> panel;       // the options screen
     engine::Ref<engine::GameObject> tarjeta;     // the how-to-play card
     engine::Ref<engine::Text> textoMusica, textoEfectos, textoSilencio, textoPantalla, textoVsync, textoTactil;
+    engine::Ref<engine::Text> textoSacudida, textoMovimiento;
     engine::Ref<engine::Text> mensaje;           // what a rebinding asks for or why it was refused
     engine::Ref<engine::Text> textoComoJugar;    // the card's lines
     std::vector<Tecla> teclas;
@@ -52,6 +53,8 @@ public:
     void AlternarPantallaCompleta();
     void AlternarVsync();
     void AlternarTactil();
+    void AlternarSacudida();
+    void AlternarMovimientoReducido();
     void EsperarTecla(std::size_t i);   // the next key pressed goes to teclas[i]
     void TeclasPorDefecto();
     bool esperandoTecla() const { return esperando_ >= 0; }
