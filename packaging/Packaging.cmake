@@ -92,10 +92,12 @@ install(TARGETS lifeguard-leaderboard RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR
 if(TARGET lifeguard-verify-worker)
   install(TARGETS lifeguard-verify-worker RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT service)
 endif()
-file(GLOB _units CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/server/systemd/*.service)
-if(_units)
-  install(FILES ${_units} DESTINATION lib/systemd/system COMPONENT service)
-endif()
+# A unit is named after the program it starts, and installed where that program is.
+foreach(program lifeguard-leaderboard lifeguard-verify-worker)
+  if(TARGET ${program})
+    install(FILES ${PROJECT_SOURCE_DIR}/server/systemd/${program}.service DESTINATION lib/systemd/system COMPONENT service)
+  endif()
+endforeach()
 
 # Each package's copyright and changelog, where Debian looks for them.
 foreach(component game service)
