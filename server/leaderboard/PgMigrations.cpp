@@ -4,9 +4,45 @@
 
 #include <libpq-fe.h>
 
+#include "leaderboard/BoardSql.hpp"
 #include "leaderboard/Store.hpp"
 
 namespace leaderboard {
+
+namespace {
+// Servers write at once: each trigger changes its counts in one statement, in
+// the order of their key, so two moves between the same values never lock each
+// other's rows in turn.
+const char* Steps3() {
+    static const std::string sql = std::string(board_sql::kCountsTable) + R"sql(
+CREATE FUNCTION rank_counts_follow() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    IF TG_OP = 'INSERT' THEN
+        INSERT INTO rank_counts(name, level, bucket, players)
+        VALUES (NEW.name, 0, NEW.value, 1), (NEW.name, 1, NEW.value >> 12, 1)
+        ON CONFLICT (name, level, bucket) DO UPDATE SET players = rank_counts.players + excluded.players;
+    ELSIF TG_OP = 'DELETE' THEN
+        INSERT INTO rank_counts(name, level, bucket, players)
+        VALUES (OLD.name, 0, OLD.value, -1), (OLD.name, 1, OLD.value >> 12, -1)
+        ON CONFLICT (name, level, bucket) DO UPDATE SET players = rank_counts.players + excluded.players;
+    ELSE
+        INSERT INTO rank_counts(name, level, bucket, players)
+        SELECT c.name, c.level, c.bucket, sum(c.d) FROM (VALUES
+            (OLD.name, 0, OLD.value::bigint, -1), (OLD.name, 1, (OLD.value >> 12)::bigint, -1),
+            (NEW.name, 0, NEW.value::bigint, 1), (NEW.name, 1, (NEW.value >> 12)::bigint, 1)) AS c(name, level, bucket, d)
+        GROUP BY c.name, c.level, c.bucket HAVING sum(c.d) <> 0 ORDER BY c.name, c.level, c.bucket
+        ON CONFLICT (name, level, bucket) DO UPDATE SET players = rank_counts.players + excluded.players;
+    END IF;
+    RETURN NULL;
+END $$;
+CREATE TRIGGER statistics_counted AFTER INSERT OR DELETE ON statistics
+    FOR EACH ROW EXECUTE FUNCTION rank_counts_follow();
+CREATE TRIGGER statistics_counted_moved AFTER UPDATE OF name, value ON statistics
+    FOR EACH ROW WHEN (OLD.value <> NEW.value OR OLD.name <> NEW.name) EXECUTE FUNCTION rank_counts_follow();
+)sql";
+    return sql.c_str();
+}
+}  // namespace
 
 const std::vector<Migration>& PgMigrations() {
     static const std::vector<Migration> steps = {
@@ -33,6 +69,9 @@ CREATE SEQUENCE statistics_reached_order;
         {2, R"sql(
 ALTER TABLE statistics ADD COLUMN verified BOOLEAN NOT NULL DEFAULT FALSE;
 )sql"},
+        // Places counted per value and per range of values (BoardSql.hpp), kept
+        // by the statement that stores the value; the key's last part, the player, in the index.
+        {3, Steps3()},
     };
     return steps;
 }

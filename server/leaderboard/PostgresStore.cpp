@@ -8,6 +8,7 @@
 
 #include <libpq-fe.h>
 
+#include "leaderboard/BoardSql.hpp"
 #include "leaderboard/Crypto.hpp"
 #include "leaderboard/PgMigrations.hpp"
 
@@ -55,10 +56,15 @@ constexpr Statement kSetStatistic{
     "       WHERE statistics.value <> excluded.value OR statistics.verified <> excluded.verified RETURNING 1) "
     "SELECT count(*) FROM p"};
 constexpr Statement kTop{"top",
-                         "SELECT s.player_id, COALESCE(p.display_name, ''), s.value, s.verified FROM statistics s "
+                         "SELECT s.player_id, COALESCE(p.display_name, ''), s.value, s.verified, s.reached FROM statistics s "
                          "JOIN players p ON p.player_id = s.player_id WHERE s.name = $1 "
-                         "ORDER BY s.value DESC, s.reached ASC LIMIT $2 OFFSET $3"};
-constexpr Statement kAll[] = {kFindByCredential, kCreatePlayer, kFindPlayer, kSetName, kSetStatistic, kTop};
+                         "ORDER BY s.value DESC, s.reached ASC, s.player_id ASC LIMIT $2 OFFSET $3"};
+const Statement kAhead{"ahead", board_sql::kAhead};
+const Statement kAfter{"after", board_sql::kAfter};
+const Statement kBefore{"before", board_sql::kBefore};
+const Statement kOwn{"own", board_sql::kOwn};
+const Statement kAll[] = {kFindByCredential, kCreatePlayer, kFindPlayer, kSetName, kSetStatistic, kTop,
+                          kAhead,            kAfter,       kBefore,     kOwn};
 
 // A statement's answer, cleared on every path.
 class Rows {
@@ -121,7 +127,7 @@ public:
     }
 
     Rows Exec(const Statement& s, std::initializer_list<std::string> params) {
-        const char* values[4];
+        const char* values[5];
         if (params.size() > std::size(values)) throw StoreError("database: too many parameters");
         int n = 0;
         for (const std::string& p : params) values[n++] = p.c_str();
@@ -132,9 +138,50 @@ public:
         return r;
     }
 
+    // A statement without parameters or answer rows (BEGIN, COMMIT).
+    void Plain(const char* sql) {
+        Rows r(PQexec(db_, sql));
+        if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
+            throw StoreError(std::string("database: ") + sql + ": " + Message(PQerrorMessage(db_)));
+    }
+
 private:
     PGconn* db_ = nullptr;
 };
+
+namespace {
+
+// The reads of one answer see one state of the board; left on any path.
+class ReadSnapshot {
+public:
+    explicit ReadSnapshot(PostgresStore::Connection& c) : c_(c) {
+        c_.Plain("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    }
+    ~ReadSnapshot() { PQclear(PQexec(c_.get(), done_ ? "COMMIT" : "ROLLBACK")); }
+    void Done() { done_ = true; }
+
+private:
+    PostgresStore::Connection& c_;
+    bool done_ = false;
+};
+
+RankedEntry EntryOf(const Rows& r, int row, std::int64_t position) {
+    return {position, r.Text(row, 1), static_cast<std::int32_t>(r.Int(row, 2)), r.Text(row, 0), r.Text(row, 3) == "t",
+            r.Int(row, 4)};
+}
+
+std::int64_t Ahead(PostgresStore::Connection& c, const std::string& name, const BoardKey& key) {
+    Rows r = c.Exec(kAhead, {name, std::to_string(key.value), std::to_string(key.reached), key.playerId});
+    return r.count() > 0 ? r.Int(0, 0) : 0;
+}
+
+void Walk(PostgresStore::Connection& c, const Statement& s, const std::string& name, const BoardKey& key, int max,
+          std::int64_t first, int step, std::vector<RankedEntry>& out) {
+    Rows r = c.Exec(s, {name, std::to_string(key.value), std::to_string(key.reached), key.playerId, std::to_string(max)});
+    for (int i = 0; i < r.count(); ++i) out.push_back(EntryOf(r, i, first + static_cast<std::int64_t>(i) * step));
+}
+
+}  // namespace
 
 
 PostgresStore::PostgresStore(std::string url, int connections) : url_(std::move(url)), maxConnections_(connections) {
@@ -149,6 +196,12 @@ PostgresStore::PostgresStore(std::string url, int connections) : url_(std::move(
 PostgresStore::~PostgresStore() = default;
 
 const char* PostgresStore::TopQuery() { return kTop.sql; }
+
+std::vector<std::pair<const char*, const char*>> PostgresStore::KeyedQueries() {
+    std::vector<std::pair<const char*, const char*>> out;
+    for (const Statement& s : {kAhead, kAfter, kBefore, kOwn}) out.emplace_back(s.name, s.sql);
+    return out;
+}
 
 std::unique_ptr<PostgresStore::Connection> PostgresStore::Acquire(bool fresh) {
     std::unique_lock lock(mutex_);
@@ -247,8 +300,42 @@ std::vector<RankedEntry> PostgresStore::Top(std::string_view name, std::int64_t 
         Rows r = c.Exec(kTop, {stat, limit, offset});
         std::vector<RankedEntry> out;
         out.reserve(static_cast<std::size_t>(r.count()));
-        for (int i = 0; i < r.count(); ++i)
-            out.push_back({start + i, r.Text(i, 1), static_cast<std::int32_t>(r.Int(i, 2)), r.Text(i, 0), r.Text(i, 3) == "t"});
+        for (int i = 0; i < r.count(); ++i) out.push_back(EntryOf(r, i, start + i));
+        return out;
+    });
+}
+
+std::vector<RankedEntry> PostgresStore::After(std::string_view name, const BoardKey& key, int max) {
+    const std::string stat(name);
+    return Run([&](Connection& c) {
+        ReadSnapshot snapshot(c);
+        std::vector<RankedEntry> out;
+        Walk(c, kAfter, stat, key, max, 0, 1, out);
+        if (!out.empty()) {
+            const std::int64_t first = Ahead(c, stat, {out[0].value, out[0].reached, out[0].playerId});
+            for (RankedEntry& e : out) e.position += first;
+        }
+        snapshot.Done();
+        return out;
+    });
+}
+
+Neighbourhood PostgresStore::Around(std::string_view name, std::string_view playerId, int n) {
+    const std::string stat(name), id(playerId);
+    return Run([&](Connection& c) {
+        ReadSnapshot snapshot(c);
+        Neighbourhood out;
+        if (Rows r = c.Exec(kOwn, {stat, id}); r.count() > 0) out.me = EntryOf(r, 0, 0);
+        if (out.me) {
+            const BoardKey key{out.me->value, out.me->reached, out.me->playerId};
+            out.me->position = Ahead(c, stat, key);
+            std::vector<RankedEntry> above;
+            Walk(c, kBefore, stat, key, n, out.me->position - 1, -1, above);
+            out.entries.assign(above.rbegin(), above.rend());
+            out.entries.push_back(*out.me);
+            Walk(c, kAfter, stat, key, n, out.me->position + 1, 1, out.entries);
+        }
+        snapshot.Done();
         return out;
     });
 }

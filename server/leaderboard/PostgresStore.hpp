@@ -19,8 +19,10 @@ namespace leaderboard {
 //   player, and only one of them says it was created.
 // - The order in which values are reached comes from a sequence shared by all
 //   servers; an unchanged value keeps its place.
-// - The top-N read walks the ranking index (name, value DESC, reached ASC) and
-//   stops after N rows, whatever the number of players.
+// - The top-N read walks the ranking index (name, value DESC, reached ASC,
+//   player_id ASC) and stops after N rows, whatever the number of players; pages
+//   behind a key and a player's place are counted and walked as BoardSql.hpp says,
+//   each in one read-only snapshot.
 // - Connections are pooled (at most `connections`, opened when needed). A call
 //   whose connection turns out broken (the database restarted, a proxy dropped
 //   it) is tried once more on a new one; every operation is safe to repeat.
@@ -40,13 +42,18 @@ public:
     bool SetStatistic(std::string_view playerId, std::string_view name, std::int32_t value,
                       bool verified = false) override;
     std::vector<RankedEntry> Top(std::string_view name, std::int64_t start, int max) override;
+    std::vector<RankedEntry> After(std::string_view name, const BoardKey& key, int max) override;
+    Neighbourhood Around(std::string_view name, std::string_view playerId, int n) override;
     int schemaVersion() const override { return schemaVersion_; }
 
     // The statement behind Top ($1 name, $2 max, $3 start), to look at its plan.
     static const char* TopQuery();
+    // The reads by key, by name, to look at their plans.
+    static std::vector<std::pair<const char*, const char*>> KeyedQueries();
+
+    class Connection;
 
 private:
-    class Connection;
     // An idle connection, or a new one while there are fewer than the most;
     // `fresh`: always a new one (in an idle one's place when the pool is full).
     std::unique_ptr<Connection> Acquire(bool fresh);

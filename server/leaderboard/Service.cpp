@@ -69,6 +69,40 @@ std::optional<std::int64_t> QueryInt(const ServiceRequest& r, const char* key, s
 
 json PlayerJson(const Player& p) { return {{"playerId", p.playerId}, {"displayName", p.displayName}}; }
 
+json EntryJson(const RankedEntry& e) {
+    return {{"position", e.position}, {"displayName", e.displayName}, {"value", e.value}, {"playerId", e.playerId},
+            {"verified", e.verified}};
+}
+
+// The key of an entry, as `after` takes it back: VALUE,REACHED,PLAYER.
+std::string KeyOf(const RankedEntry& e) { return fmt::format("{},{},{}", e.value, e.reached, e.playerId); }
+
+template <class T>
+bool ParseWhole(std::string_view s, T& out) {
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size() && !s.empty();
+}
+
+std::optional<BoardKey> ParseKey(std::string_view s) {
+    const auto a = s.find(','), b = a == std::string_view::npos ? a : s.find(',', a + 1);
+    if (b == std::string_view::npos) return std::nullopt;
+    BoardKey key;
+    key.playerId = std::string(s.substr(b + 1));
+    if (!ParseWhole(s.substr(0, a), key.value) || !ParseWhole(s.substr(a + 1, b - a - 1), key.reached) ||
+        key.reached < 0 || !IsPlayerId(key.playerId))
+        return std::nullopt;
+    return key;
+}
+
+// A page's entries, and the key to ask for the next one while it may have more.
+json PageJson(const std::string& statistic, const std::vector<RankedEntry>& page, std::int64_t asked) {
+    json entries = json::array();
+    for (const RankedEntry& e : page) entries.push_back(EntryJson(e));
+    json out{{"statistic", statistic}, {"entries", std::move(entries)}};
+    out["next"] = !page.empty() && static_cast<std::int64_t>(page.size()) == asked ? json(KeyOf(page.back())) : json(nullptr);
+    return out;
+}
+
 }  // namespace
 
 LeaderboardService::LeaderboardService(LeaderboardStore& store, TokenSigner signer, ServiceOptions options, Clock clock)
@@ -89,10 +123,10 @@ ServiceReply LeaderboardService::Handle(const ServiceRequest& r) {
             if (!get) return Error(405, "method_not_allowed", "Use GET for /v1/health.");
             return Ok({{"status", "ok"}});
         }
-        const bool known = r.path == "/v1/login" || r.path == "/v1/display-name" || r.path == "/v1/statistics" ||
-                           r.path == "/v1/leaderboard";
+        const bool read = r.path == "/v1/leaderboard" || r.path == "/v1/leaderboard/around-me";
+        const bool known = read || r.path == "/v1/login" || r.path == "/v1/display-name" || r.path == "/v1/statistics";
         if (!known) return Error(404, "not_found", "There is no such operation.");
-        if ((r.path == "/v1/leaderboard" && !get) || (r.path != "/v1/leaderboard" && !post))
+        if ((read && !get) || (!read && !post))
             return Error(405, "method_not_allowed", std::string("Use ") + (post ? "GET" : "POST") + " for " + r.path + ".");
 
         ServiceReply refusal;
@@ -106,6 +140,7 @@ ServiceReply LeaderboardService::Handle(const ServiceRequest& r) {
         auto player = signer_.Verify(std::string_view(r.authorization).substr(kBearer.size()), clock_());
         if (!player) return Unauthorized();
         if (r.path == "/v1/leaderboard") return Leaderboard(r);
+        if (r.path == "/v1/leaderboard/around-me") return AroundMe(*player, r);
         const bool proved = r.path == "/v1/statistics" && options_.verifier;
         auto body = ParseObject(r.body, proved ? options_.maxProofBytes : options_.maxBodyBytes, refusal);
         if (!body) return refusal;
@@ -233,12 +268,36 @@ ServiceReply LeaderboardService::Leaderboard(const ServiceRequest& r) {
     if (!start || !max)
         return Error(400, "bad_request",
                      "start must be a whole number from 0, and max one from 1 to " + std::to_string(options_.maxResults) + ".");
+    if (auto after = r.query.find("after"); after != r.query.end()) {
+        if (r.query.count("start"))
+            return Error(400, "bad_request", "Ask for a page by start or by after, not both.");
+        auto key = ParseKey(after->second);
+        if (!key)
+            return Error(400, "bad_request",
+                         "after must be VALUE,REACHED,PLAYER as a page's next gives it: a whole number of 32 bits, "
+                         "one from 0, and a player id.");
+        return Ok(PageJson(stat->second, store_.After(stat->second, *key, static_cast<int>(*max)), *max));
+    }
+    return Ok(PageJson(stat->second, store_.Top(stat->second, *start, static_cast<int>(*max)), *max));
+}
+
+ServiceReply LeaderboardService::AroundMe(const std::string& player, const ServiceRequest& r) {
+    auto stat = r.query.find("statistic");
+    if (stat == r.query.end() || !KnownStatistic(stat->second))
+        return Error(400, "unknown_statistic", "There is no statistic by that name.");
+    auto n = QueryInt(r, "neighbours", 2, 0, options_.maxNeighbours);
+    if (!n)
+        return Error(400, "bad_request",
+                     "neighbours must be a whole number from 0 to " + std::to_string(options_.maxNeighbours) + ".");
+    const Neighbourhood around = store_.Around(stat->second, player, static_cast<int>(*n));
     json entries = json::array();
-    for (const RankedEntry& e : store_.Top(stat->second, *start, static_cast<int>(*max)))
-        entries.push_back(
-            {{"position", e.position}, {"displayName", e.displayName}, {"value", e.value}, {"playerId", e.playerId},
-             {"verified", e.verified}});
-    return Ok({{"statistic", stat->second}, {"entries", std::move(entries)}});
+    for (const RankedEntry& e : around.entries) entries.push_back(EntryJson(e));
+    json out{{"statistic", stat->second}, {"entries", std::move(entries)}};
+    out["me"] = around.me ? EntryJson(*around.me) : json(nullptr);
+    // Paging on down the board from the last neighbour shown.
+    const bool more = around.me && around.entries.back().position - around.me->position == *n;
+    out["next"] = more ? json(KeyOf(around.entries.back())) : json(nullptr);
+    return Ok(std::move(out));
 }
 
 }  // namespace leaderboard

@@ -34,6 +34,7 @@ struct ServiceOptions {
     std::vector<std::string> statistics = {"BrunzoTolvanoScore"};  // the names that may be written and read
     std::size_t maxBodyBytes = 4096;
     int maxResults = 100;  // the most rows one read returns
+    int maxNeighbours = 10;  // around-me: the most entries on each side of the player
     // Scores that prove themselves: with a verifier, a statistic is stored only
     // with the recording of the run that set it, replayed to exactly that value.
     // Without one (tests of the rest), values are stored as sent, not marked verified.
@@ -50,8 +51,17 @@ struct ServiceOptions {
 //   POST /v1/display-name  {"displayName"}                                    -> the name as stored (trimmed)
 //   POST /v1/statistics    {"statistics": [{"name", "value"}],
 //                           "proof": {"version", "recording"}}               -> what was stored, verified
-//   GET  /v1/leaderboard   ?statistic=&start=&max=                            -> {"entries": [...]}
+//   GET  /v1/leaderboard   ?statistic=&start=&max=  or  ?statistic=&after=&max=
+//                                                      -> {"entries": [...], "next": KEY or null}
+//   GET  /v1/leaderboard/around-me ?statistic=&neighbours=
+//                                                      -> {"me": entry or null, "entries": [...], "next"}
 //   GET  /v1/health                                                           -> {"status": "ok"}
+// A page by `start` walks the entries it skips (for the top of the board); one
+// by `after` (a KEY, "VALUE,REACHED,PLAYER", as the last page's "next" gave it)
+// starts behind that place whatever its depth. "next" is null when the page came
+// out shorter than asked. around-me is the token's player's entry with up to
+// `neighbours` (2) on each side, fewer at the board's ends, every entry with its
+// position; "me" is null (and the list empty) before the player's first score.
 // Every call but log-in and health needs "Authorization: Bearer <token>"; the
 // player is the token's, never the body's. A missing, malformed, forged or
 // expired token gets 401 and changes nothing. Bodies are JSON objects of at most
@@ -83,6 +93,7 @@ private:
     // Null when the proof shows the values; else the refusal.
     std::optional<ServiceReply> Prove(const nlohmann::json& body, const std::vector<std::pair<std::string, std::int32_t>>& updates);
     ServiceReply Leaderboard(const ServiceRequest& request);
+    ServiceReply AroundMe(const std::string& player, const ServiceRequest& request);
     bool KnownStatistic(const std::string& name) const;
 
     LeaderboardStore& store_;

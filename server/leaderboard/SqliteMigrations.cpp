@@ -4,9 +4,33 @@
 
 #include <sqlite3.h>
 
+#include "leaderboard/BoardSql.hpp"
 #include "leaderboard/Store.hpp"
 
 namespace leaderboard {
+
+namespace {
+const char* Steps3() {
+    static const std::string sql = std::string(board_sql::kCountsTable) + R"sql(
+CREATE TRIGGER statistics_counted_in AFTER INSERT ON statistics BEGIN
+    INSERT INTO rank_counts(name, level, bucket, players) VALUES (NEW.name, 0, NEW.value, 1), (NEW.name, 1, NEW.value >> 12, 1)
+    ON CONFLICT(name, level, bucket) DO UPDATE SET players = players + excluded.players;
+END;
+CREATE TRIGGER statistics_counted_out AFTER DELETE ON statistics BEGIN
+    UPDATE rank_counts SET players = players - 1
+     WHERE name = OLD.name AND ((level = 0 AND bucket = OLD.value) OR (level = 1 AND bucket = OLD.value >> 12));
+END;
+CREATE TRIGGER statistics_counted_moved AFTER UPDATE OF name, value ON statistics
+WHEN OLD.value <> NEW.value OR OLD.name <> NEW.name BEGIN
+    UPDATE rank_counts SET players = players - 1
+     WHERE name = OLD.name AND ((level = 0 AND bucket = OLD.value) OR (level = 1 AND bucket = OLD.value >> 12));
+    INSERT INTO rank_counts(name, level, bucket, players) VALUES (NEW.name, 0, NEW.value, 1), (NEW.name, 1, NEW.value >> 12, 1)
+    ON CONFLICT(name, level, bucket) DO UPDATE SET players = players + excluded.players;
+END;
+)sql";
+    return sql.c_str();
+}
+}  // namespace
 
 const std::vector<Migration>& SqliteMigrations() {
     static const std::vector<Migration> steps = {
@@ -31,6 +55,9 @@ CREATE INDEX statistics_reached ON statistics(reached);
         {2, R"sql(
 ALTER TABLE statistics ADD COLUMN verified INTEGER NOT NULL DEFAULT 0;
 )sql"},
+        // Places counted per value and per range of values (BoardSql.hpp), kept
+        // by the statement that stores the value; the key's last part, the player, in the index.
+        {3, Steps3()},
     };
     return steps;
 }

@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include "leaderboard/BoardSql.hpp"
 #include "leaderboard/Crypto.hpp"
 #include "leaderboard/SqliteMigrations.hpp"
 
@@ -205,17 +206,85 @@ void SqliteStore::CommitBatch(std::vector<PendingStatistic*>& batch) {
     }
 }
 
+namespace {
+
+RankedEntry EntryOf(const Statement& q, std::int64_t position) {
+    return {position, q.Text(1), static_cast<std::int32_t>(q.Int(2)), q.Text(0), q.Int(3) != 0, q.Int(4)};
+}
+
+// The reads of one answer see one state of the board.
+class ReadSnapshot {
+public:
+    explicit ReadSnapshot(sqlite3* db) : db_(db) { Exec(db_, "BEGIN"); }
+    ~ReadSnapshot() { sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr); }
+
+private:
+    sqlite3* db_;
+};
+
+Statement& BindKey(Statement& q, std::string_view name, const BoardKey& key) {
+    return q.Bind(1, name).Bind(2, static_cast<std::int64_t>(key.value)).Bind(3, key.reached).Bind(4, key.playerId);
+}
+
+std::int64_t Ahead(sqlite3* db, std::string_view name, const BoardKey& key) {
+    static const std::string sql = board_sql::ForSqlite(board_sql::kAhead);
+    Statement q(db, sql.c_str());
+    BindKey(q, name, key);
+    return q.Row() ? q.Int(0) : 0;
+}
+
+// The entries on one side of the key, nearest first, numbered from `first` by `step`.
+void Walk(sqlite3* db, const char* text, std::string_view name, const BoardKey& key, int max, std::int64_t first,
+          int step, std::vector<RankedEntry>& out) {
+    const std::string sql = board_sql::ForSqlite(text);
+    Statement q(db, sql.c_str());
+    BindKey(q, name, key).Bind(5, static_cast<std::int64_t>(max));
+    for (std::int64_t position = first; q.Row(); position += step) out.push_back(EntryOf(q, position));
+}
+
+}  // namespace
+
 std::vector<RankedEntry> SqliteStore::Top(std::string_view name, std::int64_t start, int max) {
     std::lock_guard lock(readMutex_);
     Statement q(reader_,
-                "SELECT s.player_id, COALESCE(p.display_name, ''), s.value, s.verified FROM statistics s "
+                "SELECT s.player_id, COALESCE(p.display_name, ''), s.value, s.verified, s.reached FROM statistics s "
                 "JOIN players p ON p.player_id = s.player_id WHERE s.name = ?1 "
-                "ORDER BY s.value DESC, s.reached ASC LIMIT ?2 OFFSET ?3");
+                "ORDER BY s.value DESC, s.reached ASC, s.player_id ASC LIMIT ?2 OFFSET ?3");
     q.Bind(1, name).Bind(2, static_cast<std::int64_t>(max)).Bind(3, start);
     std::vector<RankedEntry> out;
-    while (q.Row())
-        out.push_back({start + static_cast<std::int64_t>(out.size()), q.Text(1), static_cast<std::int32_t>(q.Int(2)),
-                       q.Text(0), q.Int(3) != 0});
+    while (q.Row()) out.push_back(EntryOf(q, start + static_cast<std::int64_t>(out.size())));
+    return out;
+}
+
+std::vector<RankedEntry> SqliteStore::After(std::string_view name, const BoardKey& key, int max) {
+    std::lock_guard lock(readMutex_);
+    ReadSnapshot snapshot(reader_);
+    std::vector<RankedEntry> out;
+    Walk(reader_, board_sql::kAfter, name, key, max, 0, 1, out);
+    if (out.empty()) return out;
+    const std::int64_t first = Ahead(reader_, name, {out[0].value, out[0].reached, out[0].playerId});
+    for (RankedEntry& e : out) e.position += first;
+    return out;
+}
+
+Neighbourhood SqliteStore::Around(std::string_view name, std::string_view playerId, int n) {
+    std::lock_guard lock(readMutex_);
+    ReadSnapshot snapshot(reader_);
+    Neighbourhood out;
+    {
+        static const std::string sql = board_sql::ForSqlite(board_sql::kOwn);
+        Statement q(reader_, sql.c_str());
+        q.Bind(1, name).Bind(2, playerId);
+        if (!q.Row()) return out;
+        out.me = EntryOf(q, 0);
+    }
+    const BoardKey key{out.me->value, out.me->reached, out.me->playerId};
+    out.me->position = Ahead(reader_, name, key);
+    std::vector<RankedEntry> above;
+    Walk(reader_, board_sql::kBefore, name, key, n, out.me->position - 1, -1, above);
+    out.entries.assign(above.rbegin(), above.rend());
+    out.entries.push_back(*out.me);
+    Walk(reader_, board_sql::kAfter, name, key, n, out.me->position + 1, 1, out.entries);
     return out;
 }
 

@@ -32,6 +32,8 @@ public:
     bool SetStatistic(std::string_view playerId, std::string_view name, std::int32_t value,
                       bool verified = false) override;
     std::vector<RankedEntry> Top(std::string_view name, std::int64_t start, int max) override;
+    std::vector<RankedEntry> After(std::string_view name, const BoardKey& key, int max) override;
+    Neighbourhood Around(std::string_view name, std::string_view playerId, int n) override;
 
     int schemaVersion() const override { return schemaVersion_; }
 

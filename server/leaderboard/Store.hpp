@@ -20,6 +20,22 @@ struct RankedEntry {
     std::int32_t value = 0;
     std::string playerId;
     bool verified = false;  // the value came with the run that set it, replayed to that value
+    std::int64_t reached = 0;  // when the value was reached, in the store's own order (settles ties)
+};
+
+// A place on the board, in its order: value down, then who reached it first,
+// then the player id. A page "after" a key starts with the first entry behind it.
+struct BoardKey {
+    std::int32_t value = 0;
+    std::int64_t reached = 0;
+    std::string playerId;
+};
+
+// A player's own place and the entries around it. `me` is empty when the
+// player has no value for the statistic; then `entries` is empty too.
+struct Neighbourhood {
+    std::optional<RankedEntry> me;
+    std::vector<RankedEntry> entries;  // up to n above, the player, up to n below, in the board's order
 };
 
 // The store failed (disk, database); the request gets a 500 and nothing is acknowledged.
@@ -45,8 +61,15 @@ public:
     // arriving later only marks it verified). False when there is no such player.
     virtual bool SetStatistic(std::string_view playerId, std::string_view name, std::int32_t value,
                               bool verified = false) = 0;
-    // Highest value first; on ties, whoever reached the value first.
+    // Highest value first; on ties, whoever reached the value first (then the
+    // player id). `start` skips that many entries, walking them: the top of the
+    // board, not its depths (After is for those).
     virtual std::vector<RankedEntry> Top(std::string_view name, std::int64_t start, int max) = 0;
+    // The page of at most `max` entries behind `key`, with their positions.
+    // Neither finding the page nor numbering it walks the entries ahead of it.
+    virtual std::vector<RankedEntry> After(std::string_view name, const BoardKey& key, int max) = 0;
+    // The player's entry and up to `n` entries on each side of it.
+    virtual Neighbourhood Around(std::string_view name, std::string_view playerId, int n) = 0;
     // The schema version the database was brought to when the store opened.
     virtual int schemaVersion() const = 0;
 };

@@ -1,0 +1,87 @@
+#pragma once
+#include <string>
+
+// The board's reads by key, one text for both stores (SQLite takes "$1" as "?1").
+//
+// The order is value down, then `reached` up (who got there first), then the
+// player id; the index statistics_rank (name, value DESC, reached, player_id)
+// holds it, so a page behind a key is a seek and a walk of the page's length.
+// A key splits the board in two arms, the ties at the key's value and the
+// values past it, each walked from the key and cut at the page's length.
+//
+// A place is counted, not walked to. rank_counts keeps, per statistic, how many
+// players hold each value (level 0) and each range of 4,096 values (level 1,
+// the value >> 12), kept by triggers on statistics in the transaction that
+// stores a value. The entries ahead of (V, R, P) are the players of the ranges
+// above V's range, plus those of the values above V inside its range, plus the
+// players tied at V who reached it before R: at most 524,288 ranges for every
+// 32-bit value there is (as many as are occupied; a few hundred for this game's
+// scores), at most 4,095 values, and a walk of the ties ahead at V alone.
+namespace leaderboard::board_sql {
+
+constexpr int kRangeBits = 12;
+
+// $1 name, $2 value, $3 reached, $4 player id: how many entries are ahead.
+inline const char* const kAhead =
+    "SELECT (SELECT CAST(COALESCE(SUM(players), 0) AS BIGINT) FROM rank_counts "
+    "        WHERE name = $1 AND level = 1 AND bucket > (CAST($2 AS INTEGER) >> 12)) "
+    "     + (SELECT CAST(COALESCE(SUM(players), 0) AS BIGINT) FROM rank_counts "
+    "        WHERE name = $1 AND level = 0 AND bucket > CAST($2 AS INTEGER) AND bucket <= (CAST($2 AS INTEGER) | 4095)) "
+    "     + (SELECT count(*) FROM statistics "
+    "        WHERE name = $1 AND value = CAST($2 AS INTEGER) AND (reached, player_id) < (CAST($3 AS BIGINT), $4))";
+
+#define LB_ENTRY_COLUMNS "s.player_id, COALESCE(p.display_name, ''), s.value, s.verified, s.reached"
+#define LB_ENTRY_FROM " FROM statistics s JOIN players p ON p.player_id = s.player_id "
+
+// $1 name, $2 value, $3 reached, $4 player id, $5 max: the entries behind the key, in order.
+inline const char* const kAfter =
+    "SELECT * FROM (SELECT " LB_ENTRY_COLUMNS LB_ENTRY_FROM
+    "  WHERE s.name = $1 AND s.value = CAST($2 AS INTEGER) AND (s.reached, s.player_id) > (CAST($3 AS BIGINT), $4) "
+    "  ORDER BY s.reached, s.player_id LIMIT $5) AS tied "
+    "UNION ALL "
+    "SELECT * FROM (SELECT " LB_ENTRY_COLUMNS LB_ENTRY_FROM
+    "  WHERE s.name = $1 AND s.value < CAST($2 AS INTEGER) "
+    "  ORDER BY s.value DESC, s.reached, s.player_id LIMIT $5) AS past "
+    "LIMIT $5";
+
+// The same arguments: the entries ahead of the key, the nearest first.
+inline const char* const kBefore =
+    "SELECT * FROM (SELECT " LB_ENTRY_COLUMNS LB_ENTRY_FROM
+    "  WHERE s.name = $1 AND s.value = CAST($2 AS INTEGER) AND (s.reached, s.player_id) < (CAST($3 AS BIGINT), $4) "
+    "  ORDER BY s.reached DESC, s.player_id DESC LIMIT $5) AS tied "
+    "UNION ALL "
+    "SELECT * FROM (SELECT " LB_ENTRY_COLUMNS LB_ENTRY_FROM
+    "  WHERE s.name = $1 AND s.value > CAST($2 AS INTEGER) "
+    "  ORDER BY s.value, s.reached DESC, s.player_id DESC LIMIT $5) AS past "
+    "LIMIT $5";
+
+// $1 name, $2 player id: the player's own entry.
+inline const char* const kOwn = "SELECT " LB_ENTRY_COLUMNS LB_ENTRY_FROM "WHERE s.player_id = $2 AND s.name = $1";
+
+#undef LB_ENTRY_COLUMNS
+#undef LB_ENTRY_FROM
+
+// The counts as the triggers keep them, and the triggers: the same statements
+// in both stores' migrations, apart from the trigger syntax around them.
+inline const char* const kCountsTable = R"sql(
+CREATE TABLE rank_counts (
+    name     TEXT NOT NULL,
+    level    INTEGER NOT NULL,     -- 0: one value; 1: a range of 4,096 values (value >> 12)
+    bucket   BIGINT NOT NULL,
+    players  BIGINT NOT NULL,
+    PRIMARY KEY (name, level, bucket)
+);
+INSERT INTO rank_counts(name, level, bucket, players) SELECT name, 0, value, count(*) FROM statistics GROUP BY name, value;
+INSERT INTO rank_counts(name, level, bucket, players) SELECT name, 1, value >> 12, count(*) FROM statistics GROUP BY name, value >> 12;
+DROP INDEX statistics_rank;
+CREATE INDEX statistics_rank ON statistics(name, value DESC, reached ASC, player_id ASC);
+)sql";
+
+// SQLite's placeholders for a text written with PostgreSQL's.
+inline std::string ForSqlite(std::string sql) {
+    for (char& c : sql)
+        if (c == '$') c = '?';
+    return sql;
+}
+
+}  // namespace leaderboard::board_sql
