@@ -91,27 +91,74 @@ void LeaderboardManager::OnDisplayNameUpdate(const std::string&) {
 
 void LeaderboardManager::OnLeaderboardUpdate() { log().Write("¡El Leaderboard se ha enviado!"); }
 
+namespace {
+void Tenir(engine::GameObject& fila, const engine::Color& color) {
+    if (auto* fondo = fila.GetComponent<engine::Image>()) fondo->color = color;
+}
+}  // namespace
+
+void LeaderboardManager::VaciarFilas(engine::GameObject& padre) {
+    // Walk a copy: destroying takes effect at the end of the frame, but the list is not ours to change meanwhile.
+    const std::vector<engine::Transform*> viejas = padre.transform().children();
+    for (engine::Transform* fila : viejas) Destroy(fila->gameObject());
+}
+
+engine::GameObject* LeaderboardManager::Fila(engine::GameObject& padre, const engine::LeaderboardEntry& item) {
+    engine::GameObject* fila = Instantiate(rowTemplate, glm::vec3(0.f), glm::quat(1, 0, 0, 0), &padre.transform());
+    if (!fila) return nullptr;
+    std::vector<engine::Text*> textos = fila->GetComponentsInChildren<engine::Text>(true);
+    if (textos.size() >= 3) {
+        textos[0]->text = std::to_string(item.position + 1);
+        textos[1]->text = item.displayName;
+        textos[2]->text = std::to_string(item.value);
+    }
+    // A row with a fourth text marks the scores the service proved by replaying their runs.
+    if (textos.size() >= 4) textos[3]->text = item.verified ? "\u2713" : "";
+    return fila;
+}
+
 void LeaderboardManager::OnLeaderboardGet(const std::vector<engine::LeaderboardEntry>& entries) {
     if (lecturasFuera_ > 0) --lecturasFuera_;
     Estado(entries.empty() ? kTextoVacio : "");
     estadoAntesDeLeer_ = entries.empty() ? kTextoVacio : "";
     engine::GameObject* padre = rowsParent.get();
     if (!padre) return;
-    // Walk a copy: destroying takes effect at the end of the frame, but the list is not ours to change meanwhile.
-    const std::vector<engine::Transform*> viejas = padre->transform().children();
-    for (engine::Transform* fila : viejas) Destroy(fila->gameObject());
+    VaciarFilas(*padre);
     for (const engine::LeaderboardEntry& item : entries) {
-        engine::GameObject* fila = Instantiate(rowTemplate, glm::vec3(0.f), glm::quat(1, 0, 0, 0), &padre->transform());
-        if (!fila) continue;
-        std::vector<engine::Text*> textos = fila->GetComponentsInChildren<engine::Text>(true);
-        if (textos.size() >= 3) {
-            textos[0]->text = std::to_string(item.position + 1);
-            textos[1]->text = item.displayName;
-            textos[2]->text = std::to_string(item.value);
-        }
-        // A row with a fourth text marks the scores the service proved by replaying their runs.
-        if (textos.size() >= 4) textos[3]->text = item.verified ? "\u2713" : "";
+        Fila(*padre, item);
         log().Info("PLACE: {} | ID: {} | VALUE: {}", item.position, item.playerId, item.value);
+    }
+    engine::LeaderboardClient* c = Cliente();
+    if (!c || !aroundParent) return;
+    c->GetLeaderboardAroundPlayer(kEstadistica, kVecinos,
+                                  Para<const engine::LeaderboardNeighbours&>(&LeaderboardManager::OnLeaderboardAroundGet),
+                                  Para<const std::string&>(&LeaderboardManager::OnError));
+}
+
+void LeaderboardManager::OnLeaderboardAroundGet(const engine::LeaderboardNeighbours& around) {
+    engine::GameObject* cerca = aroundParent.get();
+    if (!cerca) return;
+    VaciarFilas(*cerca);
+    if (!around.ranked) return;
+    log().Info("MY PLACE: {} | VALUE: {}", around.position, [&] {
+        for (const auto& e : around.entries)
+            if (e.position == around.position) return e.value;
+        return 0;
+    }());
+    if (around.position < kFilas) {
+        // His row is among the top ten already shown (rows on their way out skipped).
+        std::int64_t i = 0;
+        if (engine::GameObject* padre = rowsParent.get())
+            for (engine::Transform* t : padre->transform().children()) {
+                if (t->gameObject().destroyRequested()) continue;
+                if (i++ == around.position) Tenir(t->gameObject(), ownRowColor);
+            }
+        return;
+    }
+    for (const engine::LeaderboardEntry& item : around.entries) {
+        if (item.position < kFilas) continue;  // shown in the top ten
+        engine::GameObject* fila = Fila(*cerca, item);
+        if (fila && item.position == around.position) Tenir(*fila, ownRowColor);
     }
 }
 

@@ -19,6 +19,9 @@
 // a first read, "Loading…" while one is out, "No scores yet" for an empty board,
 // nothing once rows show; a failed read puts back the line it found, rows and all,
 // and is not tried again by itself.
+// Once the top ten has come, the player's own place is asked for: inside the
+// top ten his row is tinted; below it his row and his neighbours' go under
+// `aroundParent`, tinted the same; with no score yet, nothing shows there.
 class LeaderboardManager : public engine::Behaviour, public engine::Singleton<LeaderboardManager> {
 public:
     engine::Ref<engine::GameObject> nameWindow;         // opened and closed by the scene, not here
@@ -33,9 +36,12 @@ public:
     static constexpr const char* kTextoSinLeer = "Press REFRESH";
     static constexpr const char* kTextoCargando = "Loading\u2026";
     static constexpr const char* kTextoVacio = "No scores yet";
+    engine::Ref<engine::GameObject> aroundParent;       // the player's place and his neighbours, under the top ten
+    engine::Color ownRowColor{1, 1, 1, 1};              // the background of the player's own row
 
     static constexpr const char* kEstadistica = "BrunzoTolvanoScore";
     static constexpr int kFilas = 10;
+    static constexpr int kVecinos = 1;  // shown above and below the player's own row
 
     LeaderboardManager();
 
@@ -52,6 +58,10 @@ private:
     void OnDisplayNameUpdate(const std::string& name);
     void OnLeaderboardUpdate();
     void OnLeaderboardGet(const std::vector<engine::LeaderboardEntry>& entries);
+    void OnLeaderboardAroundGet(const engine::LeaderboardNeighbours& around);
+    // A row for `item` under `parent`, its texts filled; null when the template makes none.
+    engine::GameObject* Fila(engine::GameObject& parent, const engine::LeaderboardEntry& item);
+    void VaciarFilas(engine::GameObject& parent);
     void OnError(const std::string& report);
     void OnLeaderboardError(const std::string& report);
     void Estado(const std::string& texto);

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "leaderboard/Migration.hpp"
+#include "leaderboard/PgMigrations.hpp"
 #include "leaderboard/RateLimiter.hpp"
+#include "leaderboard/SqliteMigrations.hpp"
 #include "leaderboard/TokenSigner.hpp"
 #include "leaderboard/Validation.hpp"
 #include "server/LiveServer.hpp"
@@ -217,7 +220,9 @@ TEST_P(LeaderboardServer, ARestartKeepsEverything) {
     EXPECT_EQ(top.body["entries"][0]["value"], 4321);
     auto again = s.Call("POST", "/v1/login", json{{"customId", DeviceId(1)}, {"createAccount", true}}.dump());
     EXPECT_FALSE(again.body["newlyCreated"].get<bool>());
-    EXPECT_EQ(s.store->schemaVersion(), 2);
+    EXPECT_EQ(s.store->schemaVersion(), leaderboard::NewestVersion(GetParam() == StoreKind::Sqlite
+                                                                       ? leaderboard::SqliteMigrations()
+                                                                       : leaderboard::PgMigrations()));
 }
 
 TEST(LeaderboardFlood, IsToldToWaitWhileOtherOperationsGoOn) {

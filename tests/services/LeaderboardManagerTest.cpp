@@ -77,6 +77,31 @@ struct EscenaOnline {
         }
         return out;
     }
+    // The rows under the top ten: the player's place and his neighbours.
+    std::vector<std::string> Cerca() const {
+        std::vector<std::string> out;
+        for (engine::Transform* t : lb().aroundParent->transform().children()) {
+            if (t->gameObject().destroyRequested()) continue;
+            auto textos = t->gameObject().GetComponentsInChildren<engine::Text>(true);
+            out.push_back(textos[0]->text + " " + textos[1]->text + (Propia(t->gameObject()) ? " *" : ""));
+        }
+        return out;
+    }
+    bool Propia(engine::GameObject& fila) const {
+        const auto* fondo = fila.GetComponent<engine::Image>();
+        return fondo && fondo->color.r == lb().ownRowColor.r && fondo->color.a == lb().ownRowColor.a;
+    }
+    // The top ten's rows that are tinted as the player's own.
+    std::vector<int> Propias() const {
+        std::vector<int> out;
+        int i = 0;
+        for (engine::Transform* t : lb().rowsParent->transform().children()) {
+            if (t->gameObject().destroyRequested()) continue;
+            if (Propia(t->gameObject())) out.push_back(i);
+            ++i;
+        }
+        return out;
+    }
     int Veces(const std::string& linea) const {
         return static_cast<int>(std::count(e->log().captured().begin(), e->log().captured().end(), linea));
     }
@@ -175,6 +200,51 @@ TEST(LeaderboardManager, TheTopTenFillsRowsOnceLaterAndTwoReadsLeaveOneSet) {
     EXPECT_EQ(s.Filas()[0][2], "400");
     EXPECT_EQ(s.Filas()[0][3], "\u2713");
     EXPECT_EQ(s.Filas()[1][3], "");
+}
+
+// Under the top ten, the player's own place and one neighbour on each side:
+// below the tenth place they get rows of their own, inside the top ten the
+// player's row is tinted, before a first score nothing shows.
+TEST(LeaderboardManager, ThePlayersPlaceAndNeighboursShowUnderTheTopTen) {
+    LiveServer server;
+    std::vector<std::string> tokens;
+    for (int i = 0; i < 15; ++i) {  // P0 1500 ... P14 100
+        tokens.push_back(server.LogIn(DeviceId(30 + i)));
+        server.Call("POST", "/v1/display-name", nlohmann::json{{"displayName", "P" + std::to_string(i)}}.dump(), tokens.back());
+        server.Send(tokens.back(), 100 * (15 - i));
+    }
+    struct Caso {
+        int jugador;  // whose device plays; -1: one with no score
+        std::vector<std::string> cerca;
+        std::vector<int> propias;
+        const char* linea;
+    };
+    const Caso casos[] = {
+        {12, {"12 P11", "13 P12 *", "14 P13"}, {}, "MY PLACE: 12 | VALUE: 300"},
+        {14, {"14 P13", "15 P14 *"}, {}, "MY PLACE: 14 | VALUE: 100"},  // the last: nobody below
+        {10, {"11 P10 *", "12 P11"}, {}, "MY PLACE: 10 | VALUE: 500"},  // the one above is in the top ten
+        {3, {}, {3}, "MY PLACE: 3 | VALUE: 1200"},
+        {-1, {}, {}, nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.jugador);
+        EscenaOnline s(server.http->url(), DeviceId(c.jugador < 0 ? 99 : 30 + c.jugador));
+        s.Esperar();
+        s.lb().GetLeaderBoard();
+        s.Esperar();  // the top ten, which asks for the place
+        EXPECT_EQ(s.Filas().size(), 10u);
+        s.Esperar();  // the place
+        EXPECT_EQ(s.Cerca(), c.cerca);
+        EXPECT_EQ(s.Propias(), c.propias);
+        if (c.linea) EXPECT_EQ(s.Veces(c.linea), 1);
+        EXPECT_EQ(s.Veces(kErrorLine), 0);
+        // A second read replaces the rows, never adds to them.
+        s.lb().GetLeaderBoard();
+        s.Esperar();
+        s.Esperar();
+        EXPECT_EQ(s.Cerca(), c.cerca);
+        EXPECT_EQ(s.Filas().size(), 10u);
+    }
 }
 
 TEST(LeaderboardManager, TheDisplayNameIsSentAsTypedAndTheServiceDecides) {

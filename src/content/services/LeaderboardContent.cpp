@@ -20,6 +20,7 @@ const Place kBotonJuego{{0.5f, 0.f}, {140.f, -46.f}, {240.f, 56.f}};  // under t
 
 // Between the clock at the top and the buttons under the game-over panel.
 const Place kVentana{{0.5f, 0.5f}, {0.f, 10.f}, {680.f, 540.f}};
+const Place kVentanaTabla{{0.5f, 0.5f}, {0.f, 0.f}, {680.f, 660.f}};  // ten rows, then the player's place
 const Place kRotuloNombre{{0.5f, 1.f}, {0.f, -120.f}, {600.f, 36.f}};
 const Place kCampoNombre{{0.5f, 1.f}, {0.f, -190.f}, {440.f, 60.f}};
 const Place kAviso{{0.5f, 1.f}, {0.f, -270.f}, {600.f, 70.f}};
@@ -28,17 +29,19 @@ const Place kVerTabla{{0.5f, 0.f}, {0.f, 54.f}, {180.f, 64.f}};
 const Place kCerrarNombre{{0.5f, 0.f}, {200.f, 54.f}, {180.f, 64.f}};
 constexpr int kFuenteRotulo = 26, kFuenteAviso = 22;
 
-const Place kFilas{{0.5f, 1.f}, {0.f, -90.f - 180.f}, {600.f, 360.f}};  // ten rows, from under the title
-const Place kEstado{{0.5f, 1.f}, {0.f, -90.f - 180.f}, {600.f, 40.f}};  // over the middle of the rows
+const Place kFilas{{0.5f, 1.f}, {0.f, -84.f - 160.f}, {600.f, 320.f}};  // ten rows, from under the title
+const Place kCerca{{0.5f, 1.f}, {0.f, -84.f - 320.f - 12.f - 48.f}, {600.f, 96.f}};  // the player and one on each side
+const Place kEstado{{0.5f, 1.f}, {0.f, -84.f - 160.f}, {600.f, 40.f}};  // over the middle of the rows
 constexpr int kFuenteEstado = 26;
 const Place kRecargar{{0.5f, 0.f}, {-130.f, 50.f}, {220.f, 64.f}};
 const Place kCerrarTabla{{0.5f, 0.f}, {130.f, 50.f}, {220.f, 64.f}};
 
-constexpr float kAltoFila = 34.f, kPasoFila = 36.f, kAnchoFila = 600.f;
+constexpr float kAltoFila = 30.f, kPasoFila = 32.f, kAnchoFila = 600.f;
 const engine::Color kFondoFila = engine::Color32{255, 255, 255, 36};
+const engine::Color kFondoPropio = engine::Color32{250, 180, 64, 110};  // the player's own row
 const engine::Color kTextoPuesto = engine::Color32{255, 244, 150, 255};
 const engine::Color kTextoVerificado = engine::Color32{120, 255, 140, 255};  // the tick of a replayed score
-constexpr int kFuenteFila = 24;
+constexpr int kFuenteFila = 22;
 }  // namespace online
 
 // Stacks the rows of the leaderboard window from the top, in the order they were made,
@@ -105,13 +108,17 @@ void AddOnlineLeaderboard(engine::Engine& e, engine::GameObject& canvas, engine:
     AlVolver(nombre, &nombre, nullptr);
     manager.nameWindow = nombre.ref();
 
-    engine::GameObject& tabla = Ventana(e, canvas, "VentanaLeaderboard", kVentana, "ONLINE TOP TEN", /*capa=*/1);  // over the name window
+    engine::GameObject& tabla = Ventana(e, canvas, "VentanaLeaderboard", kVentanaTabla, "ONLINE TOP TEN", /*capa=*/1);  // over the name window
     engine::GameObject& filas = MakePanel(e, tabla, "Filas", kFilas);
     filas.AddComponent<ApilarFilas>();
     manager.rowsParent = filas.ref();
     engine::Text& estado = MakeText(e, tabla, "Estado", kEstado, LeaderboardManager::kTextoSinLeer,
                                     {kFuenteEstado, ventanas::kTexto});
     manager.stateText = RefTo(estado);
+    engine::GameObject& cerca = MakePanel(e, tabla, "FilasCerca", kCerca);
+    cerca.AddComponent<ApilarFilas>();
+    manager.aroundParent = cerca.ref();
+    manager.ownRowColor = kFondoPropio;
     BotonVentana(e, tabla, "BotonRecargar", kRecargar, ventanas::kAceptar, "REFRESH")
         .onClick.AddPersistent(manager, "GetLeaderBoard");
     engine::Button& cerrarTabla = BotonVentana(e, tabla, "BotonCerrar", kCerrarTabla, ventanas::kVolver, "CLOSE");

@@ -203,6 +203,22 @@ bool LeaderboardClient::WaitForAnswers(std::chrono::milliseconds limit) {
     return idle_.wait_for(lock, limit, [this] { return queue_.empty() && working_ == 0; });
 }
 
+namespace {
+// The "entries" of a read; false when they are not what the service sends.
+bool ReadEntries(const json& out, std::vector<LeaderboardEntry>& entries) {
+    if (!out.contains("entries") || !out["entries"].is_array()) return false;
+    for (const json& e : out["entries"]) {
+        LeaderboardEntry entry;
+        if (!e.is_object() || !Field(e, "position", entry.position) || !Field(e, "displayName", entry.displayName) ||
+            !Field(e, "value", entry.value) || !Field(e, "playerId", entry.playerId))
+            return false;
+        Field(e, "verified", entry.verified);
+        entries.push_back(std::move(entry));
+    }
+    return true;
+}
+}  // namespace
+
 void LeaderboardClient::LoginWithCustomId(std::string customId, bool createAccount, bool getPlayerProfile,
                                           std::function<void(const LeaderboardLogin&)> ok, OnError error) {
     auto r = std::make_shared<Request>();
@@ -262,16 +278,27 @@ void LeaderboardClient::GetLeaderboard(std::string statistic, int startPosition,
     r->error = error;
     r->read = [ok, error](const json& out, std::string&) -> std::function<void()> {
         std::vector<LeaderboardEntry> entries;
-        if (!out.contains("entries") || !out["entries"].is_array()) return [error] { error(Malformed("the read")); };
-        for (const json& e : out["entries"]) {
-            LeaderboardEntry entry;
-            if (!e.is_object() || !Field(e, "position", entry.position) || !Field(e, "displayName", entry.displayName) ||
-                !Field(e, "value", entry.value) || !Field(e, "playerId", entry.playerId))
-                return [error] { error(Malformed("the read")); };
-            Field(e, "verified", entry.verified);
-            entries.push_back(std::move(entry));
-        }
+        if (!ReadEntries(out, entries)) return [error] { error(Malformed("the read")); };
         return [ok, entries] { ok(entries); };
+    };
+    Ask(std::move(r));
+}
+
+void LeaderboardClient::GetLeaderboardAroundPlayer(std::string statistic, int neighbours,
+                                                   std::function<void(const LeaderboardNeighbours&)> ok, OnError error) {
+    auto r = std::make_shared<Request>();
+    r->method = "GET";
+    r->target = fmt::format("/v1/leaderboard/around-me?statistic={}&neighbours={}", EncodeQueryValue(statistic),
+                            neighbours);
+    r->error = error;
+    r->read = [ok, error](const json& out, std::string&) -> std::function<void()> {
+        LeaderboardNeighbours around;
+        const bool me = out.contains("me") && out["me"].is_object();
+        if (!ReadEntries(out, around.entries) || (me && !Field(out["me"], "position", around.position)) ||
+            (!me && !out.contains("me")))
+            return [error] { error(Malformed("the read around the player")); };
+        around.ranked = me;
+        return [ok, around] { ok(around); };
     };
     Ask(std::move(r));
 }

@@ -29,6 +29,13 @@ struct LeaderboardEntry {
     bool verified = false;      // the service replayed the run that set it
 };
 
+// A player's own place and the entries around it, in the board's order.
+struct LeaderboardNeighbours {
+    std::vector<LeaderboardEntry> entries;
+    bool ranked = false;        // false: the player has no score on this board yet (entries empty)
+    std::int64_t position = 0;  // the player's own, 0-based
+};
+
 // What proves a score: the recording of the run that set it and the version of
 // the game that played it (the service replays it).
 struct ScoreProof {
@@ -101,6 +108,9 @@ public:
                                 ScoreProof proof = {});
     void GetLeaderboard(std::string statistic, int startPosition, int maxResults,
                         std::function<void(const std::vector<LeaderboardEntry>&)> ok, OnError error);
+    // The logged-in player's entry with up to `neighbours` above and below it.
+    void GetLeaderboardAroundPlayer(std::string statistic, int neighbours,
+                                    std::function<void(const LeaderboardNeighbours&)> ok, OnError error);
 
     void BeginFrame() override;  // hands over the answers that arrived
 
