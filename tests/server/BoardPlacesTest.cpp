@@ -2,6 +2,7 @@
 // board's ends, on ties, across the counted ranges, and as the values move.
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <random>
 #include <regex>
 #include <thread>
@@ -260,21 +261,28 @@ TEST(BoardCounts, ManyWritersAtOnceKeepTheCountsExact) {
     std::vector<std::string> ids;
     for (int i = 0; i < kPlayers; ++i) ids.push_back(one.LogIn(leaderboard::crypto::Sha256Hex(DeviceId(i)), true)->playerId);
     std::atomic<int> failures{0};
+    std::mutex mutex;
+    std::string firstFailure;
     std::vector<std::thread> writers;
     for (int t = 0; t < kThreads; ++t)
         writers.emplace_back([&, t] {
             std::mt19937 random(t);
             leaderboard::PostgresStore& store = t % 2 ? one : two;
-            for (int m = 0; m < kMoves; ++m) {
+            auto set = [&](const std::string& id, int value) {
                 try {
-                    store.SetStatistic(ids[random() % kPlayers], kStat, (random() % 2 ? 100 : 9000) + static_cast<int>(random() % 3));
-                } catch (const std::exception&) {
-                    ++failures;
+                    store.SetStatistic(id, kStat, value);
+                } catch (const std::exception& e) {
+                    std::lock_guard lock(mutex);
+                    if (failures++ == 0) firstFailure = e.what();
                 }
-            }
+            };
+            // First in step, each its own player, the same values at the same moments (first values
+            // included), then anyone's, at random, both ways.
+            for (int v = 1; v <= 60; ++v) set(ids[t], v);
+            for (int m = 0; m < kMoves; ++m) set(ids[random() % kPlayers], (random() % 2 ? 100 : 9000) + static_cast<int>(random() % 3));
         });
     for (auto& w : writers) w.join();
-    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(failures.load(), 0) << firstFailure;
     const std::string recount =
         "SELECT count(*) FROM (SELECT name, 0 AS level, value::bigint AS bucket, count(*) AS players FROM statistics GROUP BY 1, 3 "
         "UNION ALL SELECT name, 1, (value >> 12)::bigint, count(*) FROM statistics GROUP BY 1, 3) truth "

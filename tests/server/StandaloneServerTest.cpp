@@ -96,7 +96,8 @@ TEST_P(StandaloneStore, ASigkillMidWriteLosesNothingAcknowledged) {
     }
     const std::string db = database.where;
     constexpr int kWriters = 6;
-    std::vector<int> acked(kWriters, -1);
+    std::vector<std::atomic<int>> acked(kWriters);
+    for (auto& a : acked) a = -1;
     std::vector<std::string> players(kWriters);
     {
         Standalone server(db, secretFile, "--trust-scores");  // durability, not proof: values as sent
@@ -119,8 +120,15 @@ TEST_P(StandaloneStore, ASigkillMidWriteLosesNothingAcknowledged) {
                     ++total;
                 }
             });
-        // Kill once every writer has had a few answers, while they are all still writing.
-        for (int i = 0; i < 400 && total < kWriters * 10; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // Kill once every writer has had a few answers, while they are all still writing (on a
+        // loaded machine one may log in late: wait for its first answer too).
+        auto everyoneAnswered = [&] {
+            for (int w = 0; w < kWriters; ++w)
+                if (acked[w] <= 0) return false;
+            return true;
+        };
+        for (int i = 0; i < 2000 && (total < kWriters * 10 || !everyoneAnswered()); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         server.Kill(SIGKILL);
         stop = true;
         for (auto& t : writers) t.join();
