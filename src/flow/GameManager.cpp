@@ -101,6 +101,7 @@ void GameManager::OnStart() {
             if (auto* i = o->GetComponent<engine::Image>()) i->fillAmount = 1;
     }
     OcultarAvisos();
+    MostrarCausa(nullptr);
     tocaAnuncio = settings().GetInt(kClaveTocaAnuncio, 0);
     log().Info("Valor tocaAnuncio es: {}", tocaAnuncio);
 }
@@ -108,9 +109,12 @@ void GameManager::OnStart() {
 // The clock.
 void GameManager::FrameStep() {
     if (!tiempoActivado) return;
+    // The clock runs again: the revival is over, and with it the cause of the loss.
+    if (auto* c = causaVidaPerdida.get(); c && c->activeSelf()) MostrarCausa(nullptr);
     if (tiempoQueQueda <= 0) {
         MostrarAviso(kAvisoTiempoAgotado, true);
         tiempoQueQueda = 0;
+        MostrarCausa(kCausaTiempo);
         tiempoActivado = false;
         RestarVida();
         return;
@@ -205,6 +209,7 @@ void GameManager::RestarSalud() {
     if (salud <= 0) {
         salud = 0;
         PintarSalud();
+        MostrarCausa(kCausaSalud);
         RestarVida();
     }
 }
@@ -267,6 +272,11 @@ void GameManager::AvisoHelicoptero() { AvisoTemporal(kAvisoHelicoptero); }
 // cuts a later banner short.
 void GameManager::OcultarAvisos() {
     for (auto& aviso : aviso_gb) Activar(aviso, false);
+}
+
+void GameManager::MostrarCausa(const char* causa) {
+    if (engine::Text* t = textoCausaVidaPerdida.get(); t && causa) t->text = causa;
+    Activar(causaVidaPerdida, causa != nullptr);
 }
 
 void GameManager::AvisoTemporal(int indice) {

@@ -45,6 +45,12 @@ public:
     Objetos salud_gb;  // five health images, two points each
     std::int32_t salud = 10;
     Objetos aviso_gb;  // the nine warning banners, by index (kAviso...)
+    // Why the last life went, under the life-lost banner: a line of its own that
+    // the banners' hiding leaves alone, shown from the loss to the revival's end.
+    engine::Ref<engine::GameObject> causaVidaPerdida;
+    engine::Ref<engine::Text> textoCausaVidaPerdida;
+    static constexpr const char* kCausaSalud = "OUT OF HEALTH";
+    static constexpr const char* kCausaTiempo = "OUT OF TIME";
 
     engine::Ref<engine::GameObject> panelTextoContador;  // carries the clock panel's image
     engine::Ref<engine::Text> textoContador;
@@ -148,6 +154,7 @@ private:
     std::optional<std::pair<Reloj, std::string>> relojFormateado_;
 
     void OcultarAvisos();
+    void MostrarCausa(const char* causa);  // null hides it
     void CompararPuntuacion();
     void CompararVidasSalvadas();
     void GestionTocaAnuncio();

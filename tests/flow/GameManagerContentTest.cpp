@@ -95,6 +95,8 @@ TEST(GameManagerContentTest, RunManagerIsWiredToItsHud) {
     EXPECT_EQ(gm.textoContador->text, "3 : 00");
     EXPECT_FALSE(s.Visible("PanelGameOver"));
     for (auto& a : gm.aviso_gb) EXPECT_FALSE(a->activeSelf());
+    ASSERT_TRUE(gm.causaVidaPerdida && gm.textoCausaVidaPerdida);
+    EXPECT_FALSE(gm.causaVidaPerdida->activeSelf());
 }
 
 // The phone's controls show only in the phone layout; the pause button in both.
@@ -118,8 +120,9 @@ TEST(GameManagerContentTest, PhoneControlsOnlyInThePhoneLayout) {
 TEST(GameManagerContentTest, CountersAreNeverCoveredByThePhoneControls) {
     EscenaHud s(true);
     for (auto& a : s.gm().aviso_gb) a->SetActive(true);
+    s.gm().causaVidaPerdida->SetActive(true);
     const std::vector<std::string> lectura = {"PanelScore", "PanelSaved", "PanelContador", "PanelVida", "Aviso0",
-                                              "Aviso4"};
+                                              "Aviso4", "CausaVidaPerdida"};
     const std::vector<std::string> controles = {"BotonSaltar", "BotonPlatano", "BotonSalvavidas", "Joystick",
                                                 "BotonPausa"};
     const engine::Rect pantalla{{0.f, 0.f}, {float(engine::kLogicalWidth), float(engine::kLogicalHeight)}};

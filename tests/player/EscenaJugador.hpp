@@ -158,6 +158,9 @@ private:
             gm.salud_gb.push_back(s.ref());
         }
         for (int i = 0; i < 9; ++i) gm.aviso_gb.push_back(en.CreateObject("Aviso" + std::to_string(i)).ref());
+        engine::GameObject& causa = en.CreateObject("CausaVidaPerdida");
+        gm.textoCausaVidaPerdida = RefDe(causa.AddComponent<engine::Text>());
+        gm.causaVidaPerdida = causa.ref();
 
         en.CreateObject("Anuncio").AddComponent<AnuncioContado>();
     }

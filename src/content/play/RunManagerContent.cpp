@@ -57,6 +57,11 @@ constexpr int kFuenteContador = 50;
 const Place kAvisoReloj{{0.5f, 1.f}, {0.f, -112.f}, {480.f, 44.f}};
 const Place kAvisoEvento{{0.5f, 1.f}, {0.f, -168.f}, {520.f, 52.f}};
 constexpr int kFuenteAviso = 28;
+// Why a life went, right under the event banners (where "YOU LOST A LIFE!" shows).
+const Place kCausa{{0.5f, 1.f}, {0.f, -218.f}, {360.f, 40.f}};
+const Color kFondoCausa = Color32{28, 24, 38, 215};
+const Color kTextoCausa = Color32{255, 214, 120, 255};
+constexpr int kFuenteCausa = 24;
 
 struct Aviso {
     const char* texto;
@@ -270,6 +275,11 @@ void Reloj(engine::Engine& e, engine::GameObject& canvas, GameManager& gm) {
                  {kFuenteAviso, kTextoClaro});
         gm.aviso_gb.push_back(fondo.gameObject().ref());
     }
+    engine::Image& causa = MakeImage(e, canvas, "CausaVidaPerdida", kCausa, kFondoCausa);
+    gm.textoCausaVidaPerdida = RefTo(MakeText(e, causa.gameObject(), "Texto", {{0.5f, 0.5f}, {0.f, 0.f}, kCausa.size},
+                                              GameManager::kCausaSalud, {kFuenteCausa, kTextoCausa}));
+    gm.causaVidaPerdida = causa.gameObject().ref();
+    causa.gameObject().SetActive(false);
 }
 
 void VidaYSalud(engine::Engine& e, engine::GameObject& canvas, GameManager& gm) {
