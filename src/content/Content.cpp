@@ -20,7 +20,7 @@ namespace content {
 
 void RegisterContent(engine::Engine& engine, bool smartphone, bool tryKeys) {
     RunTally::Registrar(engine);  // first: content declares its counts as it registers
-    services::RegisterAdverts(engine);
+    services::RegisterAdverts(engine, smartphone);
     Ajustes::Registrar(engine);
     RegisterTitleScene(engine);
     RegisterPlayScene(engine, smartphone);

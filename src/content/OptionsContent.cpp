@@ -136,12 +136,16 @@ std::string TextoComoJugar(const Ajustes& a, bool tactil, bool breve) {
     std::string controles;
     if (tactil)
         controles =
-            "Put a finger down at the bottom left and drag: the lifeguard walks that way.\n"
-            "BUOY throws a lifebuoy, BANANA a banana, JUMP jumps. II pauses.";
+            "Walk: put a finger down at the bottom left and drag; the lifeguard walks that way.\n"
+            "BUOY: a lifebuoy flies up from where you stand and drops onto what is below you.\n"
+            "BANANA throws a banana, JUMP jumps. II pauses.\n"
+            "HELI calls the rescue helicopter (one at a time): its crew drops lifebuoys on the swimmers.";
     else
         controles = fmt::format(
             "Walk: {} / {} / {} / {} (left and right also turn you)\n"
-            "Lifebuoy: {}\nBanana: {}\nJump: {}\nPause: Escape{}\n"
+            "Lifebuoy: {}. It flies up from where you stand and drops onto what is below you.\n"
+            "Banana: {}    Jump: {}    Pause: Escape{}\n"
+            "Helicopter: H, one at a time; its crew drops lifebuoys on the swimmers.\n"
             "A gamepad walks with its stick: A jumps, X banana, B lifebuoy.",
             teclas("left"), teclas("right"), teclas("up"), teclas("down"), teclas("lifebuoy"), teclas("banana"),
             teclas("jump"), teclas("pause") == "(none)" ? "" : " or " + teclas("pause"));

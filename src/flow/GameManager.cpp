@@ -79,6 +79,7 @@ GameManager::GameManager() {
     Expose("Saltar", [this] { Saltar(); });
     Expose("LanzarPlatano", [this] { LanzarPlatano(); });
     Expose("LanzarSalvavidas", [this] { LanzarSalvavidas(); });
+    Expose("LlamarHelicoptero", [this] { LlamarHelicoptero(); });
     Expose("Pausa", [this] { Pausa(); });
     Expose("MostrarPanelGameOver", [this] { MostrarPanelGameOver(); });
     Expose("OcultarPanelGameOver", [this] { OcultarPanelGameOver(); });
@@ -293,6 +294,10 @@ void GameManager::MostrarAviso(int indice, bool mostrar) {
 
 void GameManager::Saltar() {
     if (Jugador* j = Jugador::Instance()) j->Salto();
+}
+
+void GameManager::LlamarHelicoptero() {
+    if (Jugador* j = Jugador::Instance()) j->PedirHelicoptero();
 }
 
 void GameManager::LanzarPlatano() {

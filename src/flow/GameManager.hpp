@@ -126,6 +126,7 @@ public:
     void Saltar();
     void LanzarPlatano();
     void LanzarSalvavidas();
+    void LlamarHelicoptero();  // the phone's button: what H does
     void Pausa();
 
     // Game over, retry and quit.

@@ -82,6 +82,7 @@ Jugador::Jugador() {
     Expose("LanzarPlatano", [this] { LanzarPlatano(); });
     Expose("LanzarSalvavidas", [this] { LanzarSalvavidas(); });
     Expose("Salto", [this] { Salto(); });
+    Expose("PedirHelicoptero", [this] { PedirHelicoptero(); });
     Expose("Pausa", [this] { Pausa(); });
     Expose("Damage", [this] { Damage(); });
     Expose("Damage2", [this] { Damage2(); });
@@ -206,6 +207,10 @@ void Jugador::PhysicsStep() {
         frameTeclaH = time().frameCount;
         if (ArrojarObjetos* a = ArrojarObjetos::Instance()) a->LanzarHelicoptero();
     }
+}
+
+void Jugador::PedirHelicoptero() {
+    if (time().timeScale != 0) teclaHPendiente = true;
 }
 
 void Jugador::Mover(glm::vec2 entrada) {

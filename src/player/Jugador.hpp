@@ -108,6 +108,9 @@ public:
     void LanzarSalvavidas();
     void Salto();
     void Pausa();
+    // The phone's helicopter button: taken as an H press is, at the next physics
+    // step, and refused as H is while one is out (or while the game stands still).
+    void PedirHelicoptero();
 
     // Harm, death and revival.
     void Damage();

@@ -158,3 +158,29 @@ TEST(RecordReplayTest, AReplayStartsFromTheRecordedStoreAndLeavesTheDevicesAlone
     auto after = nlohmann::json::parse(RunLifeguard("--headless --scene 1 --seconds 0.1 --data-dir " + f("other")).lastLine);
     EXPECT_EQ(after["maxScore"], before["maxScore"]);
 }
+
+// The phone's helicopter button is H on the screen: a tap is recorded as any
+// pointer is, calls the same launch on the same step as an H press, and a
+// second one while the helicopter is out is refused as a second H is.
+TEST(RecordReplayTest, ThePhonesHelicopterButtonIsTheHKey) {
+    Files f;
+    const std::string cabecera = engine::InputRecording::HeaderText(4, 60, 1, /*touch=*/true);
+    auto tap = [](int frame) {
+        return std::to_string(frame) + " pointer-down 1 1216 196\n" + std::to_string(frame + 1) + " pointer-up 1 1216 196\n";
+    };
+    auto tecla = [](int frame) {
+        return std::to_string(frame + 1) + " key-down H\n" + std::to_string(frame + 2) + " key-up H\n";
+    };
+    f.Write("boton.txt", cabecera + tap(60) + tap(240) + "end 600\n");
+    f.Write("tecla.txt", cabecera + tecla(60) + tecla(240) + "end 600\n");
+    f.Write("solo.txt", cabecera + tap(60) + "end 600\n");
+    auto boton = RunLifeguard("--headless --replay " + f("boton.txt") + f.Args());
+    auto teclaH = RunLifeguard("--headless --replay " + f("tecla.txt") + f.Args());
+    auto solo = RunLifeguard("--headless --replay " + f("solo.txt") + f.Args());
+    ASSERT_EQ(boton.exitCode, 0) << boton.out;
+    ASSERT_EQ(teclaH.exitCode, 0) << teclaH.out;
+    const auto linea = RunReportWithoutWallTime(boton);
+    EXPECT_EQ(linea["helicopter_flights"], 1);
+    EXPECT_EQ(linea, RunReportWithoutWallTime(teclaH));
+    EXPECT_EQ(linea, RunReportWithoutWallTime(solo));  // the second tap, while it was out, did nothing
+}

@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "content/Content.hpp"
+#include "content/play/BeachContent.hpp"
 #include "content/play/RunManagerContent.hpp"
+#include "platform/render/Camera.hpp"
 #include "flow/GameManager.hpp"
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
@@ -104,14 +107,14 @@ TEST(GameManagerContentTest, PhoneControlsOnlyInThePhoneLayout) {
     for (bool smartphone : {false, true}) {
         SCOPED_TRACE(smartphone);
         EscenaHud s(smartphone);
-        for (const char* control : {"BotonSaltar", "BotonPlatano", "BotonSalvavidas", "Joystick"})
+        for (const char* control : {"BotonSaltar", "BotonPlatano", "BotonSalvavidas", "BotonHelicoptero", "Joystick"})
             EXPECT_EQ(s.Visible(control), smartphone) << control;
         EXPECT_TRUE(s.Visible("BotonPausa"));
         // The player finds its joystick under "Canvas" in the phone layout.
         engine::GameObject* canvas = s.e->Find("Canvas");
         ASSERT_TRUE(canvas);
         EXPECT_EQ(canvas->GetComponentInChildren<engine::Joystick>() != nullptr, smartphone);
-        EXPECT_EQ(s.gm().boton_gb.size(), 5u);
+        EXPECT_EQ(s.gm().boton_gb.size(), 6u);
     }
 }
 
@@ -123,8 +126,8 @@ TEST(GameManagerContentTest, CountersAreNeverCoveredByThePhoneControls) {
     s.gm().causaVidaPerdida->SetActive(true);
     const std::vector<std::string> lectura = {"PanelScore", "PanelSaved", "PanelContador", "PanelVida", "Aviso0",
                                               "Aviso4", "CausaVidaPerdida"};
-    const std::vector<std::string> controles = {"BotonSaltar", "BotonPlatano", "BotonSalvavidas", "Joystick",
-                                                "BotonPausa"};
+    const std::vector<std::string> controles = {"BotonSaltar", "BotonPlatano", "BotonSalvavidas", "BotonHelicoptero",
+                                                "Joystick", "BotonPausa"};
     const engine::Rect pantalla{{0.f, 0.f}, {float(engine::kLogicalWidth), float(engine::kLogicalHeight)}};
     std::vector<std::string> todos = lectura;
     todos.insert(todos.end(), controles.begin(), controles.end());
@@ -260,3 +263,24 @@ TEST(GameManagerContentTest, PanelsPulseOnEveryChange) {
 }
 
 }  // namespace
+
+// The helicopter button stays on the sand: wherever the play scene's camera puts
+// the shore, the button is wholly above it, where no swimmer goes.
+TEST(GameManagerContentTest, TheHelicopterButtonCoversNoSea) {
+    auto e = testing_support::MakeEngine();
+    content::RegisterContent(*e, /*smartphone=*/true);
+    e->LoadSceneNow(1);
+    e->Frame(kDt);
+    const engine::Camera* camara = engine::Camera::Main(e->scene());
+    ASSERT_TRUE(camara);
+    const float orilla = camara->WorldToScreen({0.f, content::play::kOrilla, 0.f}).y;
+    engine::UILayout layout;
+    layout.Build(e->scene());
+    bool visto = false;
+    for (auto& el : layout.elements())
+        if (el.object->name == "BotonHelicoptero") {
+            visto = true;
+            EXPECT_LT(engine::UILayout::ScreenRect(el).max.y, orilla);
+        }
+    EXPECT_TRUE(visto);
+}

@@ -97,6 +97,10 @@ const Place kPausa{{1.f, 1.f}, {-48.f, -48.f}, {64.f, 64.f}};
 const Place kSaltar{{1.f, 0.f}, {-84.f, 84.f}, {120.f, 120.f}};
 const Place kPlatano{{1.f, 0.f}, {-222.f, 64.f}, {100.f, 100.f}};
 const Place kSalvavidas{{1.f, 0.f}, {-104.f, 214.f}, {100.f, 100.f}};
+// The helicopter is called seldom: its button sits on the sand at the right,
+// under the lives, where no swimmer ever is.
+const Place kHelicoptero{{1.f, 1.f}, {-64.f, -196.f}, {92.f, 92.f}};
+const Color kColorHelicoptero = Color32{120, 220, 120, 170};
 const Color kColorSaltar = Color32{140, 212, 236, 150};
 const Color kColorPlatano = Color32{255, 218, 40, 150};
 const Color kColorSalvavidas = Color32{236, 70, 60, 150};
@@ -316,8 +320,11 @@ void Controles(engine::Engine& e, engine::GameObject& canvas, GameManager& gm, b
                                     disco, kFuenteBotonTactil);
     engine::Button& salvavidas = Boton(e, canvas, "BotonSalvavidas", kSalvavidas, kColorSalvavidas, "BUOY", gm,
                                        "LanzarSalvavidas", disco, kFuenteBotonTactil);
+    engine::Button& helicoptero = Boton(e, canvas, "BotonHelicoptero", kHelicoptero, kColorHelicoptero, "HELI", gm,
+                                        "LlamarHelicoptero", disco, kFuenteBotonTactil);
     engine::GameObject& joystick = AddJoystickTactil(e, canvas, disco);
-    for (engine::GameObject* o : {&saltar.gameObject(), &platano.gameObject(), &salvavidas.gameObject(), &joystick}) {
+    for (engine::GameObject* o :
+         {&saltar.gameObject(), &platano.gameObject(), &salvavidas.gameObject(), &helicoptero.gameObject(), &joystick}) {
         o->SetActive(smartphone);
         gm.boton_gb.push_back(o->ref());
     }

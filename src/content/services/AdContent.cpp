@@ -25,28 +25,34 @@ constexpr bool kModoPrueba = false;
 
 using engine::Color32;
 
-// Tips for the game, with its own art.
-std::vector<engine::HouseAdvert> Anuncios() {
+}  // namespace
+
+// Tips for the game, with its own art; the phone layout's name its buttons.
+std::vector<engine::HouseAdvert> Anuncios(bool tactil) {
     namespace arte = content::play::arte;
     return {
         {"SAVE THE SWIMMERS!",
-         "Stand under a swimmer and throw a lifebuoy (X). Every rescue is 100 points, and the more you save "
-         "the busier the sea gets.",
+         tactil ? "BUOY throws a lifebuoy: it flies up from where you stand and drops onto what is below you, so "
+                  "walk above a swimmer first. Every rescue is 100 points."
+                : "A lifebuoy (X) flies up from where you stand and drops onto what is below you, so walk above a "
+                  "swimmer first. Every rescue is 100 points.",
          arte::Salvavidas(), Color32{14, 78, 148, 255}, Color32{255, 244, 150, 255}},
         {"BANANAS BEAT SHARKS",
-         "Face the danger (A or D) and throw a banana (Z) before it reaches anyone in the water. Hit the "
-         "bullfighter for a bag of power-ups!",
+         tactil ? "Drag the stick to face the danger and press BANANA before it reaches anyone in the water. Hit "
+                  "the bullfighter for a bag of power-ups!"
+                : "Face the danger (A or D) and throw a banana (Z) before it reaches anyone in the water. Hit the "
+                  "bullfighter for a bag of power-ups!",
          arte::Platano(), Color32{196, 74, 28, 255}, Color32{255, 236, 140, 255}},
         {"JUMP OUT OF TROUBLE",
-         "Press C to jump: conches and turtles on the sand can't touch you in the air. Mind the clock, "
-         "running out of time costs a life.",
+         tactil ? "JUMP: conches and turtles on the sand can't touch you in the air. Too many swimmers? HELI "
+                  "calls the rescue helicopter, one at a time."
+                : "Press C to jump: conches and turtles on the sand can't touch you in the air. Too many "
+                  "swimmers? H calls the rescue helicopter, one at a time.",
          arte::Jugador().salta, Color32{22, 120, 84, 255}, Color32{236, 248, 255, 255}},
     };
 }
 
-}  // namespace
-
-void RegisterAdverts(engine::Engine& engine) {
+void RegisterAdverts(engine::Engine& engine, bool tactil) {
     if (auto* tally = RunTally::De(engine))
         for (const char* kind : {"interstitials", "rewards", "credits", "failures"}) tally->Declare("ads", kind);
     auto* ads = engine.GetSubsystem<engine::HouseAdService>();
@@ -55,7 +61,7 @@ void RegisterAdverts(engine::Engine& engine) {
     ads->AddPlacement("Interstitial_iOS", engine::AdFormat::Interstitial);
     ads->AddPlacement("Rewarded_Android", engine::AdFormat::Rewarded);
     ads->AddPlacement("Rewarded_iOS", engine::AdFormat::Rewarded);
-    for (auto& a : Anuncios()) ads->AddAdvert(std::move(a));
+    for (auto& a : Anuncios(tactil)) ads->AddAdvert(std::move(a));
 }
 
 void AddAdsStart(engine::Engine& e) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/Ref.hpp"
+#include "platform/ads/HouseAdScreen.hpp"
 
 namespace engine {
 class Behaviour;
@@ -14,7 +17,9 @@ namespace content::services {
 
 // The placements our advertising service knows and the house adverts it shows;
 // also the run line's advert counts.
-void RegisterAdverts(engine::Engine& engine);
+void RegisterAdverts(engine::Engine& engine, bool tactil = false);
+// The house adverts: tips for the game, naming the keys or, in the phone layout, the buttons.
+std::vector<engine::HouseAdvert> Anuncios(bool tactil);  // the tips name the phone's buttons when tactil
 
 // A scene's advertising start (IniciarAds, with the game's identifiers).
 void AddAdsStart(engine::Engine& e);
