@@ -43,8 +43,11 @@ constexpr Statement kCreatePlayer{"create_player",
 constexpr Statement kFindPlayer{"find_player",
                                 "SELECT player_id, COALESCE(display_name, '') FROM players WHERE player_id = $1"};
 constexpr Statement kSetName{"set_name", "UPDATE players SET display_name = $2 WHERE player_id = $1"};
-// One statement: the count says whether the player exists; the value is
-// written when it is new or changed, and then takes the next place in the order.
+// One statement: the count says whether the player exists; the best is kept
+// (LeaderboardStore::SetStatistic): a proved value over an unproved one, else
+// the higher one, and a value reached anew takes the next place in the order.
+// The last two columns are what the statistic holds afterwards (the main query
+// sees the table as it was before the insert, so a value taken comes from `up`).
 constexpr Statement kSetStatistic{
     "set_statistic",
     "WITH p AS (SELECT player_id FROM players WHERE player_id = $1), "
@@ -53,8 +56,13 @@ constexpr Statement kSetStatistic{
     "       ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value, "
     "       reached = CASE WHEN statistics.value <> excluded.value THEN excluded.reached ELSE statistics.reached END, "
     "       verified = excluded.verified "
-    "       WHERE statistics.value <> excluded.value OR statistics.verified <> excluded.verified RETURNING 1) "
-    "SELECT count(*) FROM p"};
+    "       WHERE excluded.verified > statistics.verified "
+    "          OR (excluded.verified = statistics.verified AND excluded.value > statistics.value) "
+    "       RETURNING value, verified), "
+    "held AS (SELECT value, verified FROM statistics WHERE player_id = $1 AND name = $2) "
+    "SELECT (SELECT count(*) FROM p), "
+    "       COALESCE((SELECT value FROM up), (SELECT value FROM held)), "
+    "       COALESCE((SELECT verified FROM up), (SELECT verified FROM held))"};
 constexpr Statement kTop{"top",
                          "SELECT s.player_id, COALESCE(p.display_name, ''), s.value, s.verified, s.reached FROM statistics s "
                          "JOIN players p ON p.player_id = s.player_id WHERE s.name = $1 "
@@ -289,9 +297,15 @@ bool PostgresStore::SetDisplayName(std::string_view playerId, std::string_view d
     return Run([&](Connection& c) { return c.Exec(kSetName, {id, name}).changedOne(); });
 }
 
-bool PostgresStore::SetStatistic(std::string_view playerId, std::string_view name, std::int32_t value, bool verified) {
+bool PostgresStore::SetStatistic(std::string_view playerId, std::string_view name, std::int32_t value, bool verified,
+                                 KeptStatistic* kept) {
     const std::string id(playerId), stat(name), v = std::to_string(value), proved = verified ? "true" : "false";
-    return Run([&](Connection& c) { return c.Exec(kSetStatistic, {id, stat, v, proved}).Int(0, 0) > 0; });
+    return Run([&](Connection& c) {
+        Rows r = c.Exec(kSetStatistic, {id, stat, v, proved});
+        if (r.Int(0, 0) == 0) return false;
+        if (kept) *kept = {static_cast<std::int32_t>(r.Int(0, 1)), r.Text(0, 2) == "t"};
+        return true;
+    });
 }
 
 std::vector<RankedEntry> PostgresStore::Top(std::string_view name, std::int64_t start, int max) {

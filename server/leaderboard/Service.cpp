@@ -206,11 +206,18 @@ ServiceReply LeaderboardService::Statistics(const std::string& player, const jso
     if (verified)
         if (auto refusal = Prove(body, updates)) return *refusal;
     json stored = json::array();
+    std::string kept;  // the values that stay higher than the ones sent
     for (auto& [name, value] : updates) {
-        if (!store_.SetStatistic(player, name, value, verified)) return Unauthorized();
-        stored.push_back({{"name", name}, {"value", value}, {"verified", verified}});
+        KeptStatistic held;
+        if (!store_.SetStatistic(player, name, value, verified, &held)) return Unauthorized();
+        const bool taken = held.value == value && held.verified == verified;
+        stored.push_back({{"name", name}, {"value", held.value}, {"verified", held.verified}, {"taken", taken}});
+        if (!taken)
+            kept += fmt::format("{}{} stays at {}{}, not {}", kept.empty() ? "" : "; ", name, held.value,
+                                held.verified ? " (verified)" : "", value);
     }
     json out{{"statistics", std::move(stored)}};
+    if (!kept.empty()) out["message"] = "The leaderboard keeps the best: " + kept + ".";
     if (verified) out["version"] = options_.gameVersion;
     return Ok(std::move(out));
 }

@@ -50,7 +50,9 @@ struct ServiceOptions {
 //   POST /v1/login         {"customId", "createAccount", "getPlayerProfile"} -> a session token and the player
 //   POST /v1/display-name  {"displayName"}                                    -> the name as stored (trimmed)
 //   POST /v1/statistics    {"statistics": [{"name", "value"}],
-//                           "proof": {"version", "recording"}}               -> what was stored, verified
+//                           "proof": {"version", "recording"}}               -> what each holds afterwards
+//                                                                               ({"name", "value", "verified",
+//                                                                               "taken"}; "message" when one is not)
 //   GET  /v1/leaderboard   ?statistic=&start=&max=  or  ?statistic=&after=&max=
 //                                                      -> {"entries": [...], "next": KEY or null}
 //   GET  /v1/leaderboard/around-me ?statistic=&neighbours=
@@ -66,7 +68,9 @@ struct ServiceOptions {
 // player is the token's, never the body's. A missing, malformed, forged or
 // expired token gets 401 and changes nothing. Bodies are JSON objects of at most
 // maxBodyBytes; a wrong type, a value out of range or an unknown statistic gets
-// 400 with a readable message.
+// 400 with a readable message. A statistic keeps the player's best
+// (LeaderboardStore::SetStatistic): a lower value is answered 200 with
+// "taken": false, the value held, and a "message" saying so.
 //
 // With a verifier, a statistic's proof is read with the recordings' own reader
 // and refused unplayed when it is not a recording, is damaged or cut short, is

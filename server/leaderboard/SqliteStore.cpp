@@ -80,6 +80,18 @@ private:
     bool done_ = false;
 };
 
+// The best is kept (LeaderboardStore::SetStatistic): a proved value over an
+// unproved one, else the higher one; a value reached anew takes the next place
+// in the order of ties.
+constexpr const char* kKeepBest =
+    "INSERT INTO statistics(player_id, name, value, reached, verified) "
+    "VALUES(?1, ?2, ?3, (SELECT COALESCE(MAX(reached), 0) + 1 FROM statistics), ?4) "
+    "ON CONFLICT(player_id, name) DO UPDATE SET value = excluded.value, "
+    "reached = CASE WHEN statistics.value <> excluded.value THEN excluded.reached ELSE statistics.reached END, "
+    "verified = excluded.verified "
+    "WHERE excluded.verified > statistics.verified "
+    "OR (excluded.verified = statistics.verified AND excluded.value > statistics.value)";
+
 }  // namespace
 
 namespace {
@@ -156,8 +168,9 @@ bool SqliteStore::SetDisplayName(std::string_view playerId, std::string_view dis
 
 // Whoever finds no commit under way commits everything waiting, its own write
 // among them; the others wait for the commit that carries theirs.
-bool SqliteStore::SetStatistic(std::string_view playerId, std::string_view name, std::int32_t value, bool verified) {
-    PendingStatistic mine{std::string(playerId), std::string(name), value, verified, false, false, nullptr};
+bool SqliteStore::SetStatistic(std::string_view playerId, std::string_view name, std::int32_t value, bool verified,
+                               KeptStatistic* kept) {
+    PendingStatistic mine{std::string(playerId), std::string(name), value, verified, false, false, {}, nullptr};
     std::unique_lock lock(batchMutex_);
     pending_.push_back(&mine);
     while (!mine.done) {
@@ -176,6 +189,7 @@ bool SqliteStore::SetStatistic(std::string_view playerId, std::string_view name,
         batchDone_.notify_all();
     }
     if (mine.error) std::rethrow_exception(mine.error);
+    if (kept) *kept = mine.kept;
     return mine.found;
 }
 
@@ -189,16 +203,14 @@ void SqliteStore::CommitBatch(std::vector<PendingStatistic*>& batch) {
             e.Bind(1, p->playerId);
             p->found = e.Row();
             if (!p->found) continue;
-            Statement q(db_,
-                        "INSERT INTO statistics(player_id, name, value, reached, verified) "
-                        "VALUES(?1, ?2, ?3, (SELECT COALESCE(MAX(reached), 0) + 1 FROM statistics), ?4) "
-                        "ON CONFLICT(player_id, name) DO UPDATE SET value = excluded.value, "
-                        "reached = CASE WHEN statistics.value <> excluded.value THEN excluded.reached "
-                        "ELSE statistics.reached END, verified = excluded.verified "
-                        "WHERE statistics.value <> excluded.value OR statistics.verified <> excluded.verified");
+            Statement q(db_, kKeepBest);
             q.Bind(1, p->playerId).Bind(2, p->name).Bind(3, static_cast<std::int64_t>(p->value));
             q.Bind(4, static_cast<std::int64_t>(p->verified ? 1 : 0));
             q.Row();
+            Statement held(db_, "SELECT value, verified FROM statistics WHERE player_id = ?1 AND name = ?2");
+            held.Bind(1, p->playerId).Bind(2, p->name);
+            if (!held.Row()) held.Fail();
+            p->kept = {static_cast<std::int32_t>(held.Int(0)), held.Int(1) != 0};
         }
         t.Commit();
     } catch (...) {

@@ -30,7 +30,7 @@ public:
     std::optional<Player> FindPlayer(std::string_view playerId) override;
     bool SetDisplayName(std::string_view playerId, std::string_view displayName) override;
     bool SetStatistic(std::string_view playerId, std::string_view name, std::int32_t value,
-                      bool verified = false) override;
+                      bool verified = false, KeptStatistic* kept = nullptr) override;
     std::vector<RankedEntry> Top(std::string_view name, std::int64_t start, int max) override;
     std::vector<RankedEntry> After(std::string_view name, const BoardKey& key, int max) override;
     Neighbourhood Around(std::string_view name, std::string_view playerId, int n) override;
@@ -43,6 +43,7 @@ private:
         std::int32_t value;
         bool verified = false;
         bool found = false, done = false;
+        KeptStatistic kept;
         std::exception_ptr error;
     };
     void CommitBatch(std::vector<PendingStatistic*>& batch);

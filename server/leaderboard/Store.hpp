@@ -14,6 +14,12 @@ struct Player {
     bool newlyCreated = false;
 };
 
+// What a player's statistic holds after a write.
+struct KeptStatistic {
+    std::int32_t value = 0;
+    bool verified = false;
+};
+
 struct RankedEntry {
     std::int64_t position = 0;  // 0-based
     std::string displayName;
@@ -56,11 +62,16 @@ public:
     virtual std::optional<Player> FindPlayer(std::string_view playerId) = 0;
     // False when there is no such player.
     virtual bool SetDisplayName(std::string_view playerId, std::string_view displayName) = 0;
-    // Stores the value as sent, and whether its replay proved it. An unchanged
-    // value keeps the moment it was first reached, which settles ties (a proof
-    // arriving later only marks it verified). False when there is no such player.
+    // Keeps the player's best: the value is taken when there is none yet, when
+    // it is higher than the one held and proved as well as it, or when it is
+    // proved and the one held is not (an unproved number never replaces a
+    // proved one, whatever its size). A lower value changes nothing, so a device
+    // whose records were lost cannot lower its player. An unchanged value keeps
+    // the moment it was first reached, which settles ties (a proof arriving later
+    // only marks it verified). `kept`, when given, gets what the statistic holds
+    // afterwards. False when there is no such player.
     virtual bool SetStatistic(std::string_view playerId, std::string_view name, std::int32_t value,
-                              bool verified = false) = 0;
+                              bool verified = false, KeptStatistic* kept = nullptr) = 0;
     // Highest value first; on ties, whoever reached the value first (then the
     // player id). `start` skips that many entries, walking them: the top of the
     // board, not its depths (After is for those).

@@ -196,8 +196,8 @@ TEST_P(LeaderboardServer, HighestFirstAndTiesGoToWhoReachedItFirst) {
     EXPECT_EQ(Names(s.Top(t[0])), (std::vector<std::string>{"B", "A", "C", "D"}));
     s.Send(t[0], 500);  // the same value again keeps its moment
     EXPECT_EQ(Names(s.Top(t[0])), (std::vector<std::string>{"B", "A", "C", "D"}));
-    s.Send(t[0], 400);
-    s.Send(t[0], 500);  // reached again, now after C
+    s.Send(t[2], 600);
+    s.Send(t[0], 600);  // a new best, reached after C's
     auto top = s.Top(t[0]);
     EXPECT_EQ(Names(top), (std::vector<std::string>{"B", "C", "A", "D"}));
     for (int i = 0; i < 4; ++i) EXPECT_EQ(top.body["entries"][i]["position"], i);
@@ -205,6 +205,47 @@ TEST_P(LeaderboardServer, HighestFirstAndTiesGoToWhoReachedItFirst) {
     auto window = s.Top(t[0], 1, 2);
     EXPECT_EQ(Names(window), (std::vector<std::string>{"C", "A"}));
     EXPECT_EQ(window.body["entries"][0]["position"], 1);
+}
+
+// A device whose records were lost sends a lower number: the best stays, and
+// the answer says so. Each row: what is sent (value, proved), then what the
+// statistic holds and whether the value was taken.
+TEST_P(LeaderboardServer, TheBestIsKeptNotTheLastSent) {
+    LiveServer s(GetParam());
+    std::string id;
+    const std::string t = s.LogIn(DeviceId(1), &id);
+    struct Row {
+        std::int32_t value;
+        bool proved;
+        std::int32_t held;
+        bool heldProved, taken;
+    };
+    const Row rows[] = {
+        {81925, false, 81925, false, true},
+        {20350, false, 81925, false, false},  // lower: not taken
+        {81925, false, 81925, false, true},   // the same again
+        {500, true, 500, true, true},         // proved beats unproved, whatever its size
+        {99999, false, 500, true, false},     // unproved never replaces proved
+        {400, true, 500, true, false},
+        {500, true, 500, true, true},
+        {700, true, 700, true, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.value << (r.proved ? " proved" : ""));
+        leaderboard::KeptStatistic kept;
+        ASSERT_TRUE(s.store->SetStatistic(id, "BrunzoTolvanoScore", r.value, r.proved, &kept));
+        EXPECT_EQ(kept.value, r.held);
+        EXPECT_EQ(kept.verified, r.heldProved);
+        EXPECT_EQ(kept.value == r.value && kept.verified == r.proved, r.taken);
+    }
+    EXPECT_FALSE(s.store->SetStatistic("0000000000000000", "BrunzoTolvanoScore", 1, false));
+    // Over HTTP: the lower one is answered with what is kept, and why.
+    auto lower = s.Send(t, 20350);
+    ASSERT_EQ(lower.status, 200);
+    EXPECT_EQ(lower.body["statistics"][0]["value"], 700);
+    EXPECT_FALSE(lower.body["statistics"][0]["taken"].get<bool>());
+    EXPECT_EQ(lower.body["message"], "The leaderboard keeps the best: BrunzoTolvanoScore stays at 700 (verified), not 20350.");
+    EXPECT_EQ(s.Top(t).body["entries"][0]["value"], 700);
 }
 
 TEST_P(LeaderboardServer, ARestartKeepsEverything) {

@@ -130,9 +130,9 @@ TEST_F(ScaleOut, ThreeServersServeOneLeaderboardWithOneOrderOfTies) {
     EXPECT_EQ(names, (std::vector<std::string>{"P1", "P4", "P3", "P2", "P0", "P5"}));
     EXPECT_EQ(seen[1], seen[0]);
     EXPECT_EQ(seen[2], seen[0]);
-    // P1 drops and comes back to 300 through a third server: now after P4, on every server.
-    servers[2]->Send(tokens[1], 10);
-    servers[0]->Send(tokens[1], 300);
+    // P4 and then P1 reach 400, through two other servers: P4 first now, on every server.
+    servers[2]->Send(tokens[4], 400);
+    servers[0]->Send(tokens[1], 400);
     for (const LiveServer* s : servers) {
         auto top = s->Top(tokens[0], 0, 2);
         ASSERT_EQ(top.body["entries"].size(), 2u);
