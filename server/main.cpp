@@ -17,6 +17,7 @@
 #include "leaderboard/ReplayVerifier.hpp"
 #include "leaderboard/Secret.hpp"
 #include "leaderboard/Service.hpp"
+#include "platform/OptionChecks.hpp"
 
 namespace {
 
@@ -35,6 +36,9 @@ bool SplitListen(const std::string& listen, std::string& host, int& port) {
         return false;
     }
 }
+
+// The option's text checked, and rewritten in plain decimal, before CLI11 converts it.
+CLI::Validator Checked(engine::OptionCheck check) { return CLI::Validator(std::move(check), ""); }
 
 }  // namespace
 
@@ -57,22 +61,24 @@ int main(int argc, char** argv) {
     cli.add_option("--db", db,
                    "SQLite database file (created when missing), or a PostgreSQL URL, "
                    "postgresql://USER@HOST:PORT/DATABASE (a password goes in PGPASSWORD or ~/.pgpass, not here)")
-        ->capture_default_str();
+        ->capture_default_str()
+        ->transform(Checked(engine::NotEmptyText()));
     cli.add_option("--db-connections", storeOptions.postgresConnections, "PostgreSQL connections this server may open")
         ->capture_default_str()
-        ->check(CLI::Range(1, 1000));
-    cli.add_option("--secret-file", secretFile, "File holding the token secret");
+        ->transform(Checked(engine::WholeNumber(1, 1000)));
+    cli.add_option("--secret-file", secretFile, "File holding the token secret")
+        ->transform(Checked(engine::NotEmptyText()));
     int tokenHours = 24;
     cli.add_option("--token-hours", tokenHours, "Hours a session token stays valid")
         ->capture_default_str()
-        ->check(CLI::Range(1, 24 * 365));
-    cli.add_option("--threads", http.threads, "Connections served at once")->capture_default_str()->check(CLI::Range(1, 4096));
+        ->transform(Checked(engine::WholeNumber(1, 24 * 365)));
+    cli.add_option("--threads", http.threads, "Connections served at once")->capture_default_str()->transform(Checked(engine::WholeNumber(1, 4096)));
     cli.add_option("--rate", http.ratePerSecond, "Requests a second each client address may make to one operation (0: no limit)")
         ->capture_default_str()
-        ->check(CLI::NonNegativeNumber);
+        ->transform(Checked(engine::RealNumber(0, 1e6)));
     cli.add_option("--burst", http.rateBurst, "Requests a client may make at once before --rate applies")
         ->capture_default_str()
-        ->check(CLI::PositiveNumber);
+        ->transform(Checked(engine::RealNumber(1, 1e6)));
     std::vector<std::string> proxies;
     cli.add_option("--trusted-proxy", proxies,
                    "A load balancer (ADDR, or a network ADDR/BITS) whose X-Forwarded-For header names the client; "
@@ -93,28 +99,32 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     cli.add_option("--replay-workers", replays.workers, "Replays run at once (0: one per core)")
         ->capture_default_str()
-        ->check(CLI::Range(0, 256));
+        ->transform(Checked(engine::WholeNumber(0, 256)));
     cli.add_option("--replay-queue", replays.queue, "Replays that may wait; more are told the leaderboard is busy")
         ->capture_default_str()
-        ->check(CLI::Range(1, 100000));
+        ->transform(Checked(engine::WholeNumber(1, 100000)));
     double replaySeconds = 20, waitSeconds = 30;
     cli.add_option("--replay-seconds", replaySeconds, "Wall-clock seconds one replay may take")
         ->capture_default_str()
-        ->check(CLI::Range(0.1, 3600.0));
+        ->transform(Checked(engine::RealNumber(0.1, 3600)));
     cli.add_option("--replay-wait", waitSeconds, "Seconds an upload may wait for its replay in all")
         ->capture_default_str()
-        ->check(CLI::Range(0.1, 3600.0));
+        ->transform(Checked(engine::RealNumber(0.1, 3600)));
     bool trust = false;
     cli.add_flag("--trust-scores", trust,
                  "Store scores as sent, without replaying their runs (not marked verified): for tests and closed set-ups");
     int longestRunMinutes = 120;
     cli.add_option("--longest-run-minutes", longestRunMinutes, "Recordings longer than this are refused unplayed")
         ->capture_default_str()
-        ->check(CLI::Range(1, 24 * 60));
+        ->transform(Checked(engine::WholeNumber(1, 24 * 60)));
     try {
         cli.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
+    } catch (const CLI::Success& e) {  // --help
         return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        // Every mistake in the options is exit 2, as for --listen and the secret.
+        std::cerr << "lifeguard-leaderboard: " << e.what() << "\nRun 'lifeguard-leaderboard --help' for the options.\n";
+        return 2;
     }
 
     service.tokenLifetimeSeconds = static_cast<std::int64_t>(tokenHours) * 3600;

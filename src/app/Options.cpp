@@ -4,6 +4,7 @@
 
 #include "content/GameVersion.hpp"
 #include "content/SceneGuide.hpp"
+#include "platform/OptionChecks.hpp"
 
 #include <cctype>
 #include <charconv>
@@ -31,7 +32,8 @@ std::string Seconds(const std::string& text) {
     return "";
 }
 
-std::string Seed(const std::string& text) {
+// Rewritten in plain decimal as well: CLI11 would read "010" as eight.
+std::string Seed(std::string& text) {
     if (text.empty()) return "must not be empty";
     std::uint64_t v = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
@@ -40,8 +42,11 @@ std::string Seed(const std::string& text) {
     if (text.empty() || end != text.data() + text.size() || ec == std::errc::invalid_argument)
         return "'" + text + "' is not a whole number";
     if (ec != std::errc()) return "must be a whole number from 0 to 18446744073709551615";
+    text = std::to_string(v);
     return "";
 }
+
+CLI::Validator Checked(engine::OptionCheck check) { return CLI::Validator(std::move(check), ""); }
 
 }  // namespace
 
@@ -50,9 +55,9 @@ ParseResult ParseOptions(int argc, char** argv) {
     CLI::App cli{"Lifeguard: save the swimmers, throw bananas at what threatens them.", "lifeguard"};
     cli.set_version_flag("--version", std::string("lifeguard ") + content::kGameVersion, "Print the game's version and exit");
     cli.add_option("--scene", o.scene, "Scene to start in, by build index: " + content::SceneGuideText())
-        ->check(CLI::NonNegativeNumber);
+        ->transform(Checked(engine::WholeNumber(0, 1000)));
     cli.add_option("--seed", o.seed, "Seed of the random generator, 0 to 2^64-1 (default: from the clock)")
-        ->check(Seed);
+        ->transform(Checked(Seed));
     cli.add_option("--data-dir", o.dataDir, "Folder for settings and the log (default: $XDG_DATA_HOME/lifeguard)")
         ->check(NotEmpty);
     cli.add_flag("--headless", o.headless, "No window and no sound device; print a JSON line at the end");
@@ -61,7 +66,7 @@ ParseResult ParseOptions(int argc, char** argv) {
     cli.add_option("--seconds", o.seconds,
                    "Run this many seconds (at most 86400), then exit (headless: as fast as possible)")
         ->check(Seconds);
-    cli.add_option("--fps", o.fps, "Frame rate of a headless run (default 60)")->check(CLI::Range(1, 1000));
+    cli.add_option("--fps", o.fps, "Frame rate of a headless run (default 60)")->transform(Checked(engine::WholeNumber(1, 1000)));
     cli.add_flag("--fullscreen", o.fullscreen, "Start in full screen (F11 switches)");
     auto* touch = cli.add_flag("--touch", o.touch, "Play with the on-screen joystick and buttons (the phone layout)");
     auto* autoplay =

@@ -47,6 +47,13 @@ TEST(ProgramOptionsTest, NumbersOutOfRangeAndEmptyValuesAreRefused) {
         {"--record ''", "--record: must not be empty"},
         {"--screenshot ''", "--screenshot: must not be empty"},
         {"--data-dir ''", "--data-dir: must not be empty"},
+        // Decimal only: CLI11 itself would read 0x10 as sixteen and 010 as eight.
+        {"--fps 0x10", "--fps: '0x10' is not a whole number in decimal digits"},
+        {"--fps 0", "--fps: must be a whole number from 1 to 1000"},
+        {"--fps nan", "--fps: 'nan' is not a whole number"},
+        {"--scene -1", "--scene: must be a whole number from 0 to 1000"},
+        {"--scene 0x1", "--scene: '0x1' is not a whole number in decimal digits"},
+        {"--seed 0x10", "--seed: '0x10' is not a whole number"},
     };
     for (auto [args, message] : cases) {
         const bool ownFolder = std::string(args).find("--data-dir") == 0;
@@ -58,11 +65,17 @@ TEST(ProgramOptionsTest, NumbersOutOfRangeAndEmptyValuesAreRefused) {
     }
 }
 
-TEST(ProgramOptionsTest, TheLargestSeedIsTakenWhole) {
-    auto r = Shell("\"$G\" --headless --seconds 1 --seed 18446744073709551615 --data-dir " + FreshDir("seed").string() +
-                   " 2>/dev/null | tail -1");
-    ASSERT_EQ(r.exitCode, 0);
-    EXPECT_EQ(nlohmann::json::parse(r.text)["seed"].get<std::uint64_t>(), 18446744073709551615ull);
+TEST(ProgramOptionsTest, TheLargestSeedIsTakenWholeAndLeadingZerosAreDecimal) {
+    const std::pair<const char*, std::uint64_t> cases[] = {
+        {"18446744073709551615", 18446744073709551615ull},
+        {"010", 10},  // not eight
+    };
+    for (auto [seed, taken] : cases) {
+        auto r = Shell("\"$G\" --headless --seconds 1 --seed " + std::string(seed) + " --data-dir " +
+                       FreshDir("seed").string() + " 2>/dev/null | tail -1");
+        ASSERT_EQ(r.exitCode, 0) << seed;
+        EXPECT_EQ(nlohmann::json::parse(r.text)["seed"].get<std::uint64_t>(), taken) << seed;
+    }
 }
 
 // A folder that cannot be made or used: which, why, and the option that picks another.

@@ -80,6 +80,40 @@ TEST(StandaloneServer, RefusesToStartWithoutASecretAndShowsHelp) {
     EXPECT_EQ(system((std::string(LEADERBOARD_BINARY) + " --help > /dev/null").c_str()), 0);
 }
 
+// Every mistake in the options is exit 2 with a plain sentence, before anything starts.
+TEST(StandaloneServer, OptionMistakesAreRefusedWithAPlainMessage) {
+    TempDir dir;
+    const std::string db = (dir.path / "x.db").string();
+    const std::pair<const char*, const char*> cases[] = {
+        {"--replay-seconds nan", "--replay-seconds: 'nan' is not a number; it must be a number from 0.1 to 3600"},
+        {"--replay-wait nan", "--replay-wait: 'nan' is not a number"},
+        {"--burst nan", "--burst: 'nan' is not a number"},
+        {"--rate nan", "--rate: 'nan' is not a number"},
+        {"--rate -1", "--rate: must be a number from 0 to 1e+06"},
+        {"--burst 0.5", "--burst: must be a number from 1"},
+        {"--rate 1e400", "--rate: must be a number"},
+        {"--threads 0x10", "--threads: '0x10' is not a whole number in decimal digits"},
+        {"--threads 0", "--threads: must be a whole number from 1 to 4096"},
+        {"--token-hours 1e3", "--token-hours: '1e3' is not a whole number"},
+        {"--db ''", "--db: must not be empty"},
+        {"--secret-file ''", "--secret-file: must not be empty"},
+        {"--no-such-option", "--no-such-option"},
+    };
+    for (auto [args, message] : cases) {
+        const std::string cmd = std::string("LIFEGUARD_LEADERBOARD_SECRET=") + testing_support::kSecret + " " +
+                                LEADERBOARD_BINARY + " --listen 127.0.0.1:0 --trust-scores " +
+                                (std::string(args).rfind("--db", 0) == 0 ? "" : "--db " + db + " ") + args +
+                                " 2>&1 </dev/null";
+        FILE* p = popen(cmd.c_str(), "r");
+        char buf[512] = {};
+        std::string said;
+        while (fgets(buf, sizeof buf, p)) said += buf;
+        EXPECT_EQ(WEXITSTATUS(pclose(p)), 2) << args << ": " << said;
+        EXPECT_NE(said.find(message), std::string::npos) << args << ": " << said;
+        EXPECT_LT(said.size(), 300u) << args << ": " << said;  // no 309-digit range
+    }
+}
+
 class StandaloneStore : public testing::TestWithParam<StoreKind> {
 protected:
     void SetUp() override { SKIP_WITHOUT_STORE(GetParam()); }
