@@ -66,7 +66,7 @@ void LeaderboardManager::SendLeaderboard(int /*score*/) {
     // The run that set it goes with it: the service replays it before it believes the number.
     engine::ScoreProof prueba{content::kGameVersion, {}};
     if (auto* grabacion = engine().GetSubsystem<engine::InputRecorder>()) prueba.recording = grabacion->best();
-    c->UpdatePlayerStatistics({{kEstadistica, mejor}}, Para<>(&LeaderboardManager::OnLeaderboardUpdate),
+    c->UpdatePlayerStatistics({{kEstadistica, mejor}}, Para<const std::string&>(&LeaderboardManager::OnLeaderboardUpdate),
                               Para<const std::string&>(&LeaderboardManager::OnError), std::move(prueba));
 }
 
@@ -89,7 +89,11 @@ void LeaderboardManager::OnDisplayNameUpdate(const std::string&) {
     if (auto* w = leaderboardWindow.get()) w->SetActive(true);
 }
 
-void LeaderboardManager::OnLeaderboardUpdate() { log().Write("¡El Leaderboard se ha enviado!"); }
+void LeaderboardManager::OnLeaderboardUpdate(const std::string& guardado) {
+    log().Write("¡El Leaderboard se ha enviado!");
+    // The service kept a better score than this device's (its records were lost): its word goes to the log.
+    if (!guardado.empty()) log().Write(guardado);
+}
 
 namespace {
 void Tenir(engine::GameObject& fila, const engine::Color& color) {

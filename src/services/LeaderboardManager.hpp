@@ -56,7 +56,7 @@ private:
     void Login();
     void OnLoginSuccess(const engine::LeaderboardLogin& result);
     void OnDisplayNameUpdate(const std::string& name);
-    void OnLeaderboardUpdate();
+    void OnLeaderboardUpdate(const std::string& guardado);
     void OnLeaderboardGet(const std::vector<engine::LeaderboardEntry>& entries);
     void OnLeaderboardAroundGet(const engine::LeaderboardNeighbours& around);
     // A row for `item` under `parent`, its texts filled; null when the template makes none.

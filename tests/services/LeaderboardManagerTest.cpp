@@ -161,6 +161,23 @@ TEST(LeaderboardManager, LogsInOnStartAndANewBestGoesOutAsTheStoredBest) {
     EXPECT_EQ(again.cliente->outstanding(), 0u);
 }
 
+// A device whose records were lost sets a "new best" lower than its player's
+// online best: the service keeps its own, and the game logs what it said.
+TEST(LeaderboardManager, ALowerBestIsNotTakenAndTheServicesWordIsLogged) {
+    LiveServer server;
+    std::string quien;
+    server.LogIn(DeviceId(1), &quien);
+    ASSERT_TRUE(server.store->SetStatistic(quien, "BrunzoTolvanoScore", 81925));
+    EscenaOnline s(server.http->url());
+    s.Esperar();
+    GameManager::Instance()->score = 20350;
+    GameManager::Instance()->MostrarPanelGameOver();
+    s.Esperar();
+    EXPECT_EQ(s.Veces("¡El Leaderboard se ha enviado!"), 1);
+    EXPECT_EQ(s.Veces("The leaderboard keeps the best: BrunzoTolvanoScore stays at 81925, not 20350."), 1);
+    EXPECT_EQ(server.Top(server.LogIn(DeviceId(1))).body["entries"][0]["value"], 81925);
+}
+
 TEST(LeaderboardManager, TheTopTenFillsRowsOnceLaterAndTwoReadsLeaveOneSet) {
     LiveServer server;
     for (int i = 0; i < 3; ++i) {

@@ -254,8 +254,9 @@ void LeaderboardClient::UpdateUserTitleDisplayName(std::string displayName, std:
     Ask(std::move(r));
 }
 
-void LeaderboardClient::UpdatePlayerStatistics(std::vector<StatisticUpdate> statistics, std::function<void()> ok,
-                                               OnError error, ScoreProof proof) {
+void LeaderboardClient::UpdatePlayerStatistics(std::vector<StatisticUpdate> statistics,
+                                               std::function<void(const std::string&)> ok, OnError error,
+                                               ScoreProof proof) {
     json list = json::array();
     for (const StatisticUpdate& s : statistics) list.push_back({{"name", s.name}, {"value", s.value}});
     auto r = std::make_shared<Request>();
@@ -265,7 +266,15 @@ void LeaderboardClient::UpdatePlayerStatistics(std::vector<StatisticUpdate> stat
     if (!proof.recording.empty())
         r->body["proof"] = {{"version", std::move(proof.version)}, {"recording", std::move(proof.recording)}};
     r->error = std::move(error);
-    r->read = [ok](const json&, std::string&) -> std::function<void()> { return ok; };
+    r->read = [ok](const json& out, std::string&) -> std::function<void()> {
+        // A value not taken: the service holds a better one, and says so.
+        std::string kept;
+        if (auto list = out.find("statistics"); list != out.end() && list->is_array())
+            for (const json& s : *list)
+                if (bool taken = true; s.is_object() && Field(s, "taken", taken) && !taken)
+                    if (!Field(out, "message", kept) || kept.empty()) kept = "the leaderboard keeps a better value";
+        return [ok, kept] { ok(kept); };
+    };
     Ask(std::move(r));
 }
 

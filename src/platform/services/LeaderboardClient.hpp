@@ -104,7 +104,10 @@ public:
     void LoginWithCustomId(std::string customId, bool createAccount, bool getPlayerProfile,
                            std::function<void(const LeaderboardLogin&)> ok, OnError error);
     void UpdateUserTitleDisplayName(std::string displayName, std::function<void(const std::string&)> ok, OnError error);
-    void UpdatePlayerStatistics(std::vector<StatisticUpdate> statistics, std::function<void()> ok, OnError error,
+    // `ok` gets the service's word when it kept a better value than one sent
+    // (a device whose records were lost), else an empty text.
+    void UpdatePlayerStatistics(std::vector<StatisticUpdate> statistics, std::function<void(const std::string& kept)> ok,
+                                OnError error,
                                 ScoreProof proof = {});
     void GetLeaderboard(std::string statistic, int startPosition, int maxResults,
                         std::function<void(const std::vector<LeaderboardEntry>&)> ok, OnError error);
