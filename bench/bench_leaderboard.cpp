@@ -30,8 +30,9 @@ void BM_LeaderboardLoad(benchmark::State& state) {
         leaderboard::SqliteStore store(dir / "lb.db");
         leaderboard::LeaderboardService service(store, leaderboard::TokenSigner(std::string(32, 'b')));
         leaderboard::HttpOptions http;
-        http.threads = clients + 8;  // the library holds a thread per open connection
+        http.threads = clients + 8;  // every client's request handled at once
         http.ratePerSecond = 0;
+        http.connectionsPerAddress = 0;  // every client comes from 127.0.0.1
         leaderboard::HttpServer server(service, http);
         std::string error;
         if (!server.Start(error)) {

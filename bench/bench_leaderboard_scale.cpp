@@ -145,9 +145,10 @@ public:
             dup2(out[1], 1);
             close(out[0]);
             const std::string t = std::to_string(threads), c = std::to_string(kDbConnections);
+            // Every client comes from 127.0.0.1: no share per address.
             execl(LEADERBOARD_BINARY, LEADERBOARD_BINARY, "--listen", "127.0.0.1:0", "--db", db.c_str(), "--secret-file",
-                  secretFile.c_str(), "--quiet", "--rate", "0", "--threads", t.c_str(), "--db-connections", c.c_str(),
-                  "--trust-scores", static_cast<char*>(nullptr));
+                  secretFile.c_str(), "--quiet", "--rate", "0", "--connections-per-address", "0", "--threads", t.c_str(),
+                  "--db-connections", c.c_str(), "--trust-scores", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(out[1]);

@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     cli.add_option("--token-hours", tokenHours, "Hours a session token stays valid")
         ->capture_default_str()
         ->transform(Checked(engine::WholeNumber(1, 24 * 365)));
-    cli.add_option("--threads", http.threads, "Connections served at once")->capture_default_str()->transform(Checked(engine::WholeNumber(1, 4096)));
+    cli.add_option("--threads", http.threads, "Requests handled at once")->capture_default_str()->transform(Checked(engine::WholeNumber(1, 4096)));
     cli.add_option("--rate", http.ratePerSecond, "Requests a second each client address may make to one operation (0: no limit)")
         ->capture_default_str()
         ->transform(Checked(engine::RealNumber(0, 1e6)));
@@ -92,6 +92,20 @@ int main(int argc, char** argv) {
     std::string webRoot;
     cli.add_option("--web-root", webRoot, "A folder of the game's page to serve beside the service (GET and HEAD)")
         ->type_name("DIR");
+    cli.add_option("--request-seconds", http.requestSeconds,
+                   "Seconds a request's header and body may take to arrive whole (a large body gets more at 64 KiB/s); "
+                   "slower ones are cut (408)")
+        ->capture_default_str()
+        ->transform(Checked(engine::RealNumber(0.5, 600)));
+    cli.add_option("--connections-per-address", http.connectionsPerAddress,
+                   "Connections one client address may hold open at once (0: no limit)")
+        ->capture_default_str()
+        ->transform(Checked(engine::WholeNumber(0, 100000)));
+    int uploadMemoryMb = static_cast<int>(http.uploadMemoryBytes >> 20);
+    cli.add_option("--upload-memory-mb", uploadMemoryMb,
+                   "MiB of request bodies held at once; an upload beyond it is told to try again (503)")
+        ->capture_default_str()
+        ->transform(Checked(engine::WholeNumber(16, 1 << 20)));
     cli.add_flag("--quiet", quiet, "No line per request");
     leaderboard::ReplayVerifier::Options replays;
     replays.program = leaderboard::ReplayVerifier::Beside(leaderboard::ReplayVerifier::kProgram);
@@ -128,6 +142,7 @@ int main(int argc, char** argv) {
     }
 
     service.tokenLifetimeSeconds = static_cast<std::int64_t>(tokenHours) * 3600;
+    http.uploadMemoryBytes = static_cast<std::size_t>(uploadMemoryMb) << 20;
     if (!SplitListen(listen, http.host, http.port)) {
         std::cerr << "lifeguard-leaderboard: --listen wants ADDR:PORT, as 127.0.0.1:8080, not '" << listen << "'\n";
         return 2;

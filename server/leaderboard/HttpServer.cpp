@@ -1,7 +1,5 @@
 #include "leaderboard/HttpServer.hpp"
 
-#include <sys/socket.h>
-
 #include <algorithm>
 #include <chrono>
 #include <fstream>
@@ -14,9 +12,7 @@ namespace leaderboard {
 
 namespace {
 
-constexpr int kBacklog = 1024;     // the library listens with a backlog of 5
-constexpr int kReadTimeoutS = 5;   // a client that stops sending mid-request
-constexpr int kKeepAliveS = 5;
+constexpr int kKeepAliveS = 5;  // a kept-alive connection with no next request is closed
 constexpr std::size_t kKeepAliveRequests = 100;
 
 // What the library itself refuses, before the service sees the request.
@@ -67,10 +63,14 @@ void HttpServer::ServeFile(const httplib::Request& req, httplib::Response& res) 
     res.set_content(content.str(), WebRoot::ContentType(*file));
 }
 
-// The library's server, with the accept backlog raised once it has bound.
+// The library's server, handed one whole request at a time by the front.
 class HttpServer::Listener : public httplib::Server {
 public:
-    void RaiseBacklog() { ::listen(svr_sock_, kBacklog); }
+    // False when the connection is to be closed after this answer.
+    bool Serve(httplib::Stream& stream, bool closeAfter) {
+        bool closed = false;
+        return process_request(stream, closeAfter, closed, nullptr) && !closed;
+    }
 };
 
 HttpServer::HttpServer(LeaderboardService& service, HttpOptions options)
@@ -91,15 +91,12 @@ std::string HttpServer::url() const { return fmt::format("http://{}:{}", options
 bool HttpServer::Start(std::string& error) {
     server_ = std::make_unique<Listener>();
     Listener& s = *server_;
-    const int threads = std::max(1, options_.threads);
-    s.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
     // The service caps each operation's body; a score with its proof is the largest.
     const auto& o = service_.options();
-    s.set_payload_max_length(o.verifier ? std::max(o.maxBodyBytes, o.maxProofBytes) : o.maxBodyBytes);
-    s.set_read_timeout(kReadTimeoutS);
-    s.set_keep_alive_timeout(kKeepAliveS);
+    const std::size_t maxBody = o.verifier ? std::max(o.maxBodyBytes, o.maxProofBytes) : o.maxBodyBytes;
+    s.set_payload_max_length(maxBody);
+    s.set_keep_alive_timeout(kKeepAliveS);  // what the answers' Keep-Alive header says
     s.set_keep_alive_max_count(kKeepAliveRequests);
-    s.set_tcp_nodelay(true);  // small answers: no waiting on the peer's delayed acknowledgement
 
     auto handler = [this](const httplib::Request& req, httplib::Response& res) {
         const auto started = std::chrono::steady_clock::now();
@@ -159,24 +156,33 @@ bool HttpServer::Start(std::string& error) {
         WriteJson(res, 500, LeaderboardService::Error(500, "internal", "The leaderboard failed on that request.").body);
     });
 
-    port_ = options_.port == 0 ? s.bind_to_any_port(options_.host) : (s.bind_to_port(options_.host, options_.port) ? options_.port : -1);
-    if (port_ <= 0) {
-        error = fmt::format("cannot listen on {}:{} (in use, or not an address of this machine)", options_.host,
-                            options_.port);
+    HttpFront::Options front;
+    front.workers = std::max(1, options_.threads);
+    front.requestTime = std::chrono::milliseconds(static_cast<long long>(options_.requestSeconds * 1000));
+    front.idleTime = std::chrono::seconds(kKeepAliveS);
+    front.perAddress = options_.connectionsPerAddress;
+    front.memoryBudget = options_.uploadMemoryBytes;
+    front.maxBody = maxBody;
+    if (!options_.trustedProxies.empty())
+        front.trustedProxy = [this](const std::string& address) { return options_.trustedProxies.Trusts(address); };
+    front_ = std::make_unique<HttpFront>(
+        front, [&s](httplib::Stream& stream, bool closeAfter) { return s.Serve(stream, closeAfter); },
+        [](int status, const std::string& code, const std::string& message) {
+            return LeaderboardService::Error(status, code, message).body.dump();
+        });
+    if (!front_->Listen(options_.host, options_.port, error)) {
+        front_.reset();
         server_.reset();
         return false;
     }
-    s.RaiseBacklog();
-    thread_ = std::thread([&s] { s.listen_after_bind(); });
-    // Stop only works on a running server, so be sure it runs before going on.
-    for (int i = 0; i < 2000 && !s.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    port_ = front_->port();
+    front_->Start();
     return true;
 }
 
 void HttpServer::Stop() {
-    if (!server_) return;
-    server_->stop();
-    if (thread_.joinable()) thread_.join();
+    if (front_) front_->Stop();
+    front_.reset();
     server_.reset();
 }
 

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "leaderboard/AllowedOrigins.hpp"
+#include "leaderboard/HttpFront.hpp"
 #include "leaderboard/RateLimiter.hpp"
 #include "leaderboard/Service.hpp"
 #include "leaderboard/TrustedProxies.hpp"
@@ -23,11 +24,15 @@ namespace leaderboard {
 struct HttpOptions {
     std::string host = "127.0.0.1";
     int port = 0;             // 0: any free port
-    int threads = 32;         // connections served at once (each holds a thread while it is open)
+    int threads = 32;         // requests handled at once (a connection holds no thread while it is read)
     double ratePerSecond = 20;  // per client address and operation; 0: no limit
     double rateBurst = 40;
+    double requestSeconds = 10;      // for a request's header and body to arrive whole (HttpFront)
+    int connectionsPerAddress = 64;  // open at once from one client address; 0: no limit
+    std::size_t uploadMemoryBytes = 256u << 20;  // request bytes held at once; beyond: 503
     // Peers whose X-Forwarded-For names the client (a load balancer in front);
-    // from any other peer the header is ignored.
+    // from any other peer the header is ignored. A proxy speaks for many
+    // clients: its connections do not count against connectionsPerAddress.
     TrustedProxies trustedProxies;
     // Pages of other origins whose scripts may call the service (its own always may).
     AllowedOrigins allowOrigins;
@@ -36,9 +41,11 @@ struct HttpOptions {
     std::function<void(std::string_view)> log;  // one line per request (no bodies, no tokens)
 };
 
-// The service over HTTP with cpp-httplib, on a thread of its own. Every answer,
-// errors included, is a JSON object with the fitting status; bodies over the
-// service's cap are refused before they are read whole. For a browser page:
+// The service over HTTP with cpp-httplib, on threads of its own. Connections are
+// accepted and read by HttpFront, which hands cpp-httplib only whole requests
+// (its own reading bounds each read, not the request). Every answer, errors
+// included, is a JSON object with the fitting status; bodies over the service's
+// cap are refused before they are read. For a browser page:
 //  - an answer to a request whose Origin is allowed (AllowedOrigins) carries
 //    Access-Control-Allow-Origin with that origin, errors included;
 //  - OPTIONS is a CORS preflight: from an allowed origin, 204 with the methods
@@ -71,7 +78,7 @@ private:
     HttpOptions options_;
     RateLimiter limiter_;
     std::unique_ptr<Listener> server_;
-    std::thread thread_;
+    std::unique_ptr<HttpFront> front_;
     int port_ = 0;
 };
 
