@@ -174,9 +174,10 @@ TEST_P(BoardPlaces, BadKeysAndAskingTwoWaysAreRefusedReadably) {
 
 TEST_P(BoardPlaces, APlaceFollowsItsValueUpAndDownAndATieGoesBehind) {
     Board b(GetParam());
-    ASSERT_EQ(b.server.Send(b.tokens[1], 50).status, 200);   // B falls to the bottom
+    // A best only falls when a proved value replaces an unproved one.
+    ASSERT_TRUE(b.server.store->SetStatistic(b.ids[1], kStat, 50, /*verified=*/true));  // B falls to the bottom
     EXPECT_EQ(Places(b.Around(1, 1).body["entries"]), "G5 B6");
-    ASSERT_EQ(b.server.Send(b.tokens[1], 300).status, 200);  // and comes back behind the tie it left
+    ASSERT_TRUE(b.server.store->SetStatistic(b.ids[1], kStat, 300, true));  // and comes back behind the tie it left
     EXPECT_EQ(Places(b.Around(1, 1).body["entries"]), "D2 B3 E4");
     ASSERT_EQ(b.server.Send(b.tokens[6], 9000).status, 200); // G leaps to the top, a range of values away
     EXPECT_EQ(Places(b.Around(6, 1).body["entries"]), "G0 A1");
@@ -197,7 +198,8 @@ TEST_P(BoardPlaces, CountedPlacesMatchTheWalkedBoardAfterManyMoves) {
     // Values near range edges and repeated, so ties and range crossings are common.
     const std::vector<int> values = {-5000, -4097, -4096, -1, 0, 1, 25, 4095, 4096, 4097, 8191, 8192, 100000, 2147483647};
     for (int m = 0; m < kMoves; ++m)
-        store->SetStatistic(ids[random() % kPlayers], kStat, values[random() % values.size()]);
+        // A proved value now and then, which may bring a player down (an unproved one only takes him up).
+        store->SetStatistic(ids[random() % kPlayers], kStat, values[random() % values.size()], random() % 5 == 0);
     const auto board = store->Top(kStat, 0, 1000);
     ASSERT_GT(board.size(), 50u);
     for (std::size_t i = 0; i < board.size(); ++i) {

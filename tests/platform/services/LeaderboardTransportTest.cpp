@@ -116,8 +116,8 @@ TEST(LeaderboardTransport, FailuresAndRefusalsReachTheErrorHandlerOnceAndTheNext
 
 TEST(LeaderboardTransport, AScoreWithItsProofWaitsLongerForItsAnswer) {
     Fixture f;
-    f.client->UpdatePlayerStatistics({{"S", 10}}, [] {}, f.Error());
-    f.client->UpdatePlayerStatistics({{"S", 20}}, [] {}, f.Error(), {"1.0", "lifeguard-input 5\n"});
+    f.client->UpdatePlayerStatistics({{"S", 10}}, [](const std::string&) {}, f.Error());
+    f.client->UpdatePlayerStatistics({{"S", 20}}, [](const std::string&) {}, f.Error(), {"1.0", "lifeguard-input 5\n"});
     EXPECT_EQ(f.held[0].request.timeout, std::chrono::milliseconds(5000));
     f.Answer(200, "{}");
     EXPECT_EQ(f.held[0].request.timeout, std::chrono::milliseconds(40000));
