@@ -69,6 +69,8 @@ ParseResult ParseOptions(int argc, char** argv) {
     cli.add_option("--fps", o.fps, "Frame rate of a headless run (default 60)")->transform(Checked(engine::WholeNumber(1, 1000)));
     cli.add_flag("--fullscreen", o.fullscreen, "Start in full screen (F11 switches)");
     auto* touch = cli.add_flag("--touch", o.touch, "Play with the on-screen joystick and buttons (the phone layout)");
+    cli.add_flag("--touch-screen", o.touchScreen,
+                 "The device's main pointer is a touch screen: the phone layout, unless a layout is stored in OPTIONS");
     auto* autoplay =
         cli.add_flag("--autoplay", o.autoplay, "A bot plays, through the keyboard as a player would")->excludes(touch);
     auto* tryKeys = cli.add_flag("--try-keys", o.tryKeys,
@@ -93,6 +95,11 @@ ParseResult ParseOptions(int argc, char** argv) {
                    "What adverts do: complete (run to the end, or the player closes them), skip, fail-init, "
                    "fail-load, fail-show (default complete; a replay takes its recording's)")
         ->check(CLI::IsMember({"complete", "skip", "fail-init", "fail-load", "fail-show"}))
+        ->excludes(cli.get_option("--replay"));
+    cli.add_option("--platform", o.platform,
+                   "The device the game runs on, for its adverts: desktop, android or iphone (default desktop; a "
+                   "replay takes its recording's)")
+        ->check(CLI::IsMember({"desktop", "android", "iphone"}))
         ->excludes(cli.get_option("--replay"));
     cli.add_option("--render-sound", o.renderSound, "Write one of the game's sounds (NAME FILE.wav) and exit")
         ->expected(2)

@@ -15,6 +15,8 @@ struct Options {
     int fps = 60;
     bool fullscreen = false;
     bool touch = false;       // the phone layout: on-screen joystick and buttons
+    bool touchScreen = false; // the main pointer is touch: the phone layout unless one is stored
+    std::string platform = "desktop";  // engine::RuntimePlatformNamed
     bool autoplay = false;    // a bot plays through the keyboard
     bool verbose = false;     // the game's diagnostic lines on the terminal too, not only in the log
     bool tryKeys = false;     // the creatures' try-out keys (Q W E R on the monster, L D on its offspring)

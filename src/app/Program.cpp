@@ -58,6 +58,7 @@ Program::Program(Options options) : options_(std::move(options)), seed_(options_
     dataDir_ = dataDir;
     engine::EngineOptions eo;
     eo.seed = seed_;
+    eo.platform = engine::RuntimePlatformNamed(options_.platform).value_or(engine::RuntimePlatform::Desktop);
     if (const auto* stored = capture_.replayStore()) {
         // The replayed run reads what the recorded one read, and leaves the device's store alone.
         auto memory = std::make_unique<engine::MemorySettings>();
@@ -92,6 +93,7 @@ void Program::UseStoredOptions(bool stored) {
     a.teclasDePrueba = options_.tryKeys;
     if (!options_.replay.empty() || options_.touch) a.tactilForzado = options_.touch;
     else if (options_.autoplay) a.tactilForzado = false;
+    if (options_.touchScreen) a.tactil = true;  // the default: a layout stored in OPTIONS wins
     if (stored) a.Cargar();
     options_.touch = a.TactilEnUso();
 }

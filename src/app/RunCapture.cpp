@@ -39,6 +39,7 @@ bool RunCapture::Prepare(Options& options, std::string& error) {
         return false;
     }
     options.ads = recording_->ads;
+    options.platform = recording_->platform;
     if (options.headless && !options.seconds)
         options.seconds = static_cast<double>(recording_->frames) / recording_->fps;
     return true;

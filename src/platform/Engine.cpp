@@ -8,6 +8,23 @@
 
 namespace engine {
 
+namespace {
+constexpr std::pair<RuntimePlatform, std::string_view> kPlatformNames[] = {
+    {RuntimePlatform::Desktop, "desktop"}, {RuntimePlatform::Android, "android"}, {RuntimePlatform::IPhone, "iphone"}};
+}  // namespace
+
+std::string_view RuntimePlatformName(RuntimePlatform p) {
+    for (const auto& [platform, name] : kPlatformNames)
+        if (platform == p) return name;
+    return "desktop";
+}
+
+std::optional<RuntimePlatform> RuntimePlatformNamed(std::string_view name) {
+    for (const auto& [platform, n] : kPlatformNames)
+        if (n == name) return platform;
+    return std::nullopt;
+}
+
 Engine::Engine(EngineOptions options)
     : random_(options.seed),
       settings_(options.settings ? std::move(options.settings) : std::make_unique<MemorySettings>()),

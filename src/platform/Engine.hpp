@@ -26,6 +26,9 @@ class Collider;
 
 // The device the game runs on, as the game may ask (placements differ on an iPhone).
 enum class RuntimePlatform { Desktop, Android, IPhone };
+// "desktop", "android", "iphone": as recordings and the command line name them.
+std::string_view RuntimePlatformName(RuntimePlatform p);
+std::optional<RuntimePlatform> RuntimePlatformNamed(std::string_view name);
 
 struct EngineOptions {
     std::uint64_t seed = 1;

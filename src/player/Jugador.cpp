@@ -132,6 +132,8 @@ void Jugador::FrameStep() {
     auto* input = engine().GetSubsystem<engine::Input>();
     if (input && input->GetKeyDown(engine::Key::H) && frameTeclaH != time().frameCount && time().timeScale != 0)
         teclaHPendiente = true;
+    // Out of sight, a running run pauses as the pause button does; nothing resumes it but the player.
+    if (input && input->backgrounded() && puedeJugar && time().timeScale != 0) Pausa();
 }
 
 void Jugador::GiroPersonaje() {

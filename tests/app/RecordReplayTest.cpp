@@ -4,9 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "content/GameVersion.hpp"
+#include "platform/SettingsStore.hpp"
 #include "platform/input/InputRecording.hpp"
 #include "support/RunProgram.hpp"
 
@@ -20,7 +22,7 @@ struct Files {
         std::filesystem::temp_directory_path() / ("lifeguard-record-" + std::to_string(::getpid()));
     Files() { std::filesystem::create_directories(dir); }
     ~Files() { std::filesystem::remove_all(dir); }
-    std::string operator()(const char* name) const { return (dir / name).string(); }
+    std::string operator()(const std::string& name) const { return (dir / name).string(); }
     std::string Read(const char* name) const {
         std::ifstream in(dir / name);
         std::stringstream s;
@@ -36,11 +38,12 @@ TEST(RecordReplayTest, AReplayedHeadlessRunEndsAsTheRecordedOne) {
     Files f;
     auto recorded = RunLifeguard("--headless --seconds 4 --fps 30 --seed 31 --record " + f("run.txt") + f.Args());
     ASSERT_EQ(recorded.exitCode, 0) << recorded.out;
-    EXPECT_EQ(f.Read("run.txt").rfind("lifeguard-input 5\nversion " + std::string(content::kGameVersion) +
+    EXPECT_EQ(f.Read("run.txt").rfind("lifeguard-input 6\nversion " + std::string(content::kGameVersion) +
                                           "\nseed 31\nfps 30\nscene 0\nlayout keyboard\nbindings left=",
                                       0),
               0u);
     EXPECT_NE(f.Read("run.txt").find("\nads complete\nstored"), std::string::npos);
+    EXPECT_NE(f.Read("run.txt").find("\nplatform desktop\n"), std::string::npos);
     auto replayed = RunLifeguard("--headless --replay " + f("run.txt") + f.Args());
     ASSERT_EQ(replayed.exitCode, 0) << replayed.out;
     EXPECT_EQ(RunReportWithoutWallTime(replayed), RunReportWithoutWallTime(recorded));
@@ -183,4 +186,42 @@ TEST(RecordReplayTest, ThePhonesHelicopterButtonIsTheHKey) {
     EXPECT_EQ(linea["helicopter_flights"], 1);
     EXPECT_EQ(linea, RunReportWithoutWallTime(teclaH));
     EXPECT_EQ(linea, RunReportWithoutWallTime(solo));  // the second tap, while it was out, did nothing
+}
+
+// The device the run played on goes into the recording and comes back with its
+// replay; a touch screen takes the phone layout unless OPTIONS stored a layout.
+TEST(RecordReplayTest, ThePlatformAndATouchScreensLayoutAreRecorded) {
+    struct Case {
+        const char* args;
+        int storedLayout;  // opciones.tactil, -1: none stored
+        const char* platform;
+        const char* layout;
+    } cases[] = {
+        {"--platform iphone --touch-screen", -1, "iphone", "touch"},
+        {"--platform android --touch-screen", 0, "android", "keyboard"},  // the stored layout wins
+        {"--touch-screen", 1, "desktop", "touch"},
+        {"", -1, "desktop", "keyboard"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        Files f;
+        const std::string data = (f.dir / ("data" + std::to_string(++n))).string();
+        if (c.storedLayout >= 0) {
+            std::filesystem::create_directories(data);
+            engine::SqliteSettings(std::filesystem::path(data) / "settings.db").SetInt("opciones.tactil", c.storedLayout);
+        }
+        const std::string record = f("run" + std::to_string(n) + ".txt");
+        auto recorded = RunLifeguard(std::string("--headless --scene 1 --seconds 1 --seed 4 ") + c.args +
+                                     " --record " + record + " --data-dir " + data);
+        ASSERT_EQ(recorded.exitCode, 0) << recorded.out;
+        std::ifstream in(record);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_NE(text.find(std::string("\nplatform ") + c.platform + "\n"), std::string::npos) << text;
+        EXPECT_NE(text.find(std::string("\nlayout ") + c.layout + "\n"), std::string::npos) << text;
+        auto replayed = RunLifeguard("--headless --replay " + record + " --data-dir " + data);
+        ASSERT_EQ(replayed.exitCode, 0) << replayed.out;
+        EXPECT_EQ(RunReportWithoutWallTime(replayed), RunReportWithoutWallTime(recorded));
+    }
+    EXPECT_EQ(RunLifeguard("--headless --platform windows").exitCode, 2);
 }

@@ -370,3 +370,38 @@ TEST(JugadorMovimiento, HelicopterKey) {
         EXPECT_TRUE(s.Todos("HelicopteroPrueba").empty());
     }
 }
+
+// Out of sight (a browser tab switched away from), a running run pauses as the
+// pause button does, advert included; a paused, dead or ended run is left as it
+// is, and nothing resumes it but the player.
+TEST(JugadorMovimiento, GoingOutOfSightPausesOnlyARunningRun) {
+    struct Caso {
+        const char* nombre;
+        bool smartphone;
+        bool pausado, muerto, terminado;
+        float escala;  // after going out of sight
+        int anuncios;
+    } casos[] = {
+        {"running, phone layout", true, false, false, false, 0.f, 1},
+        {"running, keyboard", false, false, false, false, 0.f, 1},
+        {"paused already", true, true, false, false, 0.f, 1},  // the pause's own advert only
+        {"dead", true, false, true, false, 1.f, 0},
+        {"at game over", true, false, false, true, 0.f, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EscenaJugador s({.smartphone = c.smartphone});
+        s.Correr(0.5);
+        if (c.pausado) s.j().Pausa();
+        if (c.muerto) s.j().Muerte();
+        if (c.terminado) s.e->time().timeScale = 0;
+        s.input->Feed({engine::InputEvent::Background});
+        s.Correr(0.1);
+        EXPECT_EQ(s.e->time().timeScale, c.escala);
+        EXPECT_EQ(s.anuncio().mostrados, c.anuncios);
+        s.input->Feed({engine::InputEvent::Background});  // out of sight again: still no toggle back
+        s.Correr(2);
+        EXPECT_EQ(s.e->time().timeScale, c.escala);
+        EXPECT_EQ(s.anuncio().mostrados, c.anuncios);
+    }
+}

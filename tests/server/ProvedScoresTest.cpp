@@ -181,7 +181,7 @@ TEST_F(ProvedScores, TooLongDamagedOrNotARecordingIsRefusedWithoutRunning) {
     const std::string token = s.LogIn(DeviceId(4));
     const std::string& honest = Honest().recording;
     const std::string head = honest.substr(0, honest.find("\nstored") + 1);
-    const std::string stored = head + "stored\n";
+    const std::string stored = head + "stored\nplatform desktop\n";
     struct Case {
         std::string name, recording;
         int status;

@@ -20,6 +20,7 @@ void Input::BeginFrame() {
     }
     down_.fill(false);
     anyKeyDown_ = false;
+    backgrounded_ = false;
     up_.fill(false);
     DropLiftedPointers();
     typed_.clear();
@@ -41,6 +42,7 @@ void Input::BeginFrame() {
             case InputEvent::AxisH: padH_ = std::clamp(e.value, -1.f, 1.f); break;
             case InputEvent::AxisV: padV_ = std::clamp(e.value, -1.f, 1.f); break;
             case InputEvent::Text: typed_.push_back(e.codepoint); break;
+            case InputEvent::Background: backgrounded_ = true; break;
         }
     }
     for (InputListener* l : listeners_) l->TookIn(frame_);

@@ -21,7 +21,8 @@ inline constexpr std::size_t kMaxPointers = 11;  // the mouse and ten fingers
 
 // One thing that happened at the device, as backends feed it and replays store it.
 struct InputEvent {
-    enum Kind : std::uint8_t { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, AxisH, AxisV, Text } kind;
+    // Background: the game's page or window went out of sight (a tab switched away from).
+    enum Kind : std::uint8_t { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, AxisH, AxisV, Text, Background } kind;
     Key key = Key::None;
     glm::vec2 position{0.f};  // pointer, in logical screen pixels (0,0 top left)
     float value = 0;          // gamepad axis value in [-1, 1]
@@ -106,6 +107,8 @@ public:
     bool pointerUp() const { return !pointers().empty() && pointers_[0].up; }      // went up this frame
     // Where the first pointer is, or where the last first pointer was lifted.
     glm::vec2 pointerPosition() const { return !pointers().empty() ? pointers_[0].position : lastPointerPos_; }
+    // The game went out of sight this frame (InputEvent::Background).
+    bool backgrounded() const { return !muted_ && backgrounded_; }
     const std::vector<std::uint32_t>& typed() const { return muted_ ? kNoText : typed_; }
 
     void BeginFrame() override;
@@ -123,6 +126,7 @@ private:
     InputSource* exclusive_ = nullptr;
     std::array<bool, kKeys> down_{}, held_{}, up_{};
     bool anyKeyDown_ = false;  // some down_ is set
+    bool backgrounded_ = false;
     float padH_ = 0, padV_ = 0;
     std::array<Pointer, kMaxPointers> pointers_{};  // the first pointerCount_ are in use, a fixed list
     std::size_t pointerCount_ = 0;

@@ -23,7 +23,7 @@ InputRecorder::InputRecorder(Engine& engine, Setup setup)
     text_ = InputRecording::HeaderText(setup_.seed, setup_.fps, setup_.scene, setup_.touch,
                                        input_->nextBindings().ToText(), setup_.ads,
                                        setup_.version.empty() ? InputRecording::kUnversioned : setup_.version,
-                                       setup_.stored);
+                                       setup_.stored, RuntimePlatformName(engine_.platform()));
     input_->AddListener(*this);
     if (auto* ads = engine_.GetSubsystem<HouseAdService>())
         ads->Watch([this](const std::string& what) {

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/Engine.hpp"
 #include "platform/input/InputBindings.hpp"
 #include "platform/input/KeyNames.hpp"
 
@@ -24,6 +25,7 @@ constexpr KindName kKinds[] = {
     {InputEvent::PointerDown, "pointer-down"}, {InputEvent::PointerMove, "pointer-move"},
     {InputEvent::PointerUp, "pointer-up"},     {InputEvent::AxisH, "axis-h"},
     {InputEvent::AxisV, "axis-v"},             {InputEvent::Text, "text"},
+    {InputEvent::Background, "background"},
 };
 
 std::string_view KindToName(InputEvent::Kind k) {
@@ -71,6 +73,7 @@ std::string BodyLine(const std::vector<std::string_view>& w, int version, InputR
     }
     long long wide = 0;
     if (w.size() < 2 || !Number(w[0], wide) || wide < 1) return "no frame number";
+    if (w[1] == "background" && version < 6) return fmt::format("an unknown event '{}'", w[1]);
     if (wide > longest) return tooLong("frame", wide);
     const long frame = static_cast<long>(wide);
     if (frame < lastFrame) return "frames out of order";
@@ -129,6 +132,9 @@ std::string BodyLine(const std::vector<std::string_view>& w, int version, InputR
         case InputEvent::Text:
             if (args != 1 || !Number(w[2], e.codepoint) || e.codepoint > 0x10FFFF) return "a bad character";
             break;
+        case InputEvent::Background:
+            if (args != 0) return "a bad background line";
+            break;
     }
     rec.events.push_back({frame, e});
     return "";
@@ -147,6 +153,7 @@ std::vector<std::string_view> HeaderNames(int version) {
     if (version >= 3) names.push_back("bindings");
     if (version >= 4) names.push_back("ads");
     if (version >= 5) names.push_back("stored");
+    if (version >= 6) names.push_back("platform");
     return names;
 }
 
@@ -194,6 +201,9 @@ std::string HeaderLine(std::string_view name, const std::vector<std::string_view
         if (w[0] != name || w.size() > 2 || (w.size() == 2 && !StoredValues(w[1], rec.stored)))
             return "expected 'stored' and the stored values (key=N,key=N)";
         rec.hasStored = true;
+    } else if (name == "platform") {
+        if (!pair || !RuntimePlatformNamed(w[1])) return "expected 'platform' and desktop, android or iphone";
+        rec.platform = std::string(w[1]);
     }
     return "";
 }
@@ -259,12 +269,14 @@ std::optional<InputRecording> InputRecording::Load(const std::filesystem::path& 
 
 std::string InputRecording::HeaderText(std::uint64_t seed, int fps, int scene, bool touch,
                                        const std::string& bindings, std::string_view ads, std::string_view version,
-                                       const std::vector<std::pair<std::string, int>>& stored) {
+                                       const std::vector<std::pair<std::string, int>>& stored,
+                                       std::string_view platform) {
     std::string values;
     for (auto& [key, value] : stored) values += fmt::format("{}{}={}", values.empty() ? "" : ",", key, value);
-    return fmt::format("{} {}\nversion {}\nseed {}\nfps {}\nscene {}\nlayout {}\nbindings {}\nads {}\nstored{}{}\n",
-                       kMagic, kVersion, version, seed, fps, scene, touch ? "touch" : "keyboard",
-                       bindings.empty() ? DefaultBindings().ToText() : bindings, ads, values.empty() ? "" : " ", values);
+    return fmt::format(
+        "{} {}\nversion {}\nseed {}\nfps {}\nscene {}\nlayout {}\nbindings {}\nads {}\nstored{}{}\nplatform {}\n", kMagic,
+        kVersion, version, seed, fps, scene, touch ? "touch" : "keyboard",
+        bindings.empty() ? DefaultBindings().ToText() : bindings, ads, values.empty() ? "" : " ", values, platform);
 }
 
 bool InputRecording::IsWord(std::string_view word) {
@@ -292,6 +304,7 @@ std::string InputRecording::EventLine(long frame, const InputEvent& e) {
         case InputEvent::AxisH:
         case InputEvent::AxisV: return fmt::format("{} {} {}\n", frame, KindToName(e.kind), e.value);
         case InputEvent::Text: return fmt::format("{} {} {}\n", frame, KindToName(e.kind), e.codepoint);
+        case InputEvent::Background: return fmt::format("{} {}\n", frame, KindToName(e.kind));
     }
     return "";
 }

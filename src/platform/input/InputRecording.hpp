@@ -14,7 +14,7 @@ namespace engine {
 
 // A run's input as the recorder writes it and a replay reads it back. A text file:
 //
-//   lifeguard-input 5        the format and its version
+//   lifeguard-input 6        the format and its version
 //   version 1.0.0            the game that played it (its play differs from version to version)
 //   seed 12345               what the run started from
 //   fps 60
@@ -23,16 +23,19 @@ namespace engine {
 //   bindings left=Left,A;... the keys of the game's actions (InputBindings' text)
 //   ads complete             what the advertising service reported (--ads)
 //   stored maxScore_=900,tocaAnuncio_=3   stored values the run read at its start
+//   platform iphone          the device it ran on (desktop, android, iphone): adverts differ
 //   42 key-down Z            then, by frame (the first frame is 1), what Input took in
 //   42 pointer-down 1 640 360    pointer 1 (a finger; 0 is the mouse) at x 640, y 360
 //   57 dt 0.02               a frame whose time was not 1/fps
 //   80 bindings left=J,A;... the player rebound keys: new ones from this frame on
 //   90 ad-show gameover      an advert went up on this frame (its placement)
 //   390 ad-close COMPLETED   and came down (COMPLETED or SKIPPED); a replay checks both
+//   400 background           the page went out of sight (a running run pauses)
 //   3600 ...
 //   end 3600                 how many frames the run lasted
 //
-// Older formats are still read. Format 4 has no version, no stored values and
+// Older formats are still read. Format 5 has no platform line (desktop) and
+// no background events. Format 4 has no version, no stored values and
 // no advert lines: its runs read the device's store as it was. Format 3 has no ads line: its adverts ran to
 // their end (complete). Format 2 has no bindings line either: its runs were
 // played with the default keys. Format 1, from before there were several
@@ -46,7 +49,7 @@ namespace engine {
 struct InputRecording {
     static constexpr long kMaxSeconds = 86400;
     static constexpr const char* kMagic = "lifeguard-input";
-    static constexpr int kVersion = 5;
+    static constexpr int kVersion = 6;
     static constexpr int kOldestVersion = 1;  // the oldest format still read
 
     struct Entry {
@@ -63,6 +66,7 @@ struct InputRecording {
     std::string version;    // the game's version (format 5 on); empty before
     std::vector<std::pair<std::string, int>> stored;  // stored values read at the start (format 5 on)
     bool hasStored = false;  // a format-5 recording: its stored values replace the device's
+    std::string platform = "desktop";  // RuntimePlatformName (format 6 on)
     std::vector<Entry> events;                       // in frame order
     std::vector<std::pair<long, float>> frameTimes;  // frames whose time was not 1/fps
     std::vector<std::pair<long, std::string>> bindingChanges;  // keys rebound during the run, by frame
@@ -79,7 +83,8 @@ struct InputRecording {
     static std::string HeaderText(std::uint64_t seed, int fps, int scene, bool touch = false,
                                   const std::string& bindings = {}, std::string_view ads = "complete",
                                   std::string_view version = kUnversioned,
-                                  const std::vector<std::pair<std::string, int>>& stored = {});
+                                  const std::vector<std::pair<std::string, int>>& stored = {},
+                                  std::string_view platform = "desktop");
     static constexpr const char* kUnversioned = "unversioned";  // written by code that names no game version
     static std::string EventLine(long frame, const InputEvent& e);
     static std::string FrameTimeLine(long frame, float dt);

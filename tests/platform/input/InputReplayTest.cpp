@@ -182,7 +182,14 @@ TEST(InputReplayTest, BadOrForeignFilesAreRejectedWithTheReason) {
         {"", "not a lifeguard input recording"},
         {"\x89PNG\r\n\x1a\n", "not a lifeguard input recording"},
         {"{\"scene\": 0}\n", "not a lifeguard input recording"},
-        {"lifeguard-input 6\nseed 5\nfps 60\nscene 0\n", "line 1: recording format 6"},
+        {"lifeguard-input 7\nseed 5\nfps 60\nscene 0\n", "line 1: recording format 7"},
+        // Format 6: the platform.
+        {"lifeguard-input 6" + header5.substr(17) + "stored\n", "header is incomplete"},
+        {"lifeguard-input 6" + header5.substr(17) + "stored\nplatform windows\n", "line 10: expected 'platform'"},
+        {"lifeguard-input 6" + header5.substr(17) + "stored\nplatform\n", "line 10: expected 'platform'"},
+        {"lifeguard-input 6" + header5.substr(17) + "stored\nplatform iphone\n5 background now\n",
+         "line 11: a bad background line"},
+        {header5 + "stored\n5 background\n", "line 10: an unknown event 'background'"},  // not before format 6
         // Format 5: the game's version, the stored values, the adverts.
         {"lifeguard-input 5\nseed 5\nfps 60\nscene 0\n", "line 2: expected 'version'"},
         {"lifeguard-input 5\nversion 1.0 beta\n", "line 2: expected 'version'"},
@@ -444,4 +451,27 @@ TEST(InputReplayTest, AnAdvertAfterTheRecordingsCutIsNoMismatch) {
         }
         EXPECT_EQ(replay.AdvertMismatch().empty(), showAt == 5) << replay.AdvertMismatch();
     }
+}
+
+// Format 6 carries the device the run played on and the moments it went out of sight.
+TEST(InputReplayTest, ThePlatformAndGoingOutOfSightAreRecordedAndReadBack) {
+    const std::string header = engine::InputRecording::HeaderText(9, 60, 1, true, {}, "complete", "1.0", {}, "iphone");
+    EXPECT_NE(header.find("\nstored\nplatform iphone\n"), std::string::npos) << header;
+    const std::string text = header + engine::InputRecording::EventLine(40, {engine::InputEvent::Background}) +
+                             "end 60\n";
+    EXPECT_NE(text.find("\n40 background\n"), std::string::npos);
+    std::istringstream in(text);
+    std::string error;
+    auto rec = engine::InputRecording::Read(in, error);
+    ASSERT_TRUE(rec) << error;
+    EXPECT_EQ(rec->platform, "iphone");
+    ASSERT_EQ(rec->events.size(), 1u);
+    EXPECT_EQ(rec->events[0].frame, 40);
+    EXPECT_EQ(rec->events[0].event.kind, engine::InputEvent::Background);
+    // An older recording played on a desktop.
+    std::istringstream old("lifeguard-input 5\nversion 1.0\nseed 5\nfps 60\nscene 0\nlayout touch\nbindings " +
+                           engine::DefaultBindings().ToText() + "\nads complete\nstored\nend 5\n");
+    rec = engine::InputRecording::Read(old, error);
+    ASSERT_TRUE(rec) << error;
+    EXPECT_EQ(rec->platform, "desktop");
 }
