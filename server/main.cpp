@@ -191,6 +191,8 @@ int main(int argc, char** argv) {
         std::cerr << "lifeguard-leaderboard: " << e.what() << "\n";
         return 1;
     }
+    leaderboard::Metrics metrics;
+    service.metrics = &metrics;
     leaderboard::LeaderboardService svc(*store, leaderboard::TokenSigner(*secret), service);
     secret->assign(secret->size(), '\0');
     if (!quiet) http.log = [](std::string_view line) { std::cerr << line << '\n'; };

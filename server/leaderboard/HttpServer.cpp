@@ -32,6 +32,14 @@ void WriteJson(httplib::Response& res, int status, const nlohmann::json& body) {
 
 bool ServicePath(const std::string& path) { return path == "/v1" || path.rfind("/v1/", 0) == 0; }
 
+// One answer counted: its route, method and status, its time, and an error's code.
+void Count(Metrics& metrics, const httplib::Request& req, const httplib::Response& res, double seconds) {
+    metrics.Request(req.path, req.method, res.status, seconds);
+    if (res.status < 400) return;
+    const auto body = nlohmann::json::parse(res.body, nullptr, false);
+    if (body.is_object() && body.contains("error") && body["error"].is_string()) metrics.Refusal(body["error"].get<std::string>());
+}
+
 }  // namespace
 
 // Marks an answer readable by the page that asked, when its origin may; true when it may.
@@ -98,7 +106,8 @@ bool HttpServer::Start(std::string& error) {
     s.set_keep_alive_timeout(kKeepAliveS);  // what the answers' Keep-Alive header says
     s.set_keep_alive_max_count(kKeepAliveRequests);
 
-    auto handler = [this](const httplib::Request& req, httplib::Response& res) {
+    Metrics* const metrics = o.metrics;
+    auto handler = [this, metrics](const httplib::Request& req, httplib::Response& res) {
         const auto started = std::chrono::steady_clock::now();
         const bool page = options_.webRoot && !ServicePath(req.path);
         if (!page) Cors(req, res);
@@ -106,6 +115,13 @@ bool HttpServer::Start(std::string& error) {
             res.set_header("Retry-After", std::to_string(wait));
             WriteJson(res, 429, LeaderboardService::Error(429, "too_many_requests",
                                                           "Too many requests; wait a moment and try again.").body);
+        } else if (metrics && req.path == "/metrics") {
+            if (req.method == "GET") {
+                res.status = 200;
+                res.set_content(metrics->Text(), "text/plain; version=0.0.4; charset=utf-8");
+            } else {
+                WriteJson(res, 405, LeaderboardService::Error(405, "method_not_allowed", "Use GET for /metrics.").body);
+            }
         } else if (page) {
             ServeFile(req, res);
         } else {
@@ -115,10 +131,9 @@ bool HttpServer::Start(std::string& error) {
             if (reply.status == 401) res.set_header("WWW-Authenticate", "Bearer");
             WriteJson(res, reply.status, reply.body);
         }
-        if (options_.log) {
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-            options_.log(fmt::format("{} {} {} {:.1f} ms", req.method, req.path, res.status, ms));
-        }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        if (metrics) Count(*metrics, req, res, seconds);
+        if (options_.log) options_.log(fmt::format("{} {} {} {:.1f} ms", req.method, req.path, res.status, seconds * 1000));
     };
     // Every path goes to the service, which knows the operations and their methods.
     s.Get(".*", handler);
@@ -126,7 +141,7 @@ bool HttpServer::Start(std::string& error) {
     s.Put(".*", handler);
     s.Delete(".*", handler);
     s.Patch(".*", handler);
-    s.Options(".*", [this](const httplib::Request& req, httplib::Response& res) {
+    s.Options(".*", [this, metrics](const httplib::Request& req, httplib::Response& res) {
         const bool preflight = req.has_header("Access-Control-Request-Method");
         if (preflight && Cors(req, res)) {
             res.status = 204;
@@ -142,14 +157,16 @@ bool HttpServer::Start(std::string& error) {
                                                                     : "OPTIONS here is only a browser's preflight.")
                                     .body);
         }
+        if (metrics) Count(*metrics, req, res, 0);
         if (options_.log) options_.log(fmt::format("{} {} {}", req.method, req.path, res.status));
     });
-    s.set_error_handler(httplib::Server::HandlerWithResponse([this](const httplib::Request& req, httplib::Response& res) {
+    s.set_error_handler(httplib::Server::HandlerWithResponse([this, metrics](const httplib::Request& req, httplib::Response& res) {
         if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
         if (!res.has_header("Vary")) Cors(req, res);
         const int status = res.status >= 400 ? res.status : 400;
         auto [code, message] = Reason(status);
         WriteJson(res, status, LeaderboardService::Error(status, code, message).body);
+        if (metrics) Count(*metrics, req, res, 0);  // refused by the library before any handler ran
         return httplib::Server::HandlerResponse::Handled;
     }));
     s.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {

@@ -63,6 +63,7 @@ constexpr Statement kSetStatistic{
     "SELECT (SELECT count(*) FROM p), "
     "       COALESCE((SELECT value FROM up), (SELECT value FROM held)), "
     "       COALESCE((SELECT verified FROM up), (SELECT verified FROM held))"};
+constexpr Statement kPing{"ping", "SELECT 1"};
 constexpr Statement kTop{"top",
                          "SELECT s.player_id, COALESCE(p.display_name, ''), s.value, s.verified, s.reached FROM statistics s "
                          "JOIN players p ON p.player_id = s.player_id WHERE s.name = $1 "
@@ -71,7 +72,7 @@ const Statement kAhead{"ahead", board_sql::kAhead};
 const Statement kAfter{"after", board_sql::kAfter};
 const Statement kBefore{"before", board_sql::kBefore};
 const Statement kOwn{"own", board_sql::kOwn};
-const Statement kAll[] = {kFindByCredential, kCreatePlayer, kFindPlayer, kSetName, kSetStatistic, kTop,
+const Statement kAll[] = {kPing, kFindByCredential, kCreatePlayer, kFindPlayer, kSetName, kSetStatistic, kTop,
                           kAhead,            kAfter,       kBefore,     kOwn};
 
 // A statement's answer, cleared on every path.
@@ -352,6 +353,10 @@ Neighbourhood PostgresStore::Around(std::string_view name, std::string_view play
         snapshot.Done();
         return out;
     });
+}
+
+void PostgresStore::Ping() {
+    Run([](Connection& c) { return c.Exec(kPing, {}).count(); });
 }
 
 }  // namespace leaderboard

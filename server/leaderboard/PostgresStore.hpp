@@ -44,6 +44,7 @@ public:
     std::vector<RankedEntry> Top(std::string_view name, std::int64_t start, int max) override;
     std::vector<RankedEntry> After(std::string_view name, const BoardKey& key, int max) override;
     Neighbourhood Around(std::string_view name, std::string_view playerId, int n) override;
+    void Ping() override;
     int schemaVersion() const override { return schemaVersion_; }
 
     // The statement behind Top ($1 name, $2 max, $3 start), to look at its plan.

@@ -121,7 +121,7 @@ ServiceReply LeaderboardService::Handle(const ServiceRequest& r) {
         const bool post = r.method == "POST", get = r.method == "GET";
         if (r.path == "/v1/health") {
             if (!get) return Error(405, "method_not_allowed", "Use GET for /v1/health.");
-            return Ok({{"status", "ok"}});
+            return Health();
         }
         const bool read = r.path == "/v1/leaderboard" || r.path == "/v1/leaderboard/around-me";
         const bool known = read || r.path == "/v1/login" || r.path == "/v1/display-name" || r.path == "/v1/statistics";
@@ -256,7 +256,14 @@ std::optional<ServiceReply> LeaderboardService::Prove(const json& body,
         return refuse(413, "replay_too_long",
                       fmt::format("The recording lasts {} s, longer than a run can be ({} s at most).", seconds,
                                   options_.longestRunSeconds));
+    const auto checkStarted = std::chrono::steady_clock::now();
     ReplayVerdict verdict = options_.verifier->Verify(text);
+    if (options_.metrics) {
+        static constexpr const char* kVerdicts[] = {"replayed", "refused", "busy"};
+        const bool proved = verdict.kind == ReplayVerdict::Kind::Replayed;
+        options_.metrics->Check(proved ? kVerdicts[0] : verdict.kind == ReplayVerdict::Kind::Refused ? kVerdicts[1] : kVerdicts[2],
+                                std::chrono::duration<double>(std::chrono::steady_clock::now() - checkStarted).count());
+    }
     if (verdict.kind == ReplayVerdict::Kind::Busy) return refuse(503, "verifier_busy", verdict.reason);
     if (verdict.kind == ReplayVerdict::Kind::Refused)
         return refuse(422, "replay_refused", "The recording proves nothing: " + verdict.reason + ".");
@@ -286,6 +293,31 @@ ServiceReply LeaderboardService::Leaderboard(const ServiceRequest& r) {
         return Ok(PageJson(stat->second, store_.After(stat->second, *key, static_cast<int>(*max)), *max));
     }
     return Ok(PageJson(stat->second, store_.Top(stat->second, *start, static_cast<int>(*max)), *max));
+}
+
+// Each part is asked now; a load balancer takes a server that says failing out of its turn.
+ServiceReply LeaderboardService::Health() {
+    json out{{"status", "ok"}, {"store", "ok"}};
+    std::vector<std::string> failing;
+    try {
+        store_.Ping();
+    } catch (const StoreError&) {
+        out["store"] = "failing";
+        failing.push_back("the store does not answer");
+    }
+    if (options_.queueAnswers) {
+        std::string why;
+        const bool ok = options_.queueAnswers(why);
+        out["queue"] = ok ? "ok" : "failing";
+        if (!ok) failing.push_back("the proof queue does not answer" + (why.empty() ? "" : " (" + why + ")"));
+    }
+    if (failing.empty()) return Ok(std::move(out));
+    out["status"] = "failing";
+    out["error"] = "unhealthy";
+    std::string message;
+    for (const std::string& f : failing) message += (message.empty() ? "" : "; ") + f;
+    out["message"] = message + ".";
+    return {503, std::move(out)};
 }
 
 ServiceReply LeaderboardService::AroundMe(const std::string& player, const ServiceRequest& r) {

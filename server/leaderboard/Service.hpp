@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "leaderboard/Metrics.hpp"
 #include "leaderboard/ReplayVerifier.hpp"
 #include "leaderboard/Store.hpp"
 #include "leaderboard/TokenSigner.hpp"
@@ -44,6 +45,9 @@ struct ServiceOptions {
     // about 1.3 KB a second, more with the mouse) fit.
     std::size_t maxProofBytes = 16u << 20;
     std::int64_t longestRunSeconds = 2 * 3600;  // a recording longer than this is refused unplayed
+    Metrics* metrics = nullptr;  // where the replays' times go, when metrics are kept
+    // Whether the proof queue answers (empty: the service has none); false with the reason.
+    std::function<bool(std::string& why)> queueAnswers;
 };
 
 // The leaderboard's operations:
@@ -57,7 +61,8 @@ struct ServiceOptions {
 //                                                      -> {"entries": [...], "next": KEY or null}
 //   GET  /v1/leaderboard/around-me ?statistic=&neighbours=
 //                                                      -> {"me": entry or null, "entries": [...], "next"}
-//   GET  /v1/health                                                           -> {"status": "ok"}
+//   GET  /v1/health        -> {"status": "ok", "store": "ok"[, "queue": "ok"]}, or 503 with
+//                             "failing" where a part does not answer and its "message"
 // A page by `start` walks the entries it skips (for the top of the board); one
 // by `after` (a KEY, "VALUE,REACHED,PLAYER", as the last page's "next" gave it)
 // starts behind that place whatever its depth. "next" is null when the page came
@@ -97,6 +102,7 @@ private:
     // Null when the proof shows the values; else the refusal.
     std::optional<ServiceReply> Prove(const nlohmann::json& body, const std::vector<std::pair<std::string, std::int32_t>>& updates);
     ServiceReply Leaderboard(const ServiceRequest& request);
+    ServiceReply Health();
     ServiceReply AroundMe(const std::string& player, const ServiceRequest& request);
     bool KnownStatistic(const std::string& name) const;
 

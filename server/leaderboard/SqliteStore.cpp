@@ -300,4 +300,10 @@ Neighbourhood SqliteStore::Around(std::string_view name, std::string_view player
     return out;
 }
 
+void SqliteStore::Ping() {
+    std::lock_guard lock(readMutex_);
+    Statement q(reader_, "SELECT count(*) FROM schema_migrations");
+    q.Row();
+}
+
 }  // namespace leaderboard

@@ -81,6 +81,8 @@ public:
     virtual std::vector<RankedEntry> After(std::string_view name, const BoardKey& key, int max) = 0;
     // The player's entry and up to `n` entries on each side of it.
     virtual Neighbourhood Around(std::string_view name, std::string_view playerId, int n) = 0;
+    // Throws StoreError when the database does not answer a trivial read now.
+    virtual void Ping() = 0;
     // The schema version the database was brought to when the store opened.
     virtual int schemaVersion() const = 0;
 };

@@ -65,6 +65,7 @@ struct LiveServer {
     std::unique_ptr<TestDatabase> own;  // before the store: dropped after it
     std::string database;
     std::atomic<std::int64_t> now{1'800'000'000};
+    leaderboard::Metrics metrics;  // before the servers: outlives them
     std::unique_ptr<leaderboard::LeaderboardStore> store;
     std::unique_ptr<leaderboard::LeaderboardService> service;
     std::unique_ptr<leaderboard::HttpServer> http;
@@ -92,6 +93,7 @@ struct LiveServer {
         Start();
     }
     void Start() {
+        serviceOptions.metrics = &metrics;
         store = leaderboard::OpenStore(database);
         service = std::make_unique<leaderboard::LeaderboardService>(*store, leaderboard::TokenSigner(kSecret),
                                                                     serviceOptions, [this] { return now.load(); });

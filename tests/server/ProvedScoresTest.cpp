@@ -86,6 +86,9 @@ TEST_F(ProvedScores, AnHonestBestIsAcceptedAndTheTopTenSaysItWasVerified) {
     ASSERT_EQ(top.body["entries"].size(), 1u);
     EXPECT_EQ(top.body["entries"][0]["value"], Honest().score);
     EXPECT_TRUE(top.body["entries"][0]["verified"].get<bool>());
+    // The replay's time is counted, once.
+    EXPECT_NE(s.metrics.Text().find("lifeguard_check_seconds_count{verdict=\"replayed\"} 1\n"), std::string::npos)
+        << s.metrics.Text();
     // A score without its proof is not taken.
     auto bare = s.Send(token, Honest().score + 1);
     EXPECT_EQ(bare.status, 400);
