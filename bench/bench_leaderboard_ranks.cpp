@@ -229,12 +229,16 @@ int main(int argc, char** argv) {
                  "CREATE INDEX statistics_rank ON statistics(name, value DESC, reached ASC, player_id ASC);"
                  "ALTER TABLE statistics ENABLE TRIGGER ALL;"
                  "INSERT INTO rank_counts(name, level, bucket, players) SELECT name, 0, value, count(*) FROM statistics GROUP BY 1, 3;"
-                 "INSERT INTO rank_counts(name, level, bucket, players) SELECT name, 1, value >> 12, count(*) FROM statistics GROUP BY 1, 3;");
+                 "INSERT INTO rank_counts(name, level, bucket, players) SELECT name, 1, value >> 12, count(*) FROM statistics GROUP BY 1, 3;"
+                 "INSERT INTO rank_counts(name, level, bucket, players) "
+                 "SELECT name, 2, (value::bigint << 32) | (reached >> 16), count(*) FROM statistics GROUP BY 1, 3;");
         pg.Query("VACUUM ANALYZE");
         const auto shape = pg.Query(
-            "SELECT count(*), max(players), (SELECT count(*) FROM rank_counts WHERE level = 1) FROM rank_counts WHERE level = 0");
-        std::printf("   indexed, counted and vacuumed in %.0f s: %s distinct scores, at most %s players on one, %s ranges\n",
-                    Since(t), shape[0][0].c_str(), shape[0][1].c_str(), shape[0][2].c_str());
+            "SELECT count(*), max(players), (SELECT count(*) FROM rank_counts WHERE level = 1), "
+            "(SELECT max(players) FROM rank_counts WHERE level = 2) FROM rank_counts WHERE level = 0");
+        std::printf("   indexed, counted and vacuumed in %.0f s: %s distinct scores, at most %s players on one, %s ranges, "
+                    "at most %s ties in one reaching window\n",
+                    Since(t), shape[0][0].c_str(), shape[0][1].c_str(), shape[0][2].c_str(), shape[0][3].c_str());
         // Keys of the places around 5 million deep, walked to once here.
         const auto keys = pg.Query(fmt::format(
             "SELECT value || ',' || reached || ',' || player_id FROM statistics WHERE name = 'BrunzoTolvanoScore' "

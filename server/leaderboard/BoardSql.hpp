@@ -10,13 +10,17 @@
 // values past it, each walked from the key and cut at the page's length.
 //
 // A place is counted, not walked to. rank_counts keeps, per statistic, how many
-// players hold each value (level 0) and each range of 4,096 values (level 1,
-// the value >> 12), kept by triggers on statistics in the transaction that
-// stores a value. The entries ahead of (V, R, P) are the players of the ranges
-// above V's range, plus those of the values above V inside its range, plus the
-// players tied at V who reached it before R: at most 524,288 ranges for every
-// 32-bit value there is (as many as are occupied; a few hundred for this game's
-// scores), at most 4,095 values, and a walk of the ties ahead at V alone.
+// players hold each value (level 0), each range of 4,096 values (level 1, the
+// value >> 12), and each value's players by when they reached it, 65,536 steps
+// of `reached` at a time (level 2, (value << 32) | (reached >> 16)); triggers on
+// statistics keep them in the transaction that stores a value. The entries ahead
+// of (V, R, P) are the players of the ranges above V's range, of the values
+// above V inside its range, of V's reaching windows before R's, and those at V
+// in R's own window who reached it before R: sums over at most 524,288 ranges
+// for every 32-bit value there is (as many as are occupied: a few hundred for
+// this game's scores), 4,095 values and one row per 65,536 values reached, then
+// a walk of the ties that reached V in those 65,536 steps (a few, even on a
+// score ten thousand players share).
 namespace leaderboard::board_sql {
 
 constexpr int kRangeBits = 12;
@@ -27,8 +31,12 @@ inline const char* const kAhead =
     "        WHERE name = $1 AND level = 1 AND bucket > (CAST($2 AS INTEGER) >> 12)) "
     "     + (SELECT CAST(COALESCE(SUM(players), 0) AS BIGINT) FROM rank_counts "
     "        WHERE name = $1 AND level = 0 AND bucket > CAST($2 AS INTEGER) AND bucket <= (CAST($2 AS INTEGER) | 4095)) "
+    "     + (SELECT CAST(COALESCE(SUM(players), 0) AS BIGINT) FROM rank_counts "
+    "        WHERE name = $1 AND level = 2 AND bucket >= (CAST($2 AS BIGINT) << 32) "
+    "          AND bucket < ((CAST($2 AS BIGINT) << 32) | (CAST($3 AS BIGINT) >> 16))) "
     "     + (SELECT count(*) FROM statistics "
-    "        WHERE name = $1 AND value = CAST($2 AS INTEGER) AND (reached, player_id) < (CAST($3 AS BIGINT), $4))";
+    "        WHERE name = $1 AND value = CAST($2 AS INTEGER) AND reached >= ((CAST($3 AS BIGINT) >> 16) << 16) "
+    "          AND (reached, player_id) < (CAST($3 AS BIGINT), $4))";
 
 #define LB_ENTRY_COLUMNS "s.player_id, COALESCE(p.display_name, ''), s.value, s.verified, s.reached"
 #define LB_ENTRY_FROM " FROM statistics s JOIN players p ON p.player_id = s.player_id "
@@ -66,7 +74,7 @@ inline const char* const kOwn = "SELECT " LB_ENTRY_COLUMNS LB_ENTRY_FROM "WHERE 
 inline const char* const kCountsTable = R"sql(
 CREATE TABLE rank_counts (
     name     TEXT NOT NULL,
-    level    INTEGER NOT NULL,     -- 0: one value; 1: a range of 4,096 values (value >> 12)
+    level    INTEGER NOT NULL,     -- 0: one value; 1: a range of 4,096 values (value >> 12); 2 from version 4
     bucket   BIGINT NOT NULL,
     players  BIGINT NOT NULL,
     PRIMARY KEY (name, level, bucket)
@@ -75,6 +83,13 @@ INSERT INTO rank_counts(name, level, bucket, players) SELECT name, 0, value, cou
 INSERT INTO rank_counts(name, level, bucket, players) SELECT name, 1, value >> 12, count(*) FROM statistics GROUP BY name, value >> 12;
 DROP INDEX statistics_rank;
 CREATE INDEX statistics_rank ON statistics(name, value DESC, reached ASC, player_id ASC);
+)sql";
+
+// Version 4: the third level, each value's players by when they reached it.
+inline const char* const kReachedCounts = R"sql(
+INSERT INTO rank_counts(name, level, bucket, players)
+SELECT name, 2, (CAST(value AS BIGINT) << 32) | (reached >> 16), count(*) FROM statistics
+GROUP BY name, (CAST(value AS BIGINT) << 32) | (reached >> 16);
 )sql";
 
 // SQLite's placeholders for a text written with PostgreSQL's.

@@ -42,6 +42,40 @@ CREATE TRIGGER statistics_counted_moved AFTER UPDATE OF name, value ON statistic
 )sql";
     return sql.c_str();
 }
+
+const char* Steps4() {
+    static const std::string sql = std::string(board_sql::kReachedCounts) + R"sql(
+CREATE OR REPLACE FUNCTION rank_counts_follow() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    IF TG_OP = 'INSERT' THEN
+        INSERT INTO rank_counts(name, level, bucket, players)
+        VALUES (NEW.name, 0, NEW.value, 1), (NEW.name, 1, NEW.value >> 12, 1),
+               (NEW.name, 2, (NEW.value::bigint << 32) | (NEW.reached >> 16), 1)
+        ON CONFLICT (name, level, bucket) DO UPDATE SET players = rank_counts.players + excluded.players;
+    ELSIF TG_OP = 'DELETE' THEN
+        INSERT INTO rank_counts(name, level, bucket, players)
+        VALUES (OLD.name, 0, OLD.value, -1), (OLD.name, 1, OLD.value >> 12, -1),
+               (OLD.name, 2, (OLD.value::bigint << 32) | (OLD.reached >> 16), -1)
+        ON CONFLICT (name, level, bucket) DO UPDATE SET players = rank_counts.players + excluded.players;
+    ELSE
+        INSERT INTO rank_counts(name, level, bucket, players)
+        SELECT c.name, c.level, c.bucket, sum(c.d) FROM (VALUES
+            (OLD.name, 0, OLD.value::bigint, -1), (OLD.name, 1, (OLD.value >> 12)::bigint, -1),
+            (OLD.name, 2, (OLD.value::bigint << 32) | (OLD.reached >> 16), -1),
+            (NEW.name, 0, NEW.value::bigint, 1), (NEW.name, 1, (NEW.value >> 12)::bigint, 1),
+            (NEW.name, 2, (NEW.value::bigint << 32) | (NEW.reached >> 16), 1)) AS c(name, level, bucket, d)
+        GROUP BY c.name, c.level, c.bucket HAVING sum(c.d) <> 0 ORDER BY c.name, c.level, c.bucket
+        ON CONFLICT (name, level, bucket) DO UPDATE SET players = rank_counts.players + excluded.players;
+    END IF;
+    RETURN NULL;
+END $$;
+DROP TRIGGER statistics_counted_moved ON statistics;
+CREATE TRIGGER statistics_counted_moved AFTER UPDATE OF name, value, reached ON statistics
+    FOR EACH ROW WHEN (OLD.value <> NEW.value OR OLD.name <> NEW.name OR OLD.reached <> NEW.reached)
+    EXECUTE FUNCTION rank_counts_follow();
+)sql";
+    return sql.c_str();
+}
 }  // namespace
 
 const std::vector<Migration>& PgMigrations() {
@@ -72,6 +106,8 @@ ALTER TABLE statistics ADD COLUMN verified BOOLEAN NOT NULL DEFAULT FALSE;
         // Places counted per value and per range of values (BoardSql.hpp), kept
         // by the statement that stores the value; the key's last part, the player, in the index.
         {3, Steps3()},
+        // Each value's players counted by when they reached it, so ties are counted too.
+        {4, Steps4()},
     };
     return steps;
 }

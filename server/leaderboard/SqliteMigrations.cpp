@@ -30,6 +30,36 @@ END;
 )sql";
     return sql.c_str();
 }
+
+const char* Steps4() {
+    static const std::string sql = std::string(board_sql::kReachedCounts) + R"sql(
+DROP TRIGGER statistics_counted_in;
+DROP TRIGGER statistics_counted_out;
+DROP TRIGGER statistics_counted_moved;
+CREATE TRIGGER statistics_counted_in AFTER INSERT ON statistics BEGIN
+    INSERT INTO rank_counts(name, level, bucket, players)
+    VALUES (NEW.name, 0, NEW.value, 1), (NEW.name, 1, NEW.value >> 12, 1),
+           (NEW.name, 2, (CAST(NEW.value AS BIGINT) << 32) | (NEW.reached >> 16), 1)
+    ON CONFLICT(name, level, bucket) DO UPDATE SET players = players + excluded.players;
+END;
+CREATE TRIGGER statistics_counted_out AFTER DELETE ON statistics BEGIN
+    UPDATE rank_counts SET players = players - 1
+     WHERE name = OLD.name AND ((level = 0 AND bucket = OLD.value) OR (level = 1 AND bucket = OLD.value >> 12)
+                                OR (level = 2 AND bucket = (CAST(OLD.value AS BIGINT) << 32) | (OLD.reached >> 16)));
+END;
+CREATE TRIGGER statistics_counted_moved AFTER UPDATE OF name, value, reached ON statistics
+WHEN OLD.value <> NEW.value OR OLD.name <> NEW.name OR OLD.reached <> NEW.reached BEGIN
+    UPDATE rank_counts SET players = players - 1
+     WHERE name = OLD.name AND ((level = 0 AND bucket = OLD.value) OR (level = 1 AND bucket = OLD.value >> 12)
+                                OR (level = 2 AND bucket = (CAST(OLD.value AS BIGINT) << 32) | (OLD.reached >> 16)));
+    INSERT INTO rank_counts(name, level, bucket, players)
+    VALUES (NEW.name, 0, NEW.value, 1), (NEW.name, 1, NEW.value >> 12, 1),
+           (NEW.name, 2, (CAST(NEW.value AS BIGINT) << 32) | (NEW.reached >> 16), 1)
+    ON CONFLICT(name, level, bucket) DO UPDATE SET players = players + excluded.players;
+END;
+)sql";
+    return sql.c_str();
+}
 }  // namespace
 
 const std::vector<Migration>& SqliteMigrations() {
@@ -58,6 +88,8 @@ ALTER TABLE statistics ADD COLUMN verified INTEGER NOT NULL DEFAULT 0;
         // Places counted per value and per range of values (BoardSql.hpp), kept
         // by the statement that stores the value; the key's last part, the player, in the index.
         {3, Steps3()},
+        // Each value's players counted by when they reached it, so ties are counted too.
+        {4, Steps4()},
     };
     return steps;
 }

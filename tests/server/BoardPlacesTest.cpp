@@ -12,6 +12,9 @@
 #include <sqlite3.h>
 
 #include "leaderboard/Crypto.hpp"
+#include "leaderboard/Migration.hpp"
+#include "leaderboard/PgMigrations.hpp"
+#include "leaderboard/SqliteMigrations.hpp"
 #include "leaderboard/PostgresStore.hpp"
 #include "server/LiveServer.hpp"
 
@@ -60,6 +63,25 @@ std::string Places(const json& entries) {
     for (const json& e : entries)
         out += (out.empty() ? "" : " ") + e["displayName"].get<std::string>() + std::to_string(e["position"].get<int>());
     return out;
+}
+
+// Moves the order in which values are reached `by` steps on, as that many
+// stored values would (a row of another statistic in SQLite, whose next is the
+// largest + 1; the sequence in PostgreSQL).
+void AdvanceReached(const testing_support::TestDatabase& db, StoreKind kind, const std::string& player, int by) {
+    if (kind == StoreKind::Postgres) {
+        testing_support::PgQuery(db.where, "SELECT setval('statistics_reached_order', nextval('statistics_reached_order') + " +
+                                               std::to_string(by) + ")");
+        return;
+    }
+    sqlite3* s = nullptr;
+    ASSERT_EQ(sqlite3_open(db.where.c_str(), &s), SQLITE_OK);
+    sqlite3_busy_timeout(s, 5000);
+    const std::string sql = "INSERT INTO statistics(player_id, name, value, reached) SELECT '" + player +
+                            "', 'Bump', 0, COALESCE(MAX(reached), 0) + " + std::to_string(by) +
+                            " FROM statistics WHERE true ON CONFLICT(player_id, name) DO UPDATE SET reached = excluded.reached";
+    EXPECT_EQ(sqlite3_exec(s, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(s);
+    sqlite3_close(s);
 }
 
 }  // namespace
@@ -197,9 +219,12 @@ TEST_P(BoardPlaces, CountedPlacesMatchTheWalkedBoardAfterManyMoves) {
     std::mt19937 random(7);
     // Values near range edges and repeated, so ties and range crossings are common.
     const std::vector<int> values = {-5000, -4097, -4096, -1, 0, 1, 25, 4095, 4096, 4097, 8191, 8192, 100000, 2147483647};
-    for (int m = 0; m < kMoves; ++m)
+    for (int m = 0; m < kMoves; ++m) {
+        // Ties reached far apart fall in different windows of the reaching order, counted apart.
+        if (m % 40 == 0) AdvanceReached(db, GetParam(), ids[0], 70'000);
         // A proved value now and then, which may bring a player down (an unproved one only takes him up).
         store->SetStatistic(ids[random() % kPlayers], kStat, values[random() % values.size()], random() % 5 == 0);
+    }
     const auto board = store->Top(kStat, 0, 1000);
     ASSERT_GT(board.size(), 50u);
     for (std::size_t i = 0; i < board.size(); ++i) {
@@ -229,12 +254,13 @@ TEST_P(BoardPlaces, AnOlderBoardIsCountedWhenMigrated) {
         auto store = leaderboard::OpenStore(db.where);
         for (int i = 0; i < 5; ++i) {
             auto p = store->LogIn(leaderboard::crypto::Sha256Hex(DeviceId(i)), true);
+            if (i == 3) AdvanceReached(db, GetParam(), p->playerId, 100'000);
             store->SetStatistic(p->playerId, kStat, i % 2 ? 5000 : 70);
         }
     }
     // Back to how the older schema left it: no counts, the migration not applied.
     const std::string undo =
-        "DROP TABLE rank_counts; DELETE FROM schema_migrations WHERE version = 3; DROP INDEX statistics_rank; "
+        "DROP TABLE rank_counts; DELETE FROM schema_migrations WHERE version >= 3; DROP INDEX statistics_rank; "
         "CREATE INDEX statistics_rank ON statistics(name, value DESC, reached ASC);";
     if (GetParam() == StoreKind::Postgres) {
         testing_support::PgQuery(db.where, "DROP FUNCTION rank_counts_follow CASCADE; " + undo);
@@ -247,6 +273,8 @@ TEST_P(BoardPlaces, AnOlderBoardIsCountedWhenMigrated) {
         sqlite3_close(s);
     }
     auto store = leaderboard::OpenStore(db.where);
+    EXPECT_EQ(store->schemaVersion(), leaderboard::NewestVersion(GetParam() == StoreKind::Sqlite ? leaderboard::SqliteMigrations()
+                                                                                                : leaderboard::PgMigrations()));
     const auto board = store->Top(kStat, 0, 10);
     ASSERT_EQ(board.size(), 5u);
     for (const auto& e : board) EXPECT_EQ(store->Around(kStat, e.playerId, 0).me->position, e.position) << e.position;
@@ -262,6 +290,7 @@ TEST(BoardCounts, ManyWritersAtOnceKeepTheCountsExact) {
     constexpr int kPlayers = 40, kThreads = 8, kMoves = 150;
     std::vector<std::string> ids;
     for (int i = 0; i < kPlayers; ++i) ids.push_back(one.LogIn(leaderboard::crypto::Sha256Hex(DeviceId(i)), true)->playerId);
+    testing_support::PgQuery(db.url(), "SELECT setval('statistics_reached_order', 65000)");  // writes cross a window
     std::atomic<int> failures{0};
     std::mutex mutex;
     std::string firstFailure;
@@ -287,7 +316,8 @@ TEST(BoardCounts, ManyWritersAtOnceKeepTheCountsExact) {
     EXPECT_EQ(failures.load(), 0) << firstFailure;
     const std::string recount =
         "SELECT count(*) FROM (SELECT name, 0 AS level, value::bigint AS bucket, count(*) AS players FROM statistics GROUP BY 1, 3 "
-        "UNION ALL SELECT name, 1, (value >> 12)::bigint, count(*) FROM statistics GROUP BY 1, 3) truth "
+        "UNION ALL SELECT name, 1, (value >> 12)::bigint, count(*) FROM statistics GROUP BY 1, 3 "
+        "UNION ALL SELECT name, 2, (value::bigint << 32) | (reached >> 16), count(*) FROM statistics GROUP BY 1, 3) truth "
         "FULL JOIN (SELECT * FROM rank_counts WHERE players <> 0) kept USING (name, level, bucket) "
         "WHERE truth.players IS DISTINCT FROM kept.players";
     EXPECT_EQ(testing_support::PgQuery(db.url(), recount), "0");
