@@ -8,7 +8,7 @@
 // made as the migration makes them, then VACUUM ANALYZE, as a board that has
 // lived would be. Scores follow a log-normal spread in steps of 25 (median
 // 8,000, most between 2,000 and 30,000), so ties are many, as in the game.
-// Two servers (--trust-scores, no flood limit: every client is 127.0.0.1), each
+// Two servers (--trust-scores, no flood or per-address limit: every client is 127.0.0.1), each
 // with 128 threads and 32 database connections; every client on its own
 // kept-alive connection, half to each server, asks one kind of read after
 // another for --requests rounds: once as fast as answers come (the service's
@@ -100,7 +100,7 @@ struct Server {
             close(out[0]);
             setenv("LIFEGUARD_LEADERBOARD_SECRET", kSecret.c_str(), 1);
             execlp("taskset", "taskset", "-c", kServerCores, LEADERBOARD_BINARY, "--listen", "127.0.0.1:0", "--db",
-                   db.c_str(), "--quiet", "--rate", "0", "--trust-scores", "--threads", "128", "--db-connections", "32",
+                   db.c_str(), "--quiet", "--rate", "0", "--trust-scores", "--threads", "128", "--db-connections", "32", "--connections-per-address", "4096",
                    static_cast<char*>(nullptr));
             _exit(127);
         }
