@@ -1,12 +1,17 @@
 # make play: install what is missing, build, start the game.
 # make test: install what is missing, build, run every test through CTest.
 # make package: the Debian packages (lifeguard, lifeguard-leaderboard) into $(BUILD).
+# make web: install what the browser build needs, build it into build-web/ (lifeguard.js,
+#   .wasm); LIFEGUARD_THIRD_PARTY=DIR takes emscripten's ports, Box2D and Recast
+#   from a folder of sources instead of downloading them.
 BUILD ?= build
+WEB_BUILD ?= build-web
+LIFEGUARD_THIRD_PARTY ?=
 TYPE ?= RelWithDebInfo
 ARGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: play test build setup bench clean package
+.PHONY: play test build setup bench clean package web setup-web
 
 setup:
 	@scripts/setup
@@ -16,6 +21,18 @@ $(BUILD)/build.ninja: CMakeLists.txt
 
 build: setup $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
+
+setup-web:
+	@scripts/setup --web $(if $(LIFEGUARD_THIRD_PARTY),--third-party $(LIFEGUARD_THIRD_PARTY))
+
+# Configured again when the third-party folder changes, so that a build made with
+# downloads can move to local sources and back.
+$(WEB_BUILD)/build.ninja: CMakeLists.txt cmake/WebLibraries.cmake cmake/WebProgram.cmake
+	scripts/web-env emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DLIFEGUARD_THIRD_PARTY=$(abspath $(LIFEGUARD_THIRD_PARTY))
+
+web: setup-web $(WEB_BUILD)/build.ninja
+	scripts/web-env cmake --build $(WEB_BUILD) -j $(JOBS)
 
 play: build
 	./$(BUILD)/lifeguard $(ARGS)
@@ -33,4 +50,4 @@ bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan $(WEB_BUILD)

@@ -5,6 +5,7 @@
 #include "content/GameVersion.hpp"
 #include "content/SceneGuide.hpp"
 #include "platform/OptionChecks.hpp"
+#include "platform/DecimalNumber.hpp"
 
 #include <cctype>
 #include <charconv>
@@ -24,7 +25,7 @@ std::string NotEmpty(const std::string& text) { return text.empty() ? "must not 
 std::string Seconds(const std::string& text) {
     if (text.empty()) return "must not be empty";
     double v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    auto [end, ec] = engine::ParseDecimal(text.data(), text.data() + text.size(), v);
     if (text.empty() || end != text.data() + text.size() || ec == std::errc::invalid_argument)
         return "'" + text + "' is not a number";
     if (ec != std::errc() || !std::isfinite(v) || v <= 0 || v > kMaxSeconds)

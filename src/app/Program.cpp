@@ -14,6 +14,7 @@
 
 #include "app/AutoPlayer.hpp"
 #include "app/FrameClock.hpp"
+#include "app/OwnLeaderboard.hpp"
 #include "app/RenderSound.hpp"
 #include "app/SdlEvents.hpp"
 #include "content/Content.hpp"
@@ -29,7 +30,6 @@
 #include "platform/input/SdlInput.hpp"
 #include "platform/services/DeviceId.hpp"
 #include "platform/services/LeaderboardClient.hpp"
-#include "leaderboard/Embedded.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/WindowBackend.hpp"
 #include "platform/ui/UISystem.hpp"
@@ -105,27 +105,15 @@ void Program::AddLeaderboard(const std::filesystem::path& dataDir) {
     lo.deviceId = engine::DeviceId::LoadOrCreate(dataDir, engine_->log());
     lo.url = options_.leaderboardUrl;
     if (lo.url.empty()) {
-        // Headless, the game's own service needs no socket and no thread: the run stays single-threaded.
         std::string error;
-        // It replays every best score with the game's own verifier, in a child process.
-        leaderboard_ = leaderboard::Embedded::Start(dataDir / "leaderboard.db", error, /*withSocket=*/!options_.headless,
-                                                    leaderboard::ReplayVerifier::Beside(leaderboard::ReplayVerifier::kProgram),
-                                                    content::kGameVersion);
-        if (!leaderboard_) {
-            engine_->log().Info("Leaderboard: cannot start the game's own service ({})", error);
-        } else if (options_.headless) {
-            leaderboard::Embedded* service = leaderboard_.get();
-            lo.inProcess = [service](const engine::LeaderboardClient::Call& c) {
-                auto [status, body] = service->Handle(c.method, c.target, c.authorization, c.body);
-                return engine::LeaderboardClient::Answer{status, std::move(body)};
-            };
-        } else {
-            lo.url = leaderboard_->url();
-        }
+        leaderboard_ = OwnLeaderboard::Start(dataDir, options_.headless, error);
+        if (leaderboard_) leaderboard_->Connect(lo);
+        else engine_->log().Info("Leaderboard: cannot start the game's own service ({})", error);
     }
     engine_->log().Info("Leaderboard: {} as device {}",
                         lo.inProcess ? "in this game" : lo.url.empty() ? "none" : lo.url,
                         engine::DeviceId::Masked(lo.deviceId));
+    if (lo.url.empty() && !lo.inProcess) return;  // nothing to reach: the game plays without one
     engine_->AddSubsystem<engine::LeaderboardClient>(std::move(lo));
 }
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Options.hpp"
+#include "app/OwnLeaderboard.hpp"
 #include "app/RunCapture.hpp"
 
 namespace engine {
@@ -12,10 +13,6 @@ class Engine;
 class Input;
 class RenderBackend;
 class Renderer;
-}
-
-namespace leaderboard {
-class Embedded;
 }
 
 namespace app {
@@ -49,7 +46,7 @@ private:
     std::uint64_t seed_;
     RunCapture capture_;
     std::string captureError_;
-    std::unique_ptr<leaderboard::Embedded> leaderboard_;  // outlives the engine and its client
+    std::unique_ptr<OwnLeaderboard> leaderboard_;  // outlives the engine and its client
     std::unique_ptr<engine::Engine> engine_;
     engine::Input* input_ = nullptr;
     engine::Renderer* renderer_ = nullptr;

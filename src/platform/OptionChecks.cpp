@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/DecimalNumber.hpp"
+
 namespace engine {
 
 OptionCheck WholeNumber(std::int64_t min, std::int64_t max) {
@@ -26,7 +28,7 @@ OptionCheck RealNumber(double min, double max, bool minIncluded) {
         const std::string range = minIncluded ? fmt::format("must be a number from {:g} to {:g}", min, max)
                                               : fmt::format("must be a number more than {:g} and at most {:g}", min, max);
         double v = 0;
-        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        auto [end, ec] = ParseDecimal(text.data(), text.data() + text.size(), v);
         if (text.empty() || end != text.data() + text.size() || ec == std::errc::invalid_argument || std::isnan(v))
             return fmt::format("'{}' is not a number; it {}", text, range);
         if (ec != std::errc() || !std::isfinite(v) || v < min || (!minIncluded && v == min) || v > max) return range;

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "platform/Engine.hpp"
+#include "platform/DecimalNumber.hpp"
 #include "platform/input/InputBindings.hpp"
 #include "platform/input/KeyNames.hpp"
 
@@ -49,10 +50,13 @@ std::vector<std::string_view> Words(std::string_view line) {
 
 template <class T>
 bool Number(std::string_view word, T& out) {
-    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
-    if (ec != std::errc() || end != word.data() + word.size()) return false;
-    if constexpr (std::is_floating_point_v<T>) return std::isfinite(out);
-    return true;
+    if constexpr (std::is_floating_point_v<T>) {
+        auto [end, ec] = engine::ParseDecimal(word.data(), word.data() + word.size(), out);
+        return ec == std::errc() && end == word.data() + word.size() && std::isfinite(out);
+    } else {
+        auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+        return ec == std::errc() && end == word.data() + word.size();
+    }
 }
 
 // Reads one body line of a file in format `version` into `rec`; an empty string means it was good.
