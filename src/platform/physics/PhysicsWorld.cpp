@@ -623,10 +623,10 @@ void PhysicsWorld::PhysicsStep(float dt) {
     colliders_.Compact([](Collider& c) -> int& { return c.slot_; });
     hosts_.Compact([](BodyHost& h) -> int& { return h.slot; });
     // 1. Colliders follow re-parenting and bodies that came or went.
-    auto gained = [&](const Transform* t) { return std::ranges::find(gainedBody_, t) != gainedBody_.end(); };
+    auto gained = [&](const Transform* t) { return std::find(gainedBody_.begin(), gainedBody_.end(), t) != gainedBody_.end(); };
     colliders_.ForEach([&](Collider& c) {
         if (!c.host_ || ChainChanged(c, c.chain_, c.host_->rigidbody == nullptr) ||
-            (!gainedBody_.empty() && std::ranges::any_of(c.chain_, gained)))
+            (!gainedBody_.empty() && std::any_of(c.chain_.begin(), c.chain_.end(), gained)))
             Resolve(c);
     });
     gainedBody_.clear();
