@@ -25,11 +25,11 @@ build: setup $(BUILD)/build.ninja
 setup-web:
 	@scripts/setup --web $(if $(LIFEGUARD_THIRD_PARTY),--third-party $(LIFEGUARD_THIRD_PARTY))
 
-# Configured again when the third-party folder changes, so that a build made with
-# downloads can move to local sources and back.
-$(WEB_BUILD)/build.ninja: CMakeLists.txt cmake/WebLibraries.cmake cmake/WebProgram.cmake
+# Configured once (ninja reconfigures by itself when the CMake files change); the
+# third-party folder, when given, is kept in the build's cache.
+$(WEB_BUILD)/build.ninja:
 	scripts/web-env emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
-	  -DLIFEGUARD_THIRD_PARTY=$(abspath $(LIFEGUARD_THIRD_PARTY))
+	  $(if $(LIFEGUARD_THIRD_PARTY),-DLIFEGUARD_THIRD_PARTY=$(abspath $(LIFEGUARD_THIRD_PARTY)))
 
 web: setup-web $(WEB_BUILD)/build.ninja
 	scripts/web-env cmake --build $(WEB_BUILD) -j $(JOBS)

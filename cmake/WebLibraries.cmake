@@ -31,9 +31,6 @@ foreach(dir glm nlohmann CLI fmt)
   endif()
   file(CREATE_LINK /usr/include/${dir} ${WEB_HEADERS}/${dir} SYMBOLIC)
 endforeach()
-# The leaderboard client still includes cpp-httplib (for its address parsing and
-# query encoding) until its transport is a file of its own per build.
-file(CREATE_LINK /usr/include/httplib.h ${WEB_HEADERS}/httplib.h SYMBOLIC)
 add_library(web_headers INTERFACE)
 target_include_directories(web_headers SYSTEM INTERFACE ${PROJECT_SOURCE_DIR}/cmake/web-include ${WEB_HEADERS})
 target_compile_options(web_headers INTERFACE -Wno-deprecated-experimental-coroutine)

@@ -1,5 +1,5 @@
 # The browser build's program: lifeguard.js and lifeguard.wasm (the page is web/'s),
-# with the fonts packed beside them in lifeguard.data. It also runs under node, where
+# with the fonts inside the .wasm. It also runs under node, where
 # the host's own files are reached through src/app/web/node-files.js.
 set(WEB_FONTS /usr/share/fonts/truetype/dejavu)
 foreach(face DejaVuSans.ttf DejaVuSansMono.ttf)
@@ -11,6 +11,6 @@ target_link_options(lifeguard PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -sENVIRONMENT=web,node
   -sINVOKE_RUN=1 -lnodefs.js -lidbfs.js
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/src/app/web/node-files.js"
-  "SHELL:--preload-file ${WEB_FONTS}/DejaVuSans.ttf@${WEB_FONTS}/DejaVuSans.ttf"
-  "SHELL:--preload-file ${WEB_FONTS}/DejaVuSansMono.ttf@${WEB_FONTS}/DejaVuSansMono.ttf")
+  "SHELL:--embed-file ${WEB_FONTS}/DejaVuSans.ttf@${WEB_FONTS}/DejaVuSans.ttf"
+  "SHELL:--embed-file ${WEB_FONTS}/DejaVuSansMono.ttf@${WEB_FONTS}/DejaVuSansMono.ttf")
 set_property(TARGET lifeguard APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/src/app/web/node-files.js)

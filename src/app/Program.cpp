@@ -113,7 +113,6 @@ void Program::AddLeaderboard(const std::filesystem::path& dataDir) {
     engine_->log().Info("Leaderboard: {} as device {}",
                         lo.inProcess ? "in this game" : lo.url.empty() ? "none" : lo.url,
                         engine::DeviceId::Masked(lo.deviceId));
-    if (lo.url.empty() && !lo.inProcess) return;  // nothing to reach: the game plays without one
     engine_->AddSubsystem<engine::LeaderboardClient>(std::move(lo));
 }
 

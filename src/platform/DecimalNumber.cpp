@@ -10,10 +10,20 @@ namespace {
 
 bool Digit(char c) { return c >= '0' && c <= '9'; }
 
+// Whether [p, last) starts with `word`, in any case.
+bool StartsWith(const char* p, const char* last, const char* word) {
+    for (; *word; ++word, ++p)
+        if (p == last || (*p | 0x20) != *word) return false;
+    return true;
+}
+
 // The end of the longest prefix that is a number; `first` when there is none.
 const char* NumberEnd(const char* first, const char* last) {
     const char* p = first;
     if (p != last && *p == '-') ++p;
+    // The words from_chars takes too (its "nan(...)" form aside).
+    if (StartsWith(p, last, "infinity")) return p + 8;
+    if (StartsWith(p, last, "inf") || StartsWith(p, last, "nan")) return p + 3;
     int digits = 0;
     while (p != last && Digit(*p)) ++p, ++digits;
     if (p != last && *p == '.') {

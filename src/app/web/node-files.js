@@ -2,11 +2,11 @@
 // (data folders, recordings, screenshots) and sees the host's environment, as the
 // desktop build does. In a browser this does nothing.
 if (typeof process === 'object' && process.versions && process.versions.node) {
-  // Read from disk: this node's fetch takes no file path.
+  // Beside this script, read from disk: this node's fetch takes no file path.
   Module['wasmBinary'] = require('fs').readFileSync(__filename.replace(/\.js$/, '.wasm'));
   Module['preRun'] = [].concat(Module['preRun'] || [], function () {
     var fs = require('fs');
-    // /usr stays the program's own: its fonts are packed there.
+    // /usr stays the program's own: its fonts are embedded there.
     var own = {dev: true, proc: true, sys: true, usr: true};
     fs.readdirSync('/').forEach(function (name) {
       var path = '/' + name;

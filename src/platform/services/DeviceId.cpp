@@ -1,7 +1,6 @@
 #include "platform/services/DeviceId.hpp"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -89,13 +88,9 @@ std::string DeviceId::Masked(std::string_view id) { return std::string(id.substr
 
 std::string DeviceId::Make() {
     unsigned char buf[kBytes];
-    std::size_t got = 0;
-    while (got < kBytes) {
-        const ssize_t n = ::getrandom(buf + got, kBytes - got, 0);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) throw std::runtime_error("no random bytes from the system");
-        got += static_cast<std::size_t>(n);
-    }
+    // getentropy: in both C libraries (the browser's takes it from its crypto); at most 256 bytes a call.
+    static_assert(kBytes <= 256);
+    if (::getentropy(buf, kBytes) != 0) throw std::runtime_error("no random bytes from the system");
     static const char* kHex = "0123456789abcdef";
     std::string id;
     for (unsigned char b : buf) {
