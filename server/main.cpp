@@ -72,6 +72,16 @@ int main(int argc, char** argv) {
     cli.add_option("--token-hours", tokenHours, "Hours a session token stays valid")
         ->capture_default_str()
         ->transform(Checked(engine::WholeNumber(1, 24 * 365)));
+    double ticketHours = 12;
+    cli.add_option("--ticket-hours", ticketHours, "Hours a run ticket stays good (a session that outlives it goes offline)")
+        ->capture_default_str()
+        ->transform(Checked(engine::RealNumber(0.01, 24.0 * 30)));
+    cli.add_option("--tickets-per-hour", service.ticketsPerHour, "Run tickets a player may have an hour")
+        ->capture_default_str()
+        ->transform(Checked(engine::RealNumber(0.01, 100000)));
+    cli.add_option("--ticket-burst", service.ticketBurst, "Run tickets a player may have at once before that rate applies")
+        ->capture_default_str()
+        ->transform(Checked(engine::RealNumber(1, 100000)));
     cli.add_option("--threads", http.threads, "Requests handled at once")->capture_default_str()->transform(Checked(engine::WholeNumber(1, 4096)));
     cli.add_option("--rate", http.ratePerSecond, "Requests a second each client address may make to one operation (0: no limit)")
         ->capture_default_str()
@@ -143,6 +153,7 @@ int main(int argc, char** argv) {
 
     service.tokenLifetimeSeconds = static_cast<std::int64_t>(tokenHours) * 3600;
     http.uploadMemoryBytes = static_cast<std::size_t>(uploadMemoryMb) << 20;
+    service.ticketLifetimeSeconds = static_cast<std::int64_t>(ticketHours * 3600);
     if (!SplitListen(listen, http.host, http.port)) {
         std::cerr << "lifeguard-leaderboard: --listen wants ADDR:PORT, as 127.0.0.1:8080, not '" << listen << "'\n";
         return 2;

@@ -82,7 +82,7 @@ public:
 };
 
 HttpServer::HttpServer(LeaderboardService& service, HttpOptions options)
-    : service_(service), options_(std::move(options)), limiter_(options_.ratePerSecond, options_.rateBurst) {}
+    : service_(service), options_(std::move(options)), limiter_(options_.ratePerSecond, options_.rateBurst, &service.store()) {}
 
 HttpServer::~HttpServer() { Stop(); }
 
@@ -129,6 +129,7 @@ bool HttpServer::Start(std::string& error) {
             for (auto& [k, v] : req.params) r.query.emplace(k, v);
             ServiceReply reply = service_.Handle(r);
             if (reply.status == 401) res.set_header("WWW-Authenticate", "Bearer");
+            if (reply.retryAfter > 0) res.set_header("Retry-After", std::to_string(reply.retryAfter));
             WriteJson(res, reply.status, reply.body);
         }
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -8,7 +8,7 @@
 
 #include "leaderboard/AllowedOrigins.hpp"
 #include "leaderboard/HttpFront.hpp"
-#include "leaderboard/RateLimiter.hpp"
+#include "leaderboard/FloodLimit.hpp"
 #include "leaderboard/Service.hpp"
 #include "leaderboard/TrustedProxies.hpp"
 #include "leaderboard/WebRoot.hpp"
@@ -76,7 +76,7 @@ private:
 
     LeaderboardService& service_;
     HttpOptions options_;
-    RateLimiter limiter_;
+    FloodLimit limiter_;  // per client address and operation, shared by the servers of a set
     std::unique_ptr<Listener> server_;
     std::unique_ptr<HttpFront> front_;
     int port_ = 0;

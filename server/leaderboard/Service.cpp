@@ -11,6 +11,8 @@
 #include <fmt/format.h>
 
 #include "leaderboard/Crypto.hpp"
+#include "leaderboard/FloodLimit.hpp"
+#include "leaderboard/RunTicket.hpp"
 #include "platform/input/InputRecording.hpp"
 #include "leaderboard/Validation.hpp"
 
@@ -106,7 +108,10 @@ json PageJson(const std::string& statistic, const std::vector<RankedEntry>& page
 }  // namespace
 
 LeaderboardService::LeaderboardService(LeaderboardStore& store, TokenSigner signer, ServiceOptions options, Clock clock)
-    : store_(store), signer_(std::move(signer)), options_(std::move(options)), clock_(clock ? std::move(clock) : SystemNow) {}
+    : store_(store), signer_(std::move(signer)), options_(std::move(options)), clock_(clock ? std::move(clock) : SystemNow),
+      tickets_(std::make_unique<FloodLimit>(options_.ticketsPerHour / 3600.0, options_.ticketBurst, &store_)) {}
+
+LeaderboardService::~LeaderboardService() = default;
 
 ServiceReply LeaderboardService::Error(int status, std::string code, std::string message) {
     return {status, json{{"error", std::move(code)}, {"message", std::move(message)}}};
@@ -124,7 +129,8 @@ ServiceReply LeaderboardService::Handle(const ServiceRequest& r) {
             return Health();
         }
         const bool read = r.path == "/v1/leaderboard" || r.path == "/v1/leaderboard/around-me";
-        const bool known = read || r.path == "/v1/login" || r.path == "/v1/display-name" || r.path == "/v1/statistics";
+        const bool known = read || r.path == "/v1/login" || r.path == "/v1/display-name" || r.path == "/v1/statistics" ||
+                           r.path == "/v1/ticket";
         if (!known) return Error(404, "not_found", "There is no such operation.");
         if ((read && !get) || (!read && !post))
             return Error(405, "method_not_allowed", std::string("Use ") + (post ? "GET" : "POST") + " for " + r.path + ".");
@@ -141,6 +147,7 @@ ServiceReply LeaderboardService::Handle(const ServiceRequest& r) {
         if (!player) return Unauthorized();
         if (r.path == "/v1/leaderboard") return Leaderboard(r);
         if (r.path == "/v1/leaderboard/around-me") return AroundMe(*player, r);
+        if (r.path == "/v1/ticket") return Ticket(*player);
         const bool proved = r.path == "/v1/statistics" && options_.verifier;
         auto body = ParseObject(r.body, proved ? options_.maxProofBytes : options_.maxBodyBytes, refusal);
         if (!body) return refusal;
@@ -204,7 +211,7 @@ ServiceReply LeaderboardService::Statistics(const std::string& player, const jso
     }
     const bool verified = options_.verifier != nullptr;
     if (verified)
-        if (auto refusal = Prove(body, updates)) return *refusal;
+        if (auto refusal = Prove(player, body, updates)) return *refusal;
     json stored = json::array();
     std::string kept;  // the values that stay higher than the ones sent
     for (auto& [name, value] : updates) {
@@ -222,7 +229,27 @@ ServiceReply LeaderboardService::Statistics(const std::string& player, const jso
     return Ok(std::move(out));
 }
 
-std::optional<ServiceReply> LeaderboardService::Prove(const json& body,
+ServiceReply LeaderboardService::Ticket(const std::string& player) {
+    if (const int wait = tickets_->Admit("ticket " + player)) {
+        ServiceReply r = Error(429, "too_many_tickets",
+                               fmt::format("This player has asked for many run tickets lately; try again in {} s.", wait));
+        r.retryAfter = wait;
+        return r;
+    }
+    if (!store_.FindPlayer(player)) return Unauthorized();
+    RunTicket t;
+    t.playerId = player;
+    t.seed = std::stoull(crypto::RandomHex(8), nullptr, 16) % RunTicket::kSeedLimit;
+    t.issuedAt = clock_();
+    t.expiresAt = t.issuedAt + options_.ticketLifetimeSeconds;
+    return Ok({{"ticket", t.Sign(signer_)},
+               {"seed", t.seed},
+               {"issuedAt", t.issuedAt},
+               {"expiresAt", t.expiresAt},
+               {"playerId", player}});
+}
+
+std::optional<ServiceReply> LeaderboardService::Prove(const std::string& player, const json& body,
                                                       const std::vector<std::pair<std::string, std::int32_t>>& updates) {
     auto refuse = [this](int status, std::string code, std::string message) {
         ServiceReply r = Error(status, std::move(code), std::move(message));
@@ -251,11 +278,15 @@ std::optional<ServiceReply> LeaderboardService::Prove(const json& body,
                       fmt::format("The recording is of version {} of the game; this leaderboard verifies version {}.",
                                   sent, options_.gameVersion));
     if (!rec->complete) return refuse(400, "bad_recording", "The recording has no end line: it was cut short.");
-    const std::int64_t seconds = rec->frames / rec->fps;
+    const auto seconds = static_cast<std::int64_t>(rec->SecondsAfter(0));
     if (seconds > options_.longestRunSeconds)
         return refuse(413, "replay_too_long",
                       fmt::format("The recording lasts {} s, longer than a run can be ({} s at most).", seconds,
                                   options_.longestRunSeconds));
+    if (auto refusal = options_.requireTicket ? CheckTicket(player, *proof, *rec) : std::nullopt) {
+        refusal->body["version"] = options_.gameVersion;
+        return refusal;
+    }
     const auto checkStarted = std::chrono::steady_clock::now();
     ReplayVerdict verdict = options_.verifier->Verify(text);
     if (options_.metrics) {
@@ -270,6 +301,39 @@ std::optional<ServiceReply> LeaderboardService::Prove(const json& body,
     for (auto& [name, value] : updates)
         if (verdict.score != value)
             return refuse(422, "replay_mismatch", fmt::format("the replay ends with {}, not {}", verdict.score, value));
+    return std::nullopt;
+}
+
+// At the upload's arrival, before anything is replayed: whose session the
+// run was played in, when it could have begun, and with which seed.
+std::optional<ServiceReply> LeaderboardService::CheckTicket(const std::string& player, const json& proof,
+                                                            const engine::InputRecording& rec) const {
+    const auto text = proof.find("ticket");
+    if (text == proof.end() || !text->is_string())
+        return Error(403, "ticket_required",
+                     "A best needs the run ticket of the session that played it; this session had none, so it was "
+                     "played offline and its scores stay on its device.");
+    const auto ticket = RunTicket::Read(text->get_ref<const std::string&>(), signer_);
+    if (!ticket)
+        return Error(403, "bad_ticket", "The run ticket is forged, damaged or from another leaderboard.");
+    if (ticket->playerId != player) return Error(403, "other_player", "The run ticket is another player's.");
+    const std::int64_t now = clock_();
+    if (now >= ticket->expiresAt)
+        return Error(403, "ticket_expired", "The run ticket has expired: its session's scores stay on its device.");
+    if (!rec.ticketSeed)
+        return Error(422, "seed_mismatch",
+                     fmt::format("The recording was not played under a ticket, so not with its ticket's seed {}.",
+                                 ticket->seed));
+    if (*rec.ticketSeed != ticket->seed)
+        return Error(422, "seed_mismatch", fmt::format("The recording was played with seed {}, not its ticket's {}.",
+                                                       *rec.ticketSeed, ticket->seed));
+    const double lasts = rec.SecondsAfter(rec.ticketFrame);
+    const std::int64_t since = now - ticket->issuedAt;
+    if (static_cast<double>(since + options_.clockGraceSeconds) < lasts)
+        return Error(422, "sent_too_soon",
+                     fmt::format("The recording lasts {:.0f} s under its ticket, but the ticket was issued only {} s "
+                                 "ago: a run cannot arrive before it could have been played.",
+                                 lasts, since));
     return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,10 @@
 #include "leaderboard/ReplayVerifier.hpp"
 #include "leaderboard/Store.hpp"
 #include "leaderboard/TokenSigner.hpp"
+
+namespace engine {
+struct InputRecording;
+}
 
 namespace leaderboard {
 
@@ -28,6 +33,7 @@ struct ServiceRequest {
 struct ServiceReply {
     int status = 200;
     nlohmann::json body;  // an object; errors are {"error": code, "message": readable text}
+    int retryAfter = 0;   // 429: the seconds to wait (the transport's Retry-After)
 };
 
 struct ServiceOptions {
@@ -48,6 +54,14 @@ struct ServiceOptions {
     Metrics* metrics = nullptr;  // where the replays' times go, when metrics are kept
     // Whether the proof queue answers (empty: the service has none); false with the reason.
     std::function<bool(std::string& why)> queueAnswers;
+    // Run tickets: how long one stays good, and how many a player may have
+    // (a bucket: `ticketBurst` at once, refilled at `ticketsPerHour`).
+    bool requireTicket = true;  // off only in tests of the replays alone
+    std::int64_t ticketLifetimeSeconds = 12 * 3600;
+    double ticketsPerHour = 12;
+    double ticketBurst = 4;
+    // Servers' clocks may differ by a moment: a run may arrive this much sooner than it lasted.
+    std::int64_t clockGraceSeconds = 2;
 };
 
 // The leaderboard's operations:
@@ -57,6 +71,7 @@ struct ServiceOptions {
 //                           "proof": {"version", "recording"}}               -> what each holds afterwards
 //                                                                               ({"name", "value", "verified",
 //                                                                               "taken"}; "message" when one is not)
+//   POST /v1/ticket        {}                     -> {"ticket", "seed", "issuedAt", "expiresAt", "playerId"}
 //   GET  /v1/leaderboard   ?statistic=&start=&max=  or  ?statistic=&after=&max=
 //                                                      -> {"entries": [...], "next": KEY or null}
 //   GET  /v1/leaderboard/around-me ?statistic=&neighbours=
@@ -84,6 +99,17 @@ struct ServiceOptions {
 // the value stored, marked verified, only if the replay ends with exactly it
 // (else 422, "the replay ends with 1200, not 99999"). A busy verifier gets 503.
 // A proof's body may be up to maxProofBytes; every other body maxBodyBytes.
+//
+// Run tickets (RunTicket): a player gets one per session, with a seed the
+// service chose; more than the player's share gets 429. With a verifier, a
+// best is taken only with its session's ticket in the proof ("ticket"), checked
+// as the upload arrives, before anything is replayed: signed by this service
+// (403 otherwise), the token's player's (403), unexpired (403), and issued at
+// least as long before the upload as the recording lasts from the ticket's
+// coming on (422: a ten-minute run cannot arrive a second after its ticket);
+// and the recording must have been played under the ticket's seed (422 with both
+// seeds). The replay itself refuses a run whose first run did not start under it.
+class FloodLimit;
 class LeaderboardService {
 public:
     using Clock = std::function<std::int64_t()>;  // Unix seconds
@@ -91,7 +117,9 @@ public:
     LeaderboardService(LeaderboardStore& store, TokenSigner signer, ServiceOptions options = {}, Clock clock = {});
 
     ServiceReply Handle(const ServiceRequest& request);
+    ~LeaderboardService();
     const ServiceOptions& options() const { return options_; }
+    LeaderboardStore& store() { return store_; }
 
     static ServiceReply Error(int status, std::string code, std::string message);
 
@@ -99,8 +127,12 @@ private:
     ServiceReply LogIn(const nlohmann::json& body);
     ServiceReply DisplayName(const std::string& player, const nlohmann::json& body);
     ServiceReply Statistics(const std::string& player, const nlohmann::json& body);
+    ServiceReply Ticket(const std::string& player);
     // Null when the proof shows the values; else the refusal.
-    std::optional<ServiceReply> Prove(const nlohmann::json& body, const std::vector<std::pair<std::string, std::int32_t>>& updates);
+    std::optional<ServiceReply> Prove(const std::string& player, const nlohmann::json& body,
+                                      const std::vector<std::pair<std::string, std::int32_t>>& updates);
+    std::optional<ServiceReply> CheckTicket(const std::string& player, const nlohmann::json& proof,
+                                            const engine::InputRecording& recording) const;
     ServiceReply Leaderboard(const ServiceRequest& request);
     ServiceReply Health();
     ServiceReply AroundMe(const std::string& player, const ServiceRequest& request);
@@ -110,6 +142,7 @@ private:
     TokenSigner signer_;
     ServiceOptions options_;
     Clock clock_;
+    std::unique_ptr<FloodLimit> tickets_;  // per player, shared by the servers of a set
 };
 
 }  // namespace leaderboard

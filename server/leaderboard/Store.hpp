@@ -83,6 +83,13 @@ public:
     virtual Neighbourhood Around(std::string_view name, std::string_view playerId, int n) = 0;
     // Throws StoreError when the database does not answer a trivial read now.
     virtual void Ping() = 0;
+    // A token bucket shared by every server on this store: takes one token from
+    // `key`'s bucket (refilled at `perSecond`, holding at most `burst`). 0: go
+    // ahead; n > 0: wait n seconds. None: this store keeps no shared buckets, and
+    // the caller counts on its own.
+    virtual std::optional<int> TakeToken(std::string_view /*key*/, double /*perSecond*/, double /*burst*/) {
+        return std::nullopt;
+    }
     // The schema version the database was brought to when the store opened.
     virtual int schemaVersion() const = 0;
 };

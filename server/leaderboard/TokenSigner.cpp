@@ -24,6 +24,8 @@ std::string TokenSigner::Issue(std::string_view playerId, std::int64_t expiresAt
     return body + "." + crypto::HmacSha256Url(secret_, body);
 }
 
+std::string TokenSigner::Sign(std::string_view body) const { return crypto::HmacSha256Url(secret_, body); }
+
 std::optional<std::string> TokenSigner::Verify(std::string_view token, std::int64_t now) const {
     if (token.size() > kMaxTokenBytes) return std::nullopt;
     const std::size_t cut = token.rfind('.');

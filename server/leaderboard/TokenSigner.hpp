@@ -19,6 +19,9 @@ public:
     std::string Issue(std::string_view playerId, std::int64_t expiresAt) const;
     // The player the token speaks for; none when it is malformed, forged or expired at `now`.
     std::optional<std::string> Verify(std::string_view token, std::int64_t now) const;
+    // HMAC-SHA256 of `body` under the secret, base64url: for other signed texts
+    // (run tickets), whose bodies begin with a version of their own.
+    std::string Sign(std::string_view body) const;
 
 private:
     std::string secret_;

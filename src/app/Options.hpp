@@ -1,8 +1,14 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace engine {
+class Engine;
+class Input;
+}  // namespace engine
 
 namespace app {
 
@@ -30,6 +36,10 @@ struct Options {
     // with no data folder, no leaderboard and nothing written anywhere.
     std::string replayText;
     bool verifying = false;
+    // Tests only, never from the command line: called once Input exists, to add
+    // what plays in a player's place (scripted keys, the bot's hands, a clock)
+    // while the session stays an ordinary online one.
+    std::function<void(engine::Engine&, engine::Input&)> hands;
 };
 
 struct ParseResult {

@@ -30,6 +30,8 @@
 #include "platform/input/SdlInput.hpp"
 #include "platform/services/DeviceId.hpp"
 #include "platform/services/LeaderboardClient.hpp"
+#include "platform/services/SessionTicket.hpp"
+#include "flow/LevelManager.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/WindowBackend.hpp"
 #include "platform/ui/UISystem.hpp"
@@ -75,6 +77,14 @@ Program::Program(Options options) : options_(std::move(options)), seed_(options_
     engine::AddSoundBackend(*engine_, options_.headless || !options_.renderSound.empty());
     engine_->AddSubsystem<engine::HouseAdService>(
         *engine_, engine::HouseAdModeNamed(options_.ads).value_or(engine::HouseAdMode::Complete));
+    ticket_ = &engine_->AddSubsystem<engine::SessionTicket>(*engine_, LevelManager::kEscenaJuego);
+    if (capture_.replaying()) {
+        // The recorded session's ticket comes from the recording, on its frame.
+        if (capture_.replayAskedTicket())
+            ticket_->Expect();
+        else
+            ticket_->Offline("the recorded session asked for no ticket");
+    }
     if (usesData) {
         engine_->log().OpenFile(dataDir / "lifeguard.log");
         engine_->settings().ReportTo(engine_->log());
@@ -100,10 +110,21 @@ void Program::UseStoredOptions(bool stored) {
 
 // The online leaderboard: the service named on the command line, else one of
 // our own inside this process, on a free loopback port, storing in the data folder.
+// The bot and replays never send anything: their client makes no request at all.
+// A session asks for its run ticket as it starts, unless it was given its seed.
 void Program::AddLeaderboard(const std::filesystem::path& dataDir) {
     engine::LeaderboardClient::Options lo;
     lo.deviceId = engine::DeviceId::LoadOrCreate(dataDir, engine_->log());
     lo.url = options_.leaderboardUrl;
+    if (options_.autoplay || !options_.replay.empty()) {
+        lo.silent = options_.autoplay ? "the bot's runs are never sent to a leaderboard"
+                                      : "a replay is never sent to a leaderboard";
+        lo.url.clear();
+        engine_->log().Info("Leaderboard: none: {}", lo.silent);
+        auto& client = engine_->AddSubsystem<engine::LeaderboardClient>(std::move(lo));
+        if (options_.autoplay) ticket_->Offline(client.options().silent, &client);
+        return;
+    }
     if (lo.url.empty()) {
         std::string error;
         leaderboard_ = OwnLeaderboard::Start(dataDir, options_.headless, error);
@@ -113,7 +134,14 @@ void Program::AddLeaderboard(const std::filesystem::path& dataDir) {
     engine_->log().Info("Leaderboard: {} as device {}",
                         lo.inProcess ? "in this game" : lo.url.empty() ? "none" : lo.url,
                         engine::DeviceId::Masked(lo.deviceId));
-    engine_->AddSubsystem<engine::LeaderboardClient>(std::move(lo));
+    const bool service = !lo.url.empty() || lo.inProcess;
+    auto& client = engine_->AddSubsystem<engine::LeaderboardClient>(std::move(lo));
+    if (options_.seed)
+        ticket_->Offline("its seed was given with --seed", &client);
+    else if (!service)
+        ticket_->Offline("there is no leaderboard service", &client);
+    else
+        ticket_->Ask(client);
 }
 
 // A headless run ends in a moment: what the leaderboard still has to say (a
@@ -139,6 +167,7 @@ void Program::AddSubsystems(std::unique_ptr<engine::RenderBackend> backend) {
     renderer_ = &engine_->AddSubsystem<engine::Renderer>(*engine_, std::move(backend));
     if (Ajustes* a = Ajustes::De(*engine_)) a->Aplicar();  // the keys and the shakes, now that there are input and drawing
     if (options_.autoplay) engine_->AddSubsystem<AutoPlayer>(*engine_, *input_);
+    if (options_.hands) options_.hands(*engine_, *input_);
 }
 
 bool Program::StartCapture() {

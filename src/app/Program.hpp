@@ -13,6 +13,7 @@ class Engine;
 class Input;
 class RenderBackend;
 class Renderer;
+class SessionTicket;
 }
 
 namespace app {
@@ -50,6 +51,7 @@ private:
     std::unique_ptr<engine::Engine> engine_;
     engine::Input* input_ = nullptr;
     engine::Renderer* renderer_ = nullptr;
+    engine::SessionTicket* ticket_ = nullptr;
     bool sdlStarted_ = false;
     std::filesystem::path dataDir_;  // empty when the run needs none
     nlohmann::ordered_json runLine_;

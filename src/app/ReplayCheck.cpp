@@ -7,6 +7,8 @@
 #include "app/Program.hpp"
 #include "content/GameVersion.hpp"
 #include "platform/input/InputRecording.hpp"
+#include "platform/Engine.hpp"
+#include "platform/services/SessionTicket.hpp"
 
 namespace app {
 
@@ -43,6 +45,12 @@ nlohmann::ordered_json ReplayCheck::Check(std::istream& in) {
     const auto& line = program.runLine();
     if (auto differ = line.find("adverts_differ"); differ != line.end())
         return refuse("the replay's adverts differ from the run's (" + differ->get<std::string>() + ")");
+    // A run ticket's seed proves nothing unless the session's first run started under it.
+    if (rec->ticketSeed) {
+        const auto* ticket = program.engine().GetSubsystem<engine::SessionTicket>();
+        if (!ticket || ticket->runSeed() != rec->ticketSeed)
+            return refuse("the recording's runs did not start under its ticket's seed");
+    }
     auto score = line.find("score");
     if (score == line.end()) return refuse("the replay ends outside a run: it has no score");
     out["score"] = *score;

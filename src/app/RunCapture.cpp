@@ -9,6 +9,7 @@
 #include "platform/ads/HouseAdService.hpp"
 #include "platform/input/InputRecorder.hpp"
 #include "platform/input/InputReplay.hpp"
+#include "platform/services/SessionTicket.hpp"
 
 namespace app {
 
@@ -51,6 +52,7 @@ const std::vector<std::pair<std::string, int>>* RunCapture::replayStore() const 
 
 bool RunCapture::Start(engine::Engine& engine, std::uint64_t seed, const Options& options, std::string& error,
                        const std::filesystem::path& best) {
+    engine_ = &engine;
     if (recording_) {
         replay_ = std::make_unique<engine::InputReplay>(engine, std::move(*recording_));
         recording_.reset();
@@ -67,7 +69,13 @@ bool RunCapture::Start(engine::Engine& engine, std::uint64_t seed, const Options
     setup.best = best;
     for (const std::string& key : content::RunStoredKeys())
         if (engine.settings().HasKey(key)) setup.stored.emplace_back(key, engine.settings().GetInt(key, 0));
+    auto* ticket = engine.GetSubsystem<engine::SessionTicket>();
+    setup.ticketAsked = ticket && ticket->asked();
     recorder_ = &engine.AddSubsystem<engine::InputRecorder>(engine, std::move(setup));
+    if (ticket) {
+        engine::InputRecorder* recorder = recorder_;
+        ticket->OnAnswer([recorder](std::optional<std::uint64_t> seed) { recorder->TicketCame(seed); });
+    }
     if (!options.record.empty() && !recorder_->WriteTo(options.record, error)) return false;
     return true;
 }
@@ -80,6 +88,8 @@ bool RunCapture::Finish(std::string& error) { return !recorder_ || recorder_->Fi
 
 void RunCapture::Stop() {
     replay_.reset();
+    if (recorder_ && engine_)
+        if (auto* ticket = engine_->GetSubsystem<engine::SessionTicket>()) ticket->OnAnswer(nullptr);
     if (recorder_) recorder_->Detach();
     recorder_ = nullptr;
 }

@@ -39,6 +39,9 @@ public:
     bool Start(engine::Engine& engine, std::uint64_t seed, const Options& options, std::string& error,
                const std::filesystem::path& best = {});
     engine::InputRecorder* recorder() const { return recorder_; }
+    // Before Start: a replay was read, and whether its session asked for a run ticket.
+    bool replaying() const { return recording_.has_value(); }
+    bool replayAskedTicket() const { return recording_ && recording_->ticketAsked; }
     engine::InputReplay* replay() const { return replay_.get(); }
     // The time of the coming frame: the recorded one while a replay lasts, else `live`.
     float FrameTime(float live) const;
@@ -51,6 +54,7 @@ private:
     std::optional<engine::InputRecording> recording_;
     std::unique_ptr<engine::InputReplay> replay_;
     engine::InputRecorder* recorder_ = nullptr;  // the engine's subsystem
+    engine::Engine* engine_ = nullptr;
     bool replayStore_ = false;
     std::string notice_;
 };

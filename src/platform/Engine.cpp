@@ -195,7 +195,7 @@ void Engine::Frame(float dt) {
     for (auto& s : subsystems_) s->Animation(time_.deltaTime, time_.unscaledDeltaTime);
 
     scene_->FlushDestroyed();
-    if (pendingScene_) SwitchScene();
+    if (pendingScene_ && (!sceneGate_ || sceneGate_(*pendingScene_))) SwitchScene();
 
     for (auto& s : subsystems_) s->Draw();
 }

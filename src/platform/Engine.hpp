@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -83,6 +84,10 @@ public:
     // At once, before the first frame; asked for during a frame (or a scene's
     // build) it waits for the end of the frame like LoadScene.
     void LoadSceneNow(int buildIndex);
+    // A scene change asked for during a frame may be held: while `gate` answers
+    // false for the scene asked for, the change waits, and the gate is asked
+    // again at the end of every frame. LoadSceneNow before the first frame is never held.
+    void SetSceneGate(std::function<bool(int buildIndex)> gate) { sceneGate_ = std::move(gate); }
     int activeSceneIndex() const { return activeSceneIndex_; }
     const std::string& activeSceneName() const { return activeSceneName_; }
     void Quit() { quitRequested_ = true; }
@@ -144,6 +149,7 @@ private:
     mutable std::vector<Found> found_;  // by TypeSlot
     double physicsAccumulator_ = 0;
     std::optional<int> pendingScene_;
+    std::function<bool(int)> sceneGate_;
     int activeSceneIndex_ = -1;
     std::string activeSceneName_;
     bool quitRequested_ = false;

@@ -38,12 +38,14 @@ TEST(RecordReplayTest, AReplayedHeadlessRunEndsAsTheRecordedOne) {
     Files f;
     auto recorded = RunLifeguard("--headless --seconds 4 --fps 30 --seed 31 --record " + f("run.txt") + f.Args());
     ASSERT_EQ(recorded.exitCode, 0) << recorded.out;
-    EXPECT_EQ(f.Read("run.txt").rfind("lifeguard-input 6\nversion " + std::string(content::kGameVersion) +
+    EXPECT_EQ(f.Read("run.txt").rfind("lifeguard-input 7\nversion " + std::string(content::kGameVersion) +
                                           "\nseed 31\nfps 30\nscene 0\nlayout keyboard\nbindings left=",
                                       0),
               0u);
     EXPECT_NE(f.Read("run.txt").find("\nads complete\nstored"), std::string::npos);
     EXPECT_NE(f.Read("run.txt").find("\nplatform desktop\n"), std::string::npos);
+    // Given its seed, the session asked for no run ticket.
+    EXPECT_NE(f.Read("run.txt").find("\nticket none\n"), std::string::npos);
     auto replayed = RunLifeguard("--headless --replay " + f("run.txt") + f.Args());
     ASSERT_EQ(replayed.exitCode, 0) << replayed.out;
     EXPECT_EQ(RunReportWithoutWallTime(replayed), RunReportWithoutWallTime(recorded));

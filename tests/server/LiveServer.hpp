@@ -72,13 +72,15 @@ struct LiveServer {
     leaderboard::HttpOptions options;
     leaderboard::ServiceOptions serviceOptions;
 
-    // A service that proves scores with `verifier` (SQLite, no rate limit).
-    LiveServer(leaderboard::ReplayVerifier& verifier, std::string gameVersion)
+    // A service that proves scores with `verifier` (SQLite, no rate limit),
+    // and that takes them only with their run tickets unless told otherwise.
+    LiveServer(leaderboard::ReplayVerifier& verifier, std::string gameVersion, bool tickets = true)
         : own(std::make_unique<TestDatabase>(StoreKind::Sqlite)), database(own->where) {
         options.ratePerSecond = 0;
         options.threads = 64;
         serviceOptions.verifier = &verifier;
         serviceOptions.gameVersion = std::move(gameVersion);
+        serviceOptions.requireTicket = tickets;
         Start();
     }
     explicit LiveServer(double ratePerSecond = 0, double burst = 1) : LiveServer(StoreKind::Sqlite, ratePerSecond, burst) {}

@@ -25,6 +25,8 @@ using testing_support::TempDir;
 namespace {
 
 // One honest run, recorded by the game: 30 s of the bot's play, and the score it ended with.
+// The bot's runs have no ticket, so these services check the replays alone
+// (the tickets have tests of their own, with runs played at a player's pace).
 struct HonestRun {
     std::string recording;
     int score = 0;
@@ -76,7 +78,7 @@ protected:
 
 TEST_F(ProvedScores, AnHonestBestIsAcceptedAndTheTopTenSaysItWasVerified) {
     leaderboard::ReplayVerifier verifier(Verifier());
-    LiveServer s(verifier, content::kGameVersion);
+    LiveServer s(verifier, content::kGameVersion, /*tickets=*/false);
     const std::string token = s.LogIn(DeviceId(1));
     auto a = s.Prove(token, Honest().score, Honest().recording, content::kGameVersion);
     ASSERT_EQ(a.status, 200) << a.body.dump();
@@ -97,7 +99,7 @@ TEST_F(ProvedScores, AnHonestBestIsAcceptedAndTheTopTenSaysItWasVerified) {
 
 TEST_F(ProvedScores, AForgedValueOrAnEditedRunIsRefusedWithTheReason) {
     leaderboard::ReplayVerifier verifier(Verifier());
-    LiveServer s(verifier, content::kGameVersion);
+    LiveServer s(verifier, content::kGameVersion, /*tickets=*/false);
     const std::string token = s.LogIn(DeviceId(2));
     const int score = Honest().score;
 
@@ -160,7 +162,7 @@ TEST_F(ProvedScores, AdvertsReplayOnTheirFramesAndOnesThatWentAnotherWayAreRefus
 
 TEST_F(ProvedScores, ARecordingOfAnotherVersionIsRefusedAsSuch) {
     leaderboard::ReplayVerifier verifier(Verifier());
-    LiveServer s(verifier, content::kGameVersion);
+    LiveServer s(verifier, content::kGameVersion, /*tickets=*/false);
     const std::string token = s.LogIn(DeviceId(3));
     const std::string older = Replace(Honest().recording, "version", "version 0.9.0");
     auto a = s.Prove(token, Honest().score, older, "0.9.0");
@@ -180,11 +182,11 @@ TEST_F(ProvedScores, TooLongDamagedOrNotARecordingIsRefusedWithoutRunning) {
     auto o = Verifier();
     o.program = "/nonexistent/lifeguard-verify";
     leaderboard::ReplayVerifier verifier(o);
-    LiveServer s(verifier, content::kGameVersion);
+    LiveServer s(verifier, content::kGameVersion, /*tickets=*/false);
     const std::string token = s.LogIn(DeviceId(4));
     const std::string& honest = Honest().recording;
     const std::string head = honest.substr(0, honest.find("\nstored") + 1);
-    const std::string stored = head + "stored\nplatform desktop\n";
+    const std::string stored = head + "stored\nplatform desktop\nticket none\n";
     struct Case {
         std::string name, recording;
         int status;
@@ -232,7 +234,7 @@ TEST_F(ProvedScores, ManyUploadsAtOnceAreAllAnswered) {
     for (std::size_t queue : {std::size_t{32}, std::size_t{2}}) {
         SCOPED_TRACE(queue);
         leaderboard::ReplayVerifier verifier(Verifier(2, queue));
-        LiveServer s(verifier, content::kGameVersion);
+        LiveServer s(verifier, content::kGameVersion, /*tickets=*/false);
         constexpr int kUploads = 12;
         std::vector<std::string> tokens;
         for (int i = 0; i < kUploads; ++i) tokens.push_back(s.LogIn(DeviceId(100 + i)));

@@ -23,7 +23,8 @@ InputRecorder::InputRecorder(Engine& engine, Setup setup)
     text_ = InputRecording::HeaderText(setup_.seed, setup_.fps, setup_.scene, setup_.touch,
                                        input_->nextBindings().ToText(), setup_.ads,
                                        setup_.version.empty() ? InputRecording::kUnversioned : setup_.version,
-                                       setup_.stored, RuntimePlatformName(engine_.platform()));
+                                       setup_.stored, RuntimePlatformName(engine_.platform()),
+                                       setup_.ticketAsked);
     input_->AddListener(*this);
     if (auto* ads = engine_.GetSubsystem<HouseAdService>())
         ads->Watch([this](const std::string& what) {
@@ -79,6 +80,10 @@ void InputRecorder::TookIn(const std::vector<InputEvent>& events) {
     if (dt != frameTime_) Write(InputRecording::FrameTimeLine(frames_, dt));
     if (input_->bindingsChanged()) Write(InputRecording::BindingsLine(frames_, input_->bindings().ToText()));
     for (const InputEvent& e : events) Write(InputRecording::EventLine(frames_, e));
+}
+
+void InputRecorder::TicketCame(std::optional<std::uint64_t> seed) {
+    if (!finished_ && setup_.ticketAsked) Write(InputRecording::TicketLine(frames_ + 1, seed));
 }
 
 void InputRecorder::Detach() {

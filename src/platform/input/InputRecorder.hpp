@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,6 +33,7 @@ public:
         std::string version;  // the game's; empty: InputRecording::kUnversioned
         std::vector<std::pair<std::string, int>> stored;  // stored values the run reads at its start
         std::filesystem::path best;  // where KeepBest writes (empty: kept in memory only)
+        bool ticketAsked = false;    // the session asked for a run ticket (SessionTicket)
     };
 
     // Throws std::logic_error when the engine has no Input.
@@ -47,6 +49,9 @@ public:
     // Also writes to `path` from now on (what was kept so far first); false, with `error`, when it cannot.
     bool WriteTo(const std::filesystem::path& path, std::string& error);
     void TookIn(const std::vector<InputEvent>& events) override;
+    // The run ticket's answer (its seed, or none: refused) came in this frame's
+    // input phase, before Input took its events in.
+    void TicketCame(std::optional<std::uint64_t> seed);
     // Writes the end line and closes the file; false, with `error`, if anything failed to be written.
     bool Finish(std::string& error);
     // Stops hearing Input and the adverts (Finish does too).

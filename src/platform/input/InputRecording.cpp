@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cctype>
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <string_view>
@@ -94,6 +95,15 @@ std::string BodyLine(const std::vector<std::string_view>& w, int version, InputR
         rec.adverts.emplace_back(frame, fmt::format("{} {}", w[1], w[2]));
         return "";
     }
+    if (w[1] == "ticket" && version >= 7) {
+        std::uint64_t seed = 0;
+        if (args != 1 || (w[2] != "none" && !Number(w[2], seed))) return "a bad ticket line";
+        if (!rec.ticketAsked) return "a ticket that the session did not ask for";
+        if (rec.ticketFrame != 0) return "a second ticket line";
+        rec.ticketFrame = frame;
+        if (w[2] != "none") rec.ticketSeed = seed;
+        return "";
+    }
     if (w[1] == "dt") {
         float dt = 0;
         if (args != 1 || !Number(w[2], dt) || dt <= 0 || dt > 1) return "a bad frame time";
@@ -158,6 +168,7 @@ std::vector<std::string_view> HeaderNames(int version) {
     if (version >= 4) names.push_back("ads");
     if (version >= 5) names.push_back("stored");
     if (version >= 6) names.push_back("platform");
+    if (version >= 7) names.push_back("ticket");
     return names;
 }
 
@@ -208,6 +219,9 @@ std::string HeaderLine(std::string_view name, const std::vector<std::string_view
     } else if (name == "platform") {
         if (!pair || !RuntimePlatformNamed(w[1])) return "expected 'platform' and desktop, android or iphone";
         rec.platform = std::string(w[1]);
+    } else if (name == "ticket") {
+        if (!pair || (w[1] != "asked" && w[1] != "none")) return "expected 'ticket asked' or 'ticket none'";
+        rec.ticketAsked = w[1] == "asked";
     }
     return "";
 }
@@ -274,13 +288,28 @@ std::optional<InputRecording> InputRecording::Load(const std::filesystem::path& 
 std::string InputRecording::HeaderText(std::uint64_t seed, int fps, int scene, bool touch,
                                        const std::string& bindings, std::string_view ads, std::string_view version,
                                        const std::vector<std::pair<std::string, int>>& stored,
-                                       std::string_view platform) {
+                                       std::string_view platform, bool ticketAsked) {
     std::string values;
     for (auto& [key, value] : stored) values += fmt::format("{}{}={}", values.empty() ? "" : ",", key, value);
     return fmt::format(
-        "{} {}\nversion {}\nseed {}\nfps {}\nscene {}\nlayout {}\nbindings {}\nads {}\nstored{}{}\nplatform {}\n", kMagic,
+        "{} {}\nversion {}\nseed {}\nfps {}\nscene {}\nlayout {}\nbindings {}\nads {}\nstored{}{}\nplatform {}\nticket {}\n",
+        kMagic,
         kVersion, version, seed, fps, scene, touch ? "touch" : "keyboard",
-        bindings.empty() ? DefaultBindings().ToText() : bindings, ads, values.empty() ? "" : " ", values, platform);
+        bindings.empty() ? DefaultBindings().ToText() : bindings, ads, values.empty() ? "" : " ", values, platform,
+        ticketAsked ? "asked" : "none");
+}
+
+std::string InputRecording::TicketLine(long frame, std::optional<std::uint64_t> seed) {
+    return seed ? fmt::format("{} ticket {}\n", frame, *seed) : fmt::format("{} ticket none\n", frame);
+}
+
+double InputRecording::SecondsAfter(long frame) const {
+    const long counted = std::max(0L, frames - std::max(0L, frame));
+    double own = 0;
+    long ownFrames = 0;
+    for (auto& [f, dt] : frameTimes)
+        if (f > frame && f <= frames) own += dt, ++ownFrames;
+    return own + static_cast<double>(counted - ownFrames) / fps;
 }
 
 bool InputRecording::IsWord(std::string_view word) {

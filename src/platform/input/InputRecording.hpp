@@ -24,6 +24,7 @@ namespace engine {
 //   ads complete             what the advertising service reported (--ads)
 //   stored maxScore_=900,tocaAnuncio_=3   stored values the run read at its start
 //   platform iphone          the device it ran on (desktop, android, iphone): adverts differ
+//   ticket asked             or `ticket none`: whether the session asked the leaderboard for a run ticket
 //   42 key-down Z            then, by frame (the first frame is 1), what Input took in
 //   42 pointer-down 1 640 360    pointer 1 (a finger; 0 is the mouse) at x 640, y 360
 //   57 dt 0.02               a frame whose time was not 1/fps
@@ -31,10 +32,13 @@ namespace engine {
 //   90 ad-show gameover      an advert went up on this frame (its placement)
 //   390 ad-close COMPLETED   and came down (COMPLETED or SKIPPED); a replay checks both
 //   400 background           the page went out of sight (a running run pauses)
+//   95 ticket 8812...        the run ticket came, with its seed (`95 ticket none`: it was refused);
+//                            at most one such line, and only after `ticket asked`
 //   3600 ...
 //   end 3600                 how many frames the run lasted
 //
-// Older formats are still read. Format 5 has no platform line (desktop) and
+// Older formats are still read. Format 6 has no ticket lines (its sessions
+// asked for none). Format 5 has no platform line (desktop) and
 // no background events. Format 4 has no version, no stored values and
 // no advert lines: its runs read the device's store as it was. Format 3 has no ads line: its adverts ran to
 // their end (complete). Format 2 has no bindings line either: its runs were
@@ -49,7 +53,7 @@ namespace engine {
 struct InputRecording {
     static constexpr long kMaxSeconds = 86400;
     static constexpr const char* kMagic = "lifeguard-input";
-    static constexpr int kVersion = 6;
+    static constexpr int kVersion = 7;
     static constexpr int kOldestVersion = 1;  // the oldest format still read
 
     struct Entry {
@@ -71,8 +75,15 @@ struct InputRecording {
     std::vector<std::pair<long, float>> frameTimes;  // frames whose time was not 1/fps
     std::vector<std::pair<long, std::string>> bindingChanges;  // keys rebound during the run, by frame
     std::vector<std::pair<long, std::string>> adverts;  // "show PLACEMENT" / "close HOW", by frame
+    bool ticketAsked = false;  // format 7 on: the session asked for a run ticket
+    long ticketFrame = 0;      // the frame its answer came on (0: none came)
+    std::optional<std::uint64_t> ticketSeed;  // the ticket's seed; none when it was refused
     long frames = 0;        // length of the run; the last frame seen when the end line is missing
     bool complete = false;  // the end line was there (a run that crashed has none)
+
+    // The time the frames after `frame` lasted, in seconds, as a replay counts it
+    // (the frames at 1/fps and those with a dt line of their own).
+    double SecondsAfter(long frame) const;
 
     // Null, with `error` naming the line at fault, for a file that is not a
     // recording of this format or is damaged.
@@ -84,13 +95,15 @@ struct InputRecording {
                                   const std::string& bindings = {}, std::string_view ads = "complete",
                                   std::string_view version = kUnversioned,
                                   const std::vector<std::pair<std::string, int>>& stored = {},
-                                  std::string_view platform = "desktop");
+                                  std::string_view platform = "desktop",
+                                  bool ticketAsked = false);
     static constexpr const char* kUnversioned = "unversioned";  // written by code that names no game version
     static std::string EventLine(long frame, const InputEvent& e);
     static std::string FrameTimeLine(long frame, float dt);
     static std::string BindingsLine(long frame, const std::string& bindings);
     static std::string AdvertLine(long frame, std::string_view what);  // "ad-show X" or "ad-close Y"
     static std::string EndLine(long frames);
+    static std::string TicketLine(long frame, std::optional<std::uint64_t> seed);  // none: refused
     // A stored key's name and a version are one word of letters, digits, '.', '_' or '-'.
     static bool IsWord(std::string_view word);
 };

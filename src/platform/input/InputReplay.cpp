@@ -7,6 +7,7 @@
 
 #include "platform/Engine.hpp"
 #include "platform/ads/HouseAdService.hpp"
+#include "platform/services/SessionTicket.hpp"
 
 namespace engine {
 
@@ -25,6 +26,7 @@ InputReplay::InputReplay(Engine& engine, InputRecording recording)
     // The keys the run was played with, whatever this player has bound.
     auto played = DefaultBindings().WithText(recording_.bindings);
     input_.SetBindings(played ? *played : DefaultBindings());
+    ticket_ = engine.GetSubsystem<SessionTicket>();
     if (!recording_.hasStored) return;  // older formats kept no adverts
     if (auto* ads = engine.GetSubsystem<HouseAdService>()) {
         ads_ = ads;
@@ -66,6 +68,13 @@ void InputReplay::FeedFrame(Input& input) {
     const auto& changes = recording_.bindingChanges;
     while (nextBindings_ < changes.size() && changes[nextBindings_].first == frame_)
         if (auto b = DefaultBindings().WithText(changes[nextBindings_++].second)) input.SetBindings(*b);
+    // The run ticket's answer, in the input phase of the frame it came in.
+    if (ticket_ && recording_.ticketFrame == frame_) {
+        if (recording_.ticketSeed)
+            ticket_->Arrive(*recording_.ticketSeed);
+        else
+            ticket_->Refuse("the recorded session's ticket was refused");
+    }
     if (finished()) input.TakeOnlyFrom(nullptr);
 }
 

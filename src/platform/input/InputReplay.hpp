@@ -7,12 +7,14 @@ namespace engine {
 
 class Engine;
 class HouseAdService;
+class SessionTicket;
 
 // Feeds a recording back into Input at the frames it was taken in. The run that
 // replays it must start as the recorded one did: the recording's seed, scene and
 // frame times (FrameTime). While it lasts it is Input's only source (live input is
 // dropped); after its last frame the player has the controls again. Attach it
-// before the first frame; it must not outlive the engine.
+// before the first frame; it must not outlive the engine. A session's run ticket
+// (SessionTicket) gets its recorded answer on the frame it came.
 class InputReplay : public InputSource {
 public:
     InputReplay(Engine& engine, InputRecording recording);  // throws std::logic_error without Input
@@ -35,6 +37,7 @@ public:
 private:
     Input& input_;
     HouseAdService* ads_ = nullptr;
+    SessionTicket* ticket_ = nullptr;  // handed the recorded ticket's answer
     InputRecording recording_;
     std::size_t next_ = 0;      // the next entry to feed
     std::size_t nextBindings_ = 0;

@@ -67,7 +67,9 @@ std::string Malformed(const char* what) { return fmt::format("the leaderboard's 
 }  // namespace
 
 LeaderboardClient::LeaderboardClient(Options options) : options_(std::move(options)) {
-    if (options_.inProcess)
+    if (!options_.silent.empty())
+        ;  // no transport: nothing can go out
+    else if (options_.inProcess)
         transport_ = std::make_unique<InProcessTransport>(options_.inProcess);
     else if (options_.transport)
         transport_ = std::move(options_.transport);
@@ -90,6 +92,12 @@ LeaderboardClient::~LeaderboardClient() {
 }
 
 bool LeaderboardClient::RunsInline() const { return !threaded_ && (!transport_ || transport_->blocking()); }
+
+void LeaderboardClient::Fail(OnError error, std::string report) {
+    std::lock_guard lock(mutex_);
+    ready_.push_back([error = std::move(error), report = std::move(report)] { error(report); });
+    ++outstanding_;
+}
 
 void LeaderboardClient::Ask(Pending request) {
     {
@@ -182,7 +190,8 @@ void LeaderboardClient::RunInline() {
         if (transport_)
             transport_->Send(Wire(*request), [&](LeaderboardTransport::Result r) { deliver = Read(*request, std::move(r)); });
         else
-            deliver = Read(*request, {false, 0, {}, "there is no leaderboard service in this game"});
+            deliver = Read(*request, {false, 0, {}, options_.silent.empty() ? "there is no leaderboard service in this game"
+                                                                            : options_.silent});
         std::lock_guard lock(mutex_);
         ready_.push_back(std::move(deliver));
     }
@@ -254,17 +263,36 @@ void LeaderboardClient::UpdateUserTitleDisplayName(std::string displayName, std:
     Ask(std::move(r));
 }
 
+void LeaderboardClient::SetTicket(std::string ticket, std::int64_t expiresAt) {
+    ticket_ = std::move(ticket);
+    ticketExpires_ = expiresAt;
+    ticketed_ = true;
+    offline_ = false;
+}
+
+void LeaderboardClient::SetOffline() {
+    offline_ = true;
+    ticketed_ = false;
+    ticket_.clear();
+}
+
 void LeaderboardClient::UpdatePlayerStatistics(std::vector<StatisticUpdate> statistics,
                                                std::function<void(const std::string&)> ok, OnError error,
                                                ScoreProof proof) {
+    using Clock = std::chrono::system_clock;
+    // A session that outlives its ticket is offline from then on.
+    if (ticketed_ && Clock::now() >= Clock::time_point(std::chrono::seconds(ticketExpires_))) SetOffline();
+    if (offline_) return Fail(std::move(error), kOfflineReport);
     json list = json::array();
     for (const StatisticUpdate& s : statistics) list.push_back({{"name", s.name}, {"value", s.value}});
     auto r = std::make_shared<Request>();
     r->method = "POST";
     r->target = "/v1/statistics";
     r->body = {{"statistics", std::move(list)}};
-    if (!proof.recording.empty())
+    if (!proof.recording.empty()) {
         r->body["proof"] = {{"version", std::move(proof.version)}, {"recording", std::move(proof.recording)}};
+        if (ticketed_) r->body["proof"]["ticket"] = ticket_;
+    }
     r->error = std::move(error);
     r->read = [ok](const json& out, std::string&) -> std::function<void()> {
         // A value not taken: the service holds a better one, and says so.
@@ -274,6 +302,33 @@ void LeaderboardClient::UpdatePlayerStatistics(std::vector<StatisticUpdate> stat
                 if (bool taken = true; s.is_object() && Field(s, "taken", taken) && !taken)
                     if (!Field(out, "message", kept) || kept.empty()) kept = "the leaderboard keeps a better value";
         return [ok, kept] { ok(kept); };
+    };
+    Ask(std::move(r));
+}
+
+void LeaderboardClient::RequestTicket(std::function<void(const LeaderboardTicket&)> ok, OnError error) {
+    // Its own log-in first: the game's comes later, and only the token matters here.
+    auto login = std::make_shared<Request>();
+    login->method = "POST";
+    login->target = "/v1/login";
+    login->body = {{"customId", options_.deviceId}, {"createAccount", true}};
+    login->error = [](const std::string&) {};  // the ticket's own request says what went wrong
+    login->read = [](const json& out, std::string& token) -> std::function<void()> {
+        Field(out, "sessionToken", token);
+        return [] {};
+    };
+    Ask(std::move(login));
+    auto r = std::make_shared<Request>();
+    r->method = "POST";
+    r->target = "/v1/ticket";
+    r->body = json::object();
+    r->error = error;
+    r->read = [ok, error](const json& out, std::string&) -> std::function<void()> {
+        LeaderboardTicket t;
+        if (!Field(out, "ticket", t.ticket) || !Field(out, "seed", t.seed) || !Field(out, "issuedAt", t.issuedAt) ||
+            !Field(out, "expiresAt", t.expiresAt))
+            return [error] { error(Malformed("the ticket")); };
+        return [ok, t] { ok(t); };
     };
     Ask(std::move(r));
 }

@@ -43,6 +43,13 @@ struct ScoreProof {
     std::string recording;  // empty: no proof
 };
 
+// A run ticket as the service hands it out: the signed text and what it says.
+struct LeaderboardTicket {
+    std::string ticket;
+    std::uint64_t seed = 0;
+    std::int64_t issuedAt = 0, expiresAt = 0;  // Unix seconds, the service's clock
+};
+
 struct StatisticUpdate {
     std::string name;
     std::int32_t value = 0;
@@ -70,6 +77,12 @@ struct StatisticUpdate {
 // an answer still comes once, a frame later. A run with no thread of its own
 // stays single-threaded (and faster: the C++ library then skips atomic
 // reference counts).
+// Scores go out only as the session allows (SessionTicket): with the run ticket
+// it was given (SetTicket), until that expires; an offline session's scores
+// (SetOffline) are answered with kOfflineReport on the next frame, and nothing
+// is sent. A client told neither sends them as they are (a service that trusts
+// scores). A silent client (`Options::silent`: the bot, a replay) has no
+// transport at all: every request is answered with that report, and none goes out.
 class LeaderboardClient : public Subsystem {
 public:
     using OnError = std::function<void(const std::string& report)>;
@@ -91,7 +104,9 @@ public:
         std::chrono::milliseconds connectTimeout{3000};
         std::chrono::milliseconds readTimeout{5000};
         std::chrono::milliseconds proofTimeout{40000};  // a score with its proof: the service replays it first
+        std::string silent;  // not empty: no request is ever made; every one fails with this report
     };
+    static constexpr const char* kOfflineReport = "this session was offline: its scores stay on this device";
 
     explicit LeaderboardClient(Options options);
     ~LeaderboardClient() override;
@@ -100,6 +115,7 @@ public:
 
     const std::string& deviceId() const { return options_.deviceId; }
     const std::string& url() const { return options_.url; }
+    const Options& options() const { return options_; }
 
     void LoginWithCustomId(std::string customId, bool createAccount, bool getPlayerProfile,
                            std::function<void(const LeaderboardLogin&)> ok, OnError error);
@@ -115,6 +131,14 @@ public:
     void GetLeaderboardAroundPlayer(std::string statistic, int neighbours,
                                     std::function<void(const LeaderboardNeighbours&)> ok, OnError error);
 
+    // Logs in (so a ticket can be had before anything else has logged in), then asks for a run ticket.
+    void RequestTicket(std::function<void(const LeaderboardTicket&)> ok, OnError error);
+    // The session's bests go with this ticket until `expiresAt` (Unix seconds) has passed.
+    void SetTicket(std::string ticket, std::int64_t expiresAt);
+    // The session's bests stay on the device (the caller logs why).
+    void SetOffline();
+    bool scoresOffline() const { return offline_; }
+
     void BeginFrame() override;  // hands over the answers that arrived
 
     // Requests asked and not yet handed over.
@@ -126,6 +150,7 @@ private:
     struct Request;
     using Pending = std::shared_ptr<Request>;
     void Ask(Pending request);
+    void Fail(OnError error, std::string report);  // answered on the next frame, nothing sent
     LeaderboardTransport::Request Wire(const Request& request) const;
     std::function<void()> Read(const Request& request, LeaderboardTransport::Result result);
     void Run();
@@ -144,6 +169,11 @@ private:
     std::size_t outstanding_ = 0;
     std::size_t working_ = 0;  // sent and not answered yet
     bool stop_ = false;
+    // The session's scores, on the main thread: kept here, or sent with this ticket.
+    bool offline_ = false;
+    bool ticketed_ = false;
+    std::string ticket_;
+    std::int64_t ticketExpires_ = 0;
     std::chrono::steady_clock::time_point drainUntil_;
     std::thread worker_;
 };

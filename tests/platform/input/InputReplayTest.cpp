@@ -174,6 +174,8 @@ TEST(InputReplayTest, BadOrForeignFilesAreRejectedWithTheReason) {
     const std::string header2 = "lifeguard-input 2\nseed 5\nfps 60\nscene 0\nlayout touch\n";
     const std::string header5 = "lifeguard-input 5\nversion 1.0\nseed 5\nfps 60\nscene 0\nlayout touch\nbindings " +
                                 engine::DefaultBindings().ToText() + "\nads complete\n";
+    const std::string header7 = "lifeguard-input 7\nversion 1.0\nseed 5\nfps 60\nscene 0\nlayout touch\nbindings " +
+                                engine::DefaultBindings().ToText() + "\nads complete\nstored\nplatform desktop\n";
     struct Case {
         std::string text;
         std::string reason;
@@ -182,7 +184,7 @@ TEST(InputReplayTest, BadOrForeignFilesAreRejectedWithTheReason) {
         {"", "not a lifeguard input recording"},
         {"\x89PNG\r\n\x1a\n", "not a lifeguard input recording"},
         {"{\"scene\": 0}\n", "not a lifeguard input recording"},
-        {"lifeguard-input 7\nseed 5\nfps 60\nscene 0\n", "line 1: recording format 7"},
+        {"lifeguard-input 8\nseed 5\nfps 60\nscene 0\n", "line 1: recording format 8"},
         // Format 6: the platform.
         {"lifeguard-input 6" + header5.substr(17) + "stored\n", "header is incomplete"},
         {"lifeguard-input 6" + header5.substr(17) + "stored\nplatform windows\n", "line 10: expected 'platform'"},
@@ -190,6 +192,14 @@ TEST(InputReplayTest, BadOrForeignFilesAreRejectedWithTheReason) {
         {"lifeguard-input 6" + header5.substr(17) + "stored\nplatform iphone\n5 background now\n",
          "line 11: a bad background line"},
         {header5 + "stored\n5 background\n", "line 10: an unknown event 'background'"},  // not before format 6
+        // Format 7: whether the session asked for a run ticket, and its answer.
+        {header7 + "\n", "header is incomplete"},
+        {header7 + "ticket maybe\n", "line 11: expected 'ticket asked' or 'ticket none'"},
+        {header7 + "ticket none\n5 ticket 77\n", "line 12: a ticket that the session did not ask for"},
+        {header7 + "ticket asked\n5 ticket 77\n6 ticket 78\n", "line 13: a second ticket line"},
+        {header7 + "ticket asked\n5 ticket -1\n", "line 12: a bad ticket line"},
+        {header7 + "ticket asked\n5 ticket\n", "line 12: a bad ticket line"},
+        {"lifeguard-input 6" + header5.substr(17) + "stored\nplatform iphone\n5 ticket 77\n", "unknown event 'ticket'"},  // not before format 7
         // Format 5: the game's version, the stored values, the adverts.
         {"lifeguard-input 5\nseed 5\nfps 60\nscene 0\n", "line 2: expected 'version'"},
         {"lifeguard-input 5\nversion 1.0 beta\n", "line 2: expected 'version'"},
@@ -285,6 +295,44 @@ TEST(InputReplayTest, TheVersionStoredValuesAndAdvertsComeBackAsWritten) {
     ASSERT_TRUE(rec) << error;
     EXPECT_FALSE(rec->hasStored);
     EXPECT_TRUE(rec->version.empty());
+}
+
+// Format 7 says whether the session asked for a run ticket and when its answer
+// came; the time after it counts the frames of their own length as a replay does.
+TEST(InputReplayTest, TheTicketsAnswerAndTheTimeAfterItComeBackAsWritten) {
+    const std::string head = InputRecording::HeaderText(3, 50, 0, false, {}, "complete", "1.0", {}, "desktop",
+                                                        /*ticketAsked=*/true);
+    struct Case {
+        std::string body;
+        long frame;
+        std::optional<std::uint64_t> seed;
+        double secondsAfter;  // after the ticket's frame
+    } cases[] = {
+        {InputRecording::TicketLine(20, 9007199254740991ull) + InputRecording::EndLine(120), 20, 9007199254740991ull, 2.0},
+        {InputRecording::TicketLine(20, std::nullopt) + InputRecording::EndLine(120), 20, std::nullopt, 2.0},
+        {InputRecording::FrameTimeLine(10, 0.5f) + InputRecording::TicketLine(20, 4) + InputRecording::FrameTimeLine(21, 0.25f) +
+             InputRecording::FrameTimeLine(70, 1.f) + InputRecording::EndLine(120),
+         20, 4ull, 98 * 0.02 + 0.25 + 1.0},
+        {InputRecording::EndLine(120), 0, std::nullopt, 2.4},  // none came: the whole run
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        std::istringstream in(head + c.body);
+        std::string error;
+        auto rec = InputRecording::Read(in, error);
+        ASSERT_TRUE(rec) << error;
+        EXPECT_TRUE(rec->ticketAsked);
+        EXPECT_EQ(rec->ticketFrame, c.frame);
+        EXPECT_EQ(rec->ticketSeed, c.seed);
+        EXPECT_NEAR(rec->SecondsAfter(c.frame), c.secondsAfter, 1e-6);
+    }
+    std::istringstream five("lifeguard-input 5\nversion 1.0\nseed 5\nfps 60\nscene 0\nlayout touch\nbindings " +
+                            engine::DefaultBindings().ToText() + "\nads complete\nstored\n30 dt 0.5\nend 60\n");
+    std::string error;
+    auto rec = InputRecording::Read(five, error);
+    ASSERT_TRUE(rec) << error;
+    EXPECT_FALSE(rec->ticketAsked);
+    EXPECT_NEAR(rec->SecondsAfter(0), 59.0 / 60 + 0.5, 1e-6);
 }
 
 TEST(InputReplayTest, ARecordingOfADayIsRead) {
