@@ -43,14 +43,14 @@ nlohmann::ordered_json ReplayCheck::Check(std::istream& in) {
     Program program(std::move(options));
     if (program.Run() != 0) return refuse("the recording could not be replayed");
     const auto& line = program.runLine();
-    if (auto differ = line.find("adverts_differ"); differ != line.end())
-        return refuse("the replay's adverts differ from the run's (" + differ->get<std::string>() + ")");
     // A run ticket's seed proves nothing unless the session's first run started under it.
     if (rec->ticketSeed) {
         const auto* ticket = program.engine().GetSubsystem<engine::SessionTicket>();
         if (!ticket || ticket->runSeed() != rec->ticketSeed)
             return refuse("the recording's runs did not start under its ticket's seed");
     }
+    if (auto differ = line.find("adverts_differ"); differ != line.end())
+        return refuse("the replay's adverts differ from the run's (" + differ->get<std::string>() + ")");
     auto score = line.find("score");
     if (score == line.end()) return refuse("the replay ends outside a run: it has no score");
     out["score"] = *score;

@@ -169,6 +169,34 @@ TEST(RunTickets, TwoGamesAtAPlayersPaceShowBothRecordsVerifiedInBothTopTens) {
             EXPECT_TRUE(e["verified"].get<bool>());
         }
     }
+    // The proof stays beside the record, and proves it; a value forged by hand
+    // with a good token and a good ticket is refused with its reason.
+    const std::string proof = Read(a.path / app::Program::kBestRunFile);
+    auto v = verifier.Verify(proof);
+    ASSERT_EQ(v.kind, leaderboard::ReplayVerdict::Kind::Replayed) << v.reason;
+    std::string player;
+    const std::string token = server.LogIn(Read(a.path / "device_id").substr(0, 32), &player);
+    EXPECT_EQ(v.score, best[player]);
+    const leaderboard::TokenSigner signer(testing_support::kSecret);
+    const std::string ticket =
+        leaderboard::RunTicket{player, TicketSeed(proof), server.now - 7200, server.now + 3600}.Sign(signer);
+    auto forged = server.Call("POST", "/v1/statistics", Proof(proof, ticket, 99999).dump(), token);
+    EXPECT_EQ(forged.status, 422);
+    EXPECT_NE(forged.body["message"].get<std::string>().find(", not 99999"), std::string::npos) << forged.body.dump();
+}
+
+// A service that refuses the proof: the game logs the error lines with the service's reason and goes on.
+TEST(RunTickets, ARefusedProofIsLoggedWithTheReason) {
+    auto o = Verifier();
+    o.program = "/nonexistent/lifeguard-verify";
+    leaderboard::ReplayVerifier verifier(o);
+    LiveServer server(verifier, content::kGameVersion);
+    TempDir dir;
+    const Session s = Play(server, dir.path, /*playersPace=*/true);
+    ASSERT_TRUE(s.line.value("ended", false)) << s.line.dump();
+    const auto error = s.log.find("Error mientras se logueaba/¡creando cuenta! :S\nHTTP 422: The recording proves nothing:");
+    EXPECT_NE(error, std::string::npos) << s.log;
+    EXPECT_EQ(s.log.find("¡El Leaderboard se ha enviado!"), std::string::npos);
 }
 
 // The bot's pace: a whole run whose best arrives at once after its ticket is
@@ -225,7 +253,8 @@ TEST(RunTickets, AnotherPlayersEditedExpiredForgedOrForeignTicketIsRefused) {
         {"another player's ticket", otherToken, s.best, ticket(owner, seed, later, ours), 403, "other_player"},
         {"another player with his own", otherToken, s.best, otherOwn, 422, "seed_mismatch"},
         {"the seed edited", ownerToken, edited, ticket(owner, seed, later, ours), 422, "seed_mismatch"},
-        {"edited with a ticket to match", ownerToken, edited, ticket(owner, seed + 1, later, ours), 422, "replay_mismatch"},
+        // The replay goes another way: its score, or its adverts, differ from the run's.
+        {"edited with a ticket to match", ownerToken, edited, ticket(owner, seed + 1, later, ours), 422, "replay_"},
         {"expired", ownerToken, s.best, ticket(owner, seed, server.now - 1, ours), 403, "ticket_expired"},
         {"forged", ownerToken, s.best, forged, 403, "bad_ticket"},
         {"another service's", ownerToken, s.best, ticket(owner, seed, later, theirs), 403, "bad_ticket"},
@@ -235,7 +264,7 @@ TEST(RunTickets, AnotherPlayersEditedExpiredForgedOrForeignTicketIsRefused) {
         SCOPED_TRACE(c.name);
         auto r = server.Call("POST", "/v1/statistics", Proof(c.recording, c.ticket, score).dump(), c.token);
         EXPECT_EQ(r.status, c.status) << r.body.dump();
-        EXPECT_EQ(r.body.value("error", ""), c.code) << r.body.dump();
+        EXPECT_EQ(r.body.value("error", "").rfind(c.code, 0), 0u) << r.body.dump();
         EXPECT_FALSE(r.body.value("message", "").empty());
     }
     // A seed mismatch names both seeds.
@@ -266,8 +295,12 @@ TEST(RunTickets, ATicketThatCameAfterTheFirstRunBeganProvesNothing) {
     std::smatch m;
     ASSERT_TRUE(std::regex_search(recording, m, std::regex("\n([0-9]+) ticket ([0-9]+)\n")));
     recording.erase(static_cast<std::size_t>(m.position(0)) + 1, static_cast<std::size_t>(m.length(0)) - 1);
+    // On the frame of the last line before the end: long after PLAY.
     const auto end = recording.rfind("\nend ");
-    recording.insert(end + 1, fmt::format("{} ticket {}\n", kPlayFrame + 600, seed));
+    const auto last = recording.rfind('\n', end - 1) + 1;
+    const long frame = std::stol(recording.substr(last, recording.find(' ', last) - last));
+    ASSERT_GT(frame, kPlayFrame + 60);
+    recording.insert(end + 1, fmt::format("{} ticket {}\n", frame, seed));
     auto v = verifier.Verify(recording);
     EXPECT_EQ(v.kind, leaderboard::ReplayVerdict::Kind::Refused);
     EXPECT_NE(v.reason.find("did not start under its ticket's seed"), std::string::npos) << v.reason;
