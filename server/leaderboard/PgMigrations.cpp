@@ -108,6 +108,19 @@ ALTER TABLE statistics ADD COLUMN verified BOOLEAN NOT NULL DEFAULT FALSE;
         {3, Steps3()},
         // Each value's players counted by when they reached it, so ties are counted too.
         {4, Steps4()},
+        // Flood limits shared by the servers of a set: one token bucket a key
+        // (a client's address and operation, a player's run tickets). `full_at`:
+        // when the bucket will have refilled, after which the row says nothing.
+        {5, R"sql(
+CREATE TABLE IF NOT EXISTS flood_buckets (
+    key      TEXT PRIMARY KEY,
+    tokens   DOUBLE PRECISION NOT NULL,
+    at       TIMESTAMPTZ NOT NULL,
+    full_at  TIMESTAMPTZ NOT NULL,
+    admitted BOOLEAN NOT NULL
+);
+CREATE INDEX IF NOT EXISTS flood_buckets_full ON flood_buckets(full_at);
+)sql"},
     };
     return steps;
 }

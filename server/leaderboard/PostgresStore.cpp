@@ -1,11 +1,15 @@
 #include "leaderboard/PostgresStore.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <chrono>
 #include <initializer_list>
 #include <iterator>
 #include <utility>
 
+#include <fmt/format.h>
 #include <libpq-fe.h>
 
 #include "leaderboard/BoardSql.hpp"
@@ -64,6 +68,22 @@ constexpr Statement kSetStatistic{
     "       COALESCE((SELECT value FROM up), (SELECT value FROM held)), "
     "       COALESCE((SELECT verified FROM up), (SELECT verified FROM held))"};
 constexpr Statement kPing{"ping", "SELECT 1"};
+// One token from a bucket ($1 key, $2 refill a second, $3 most held), on the
+// database's clock so that servers whose clocks differ agree; one statement,
+// so servers taking from one bucket at once take one token each.
+#define LB_REFILLED "LEAST($3::float8, b.tokens + EXTRACT(EPOCH FROM now() - b.at)::float8 * $2::float8)"
+constexpr Statement kTakeToken{
+    "take_token",
+    "INSERT INTO flood_buckets AS b (key, tokens, at, full_at, admitted) "
+    "VALUES ($1, $3::float8 - 1, now(), now() + make_interval(secs => 1 / $2::float8), true) "
+    "ON CONFLICT (key) DO UPDATE SET "
+    "tokens = CASE WHEN " LB_REFILLED " >= 1 THEN " LB_REFILLED " - 1 ELSE " LB_REFILLED " END, "
+    "admitted = " LB_REFILLED " >= 1, at = now(), "
+    "full_at = now() + make_interval(secs => ($3::float8 - (CASE WHEN " LB_REFILLED " >= 1 THEN " LB_REFILLED
+    " - 1 ELSE " LB_REFILLED " END)) / $2::float8) "
+    "RETURNING tokens, admitted"};
+#undef LB_REFILLED
+constexpr Statement kForgetBuckets{"forget_buckets", "DELETE FROM flood_buckets WHERE full_at < now()"};
 constexpr Statement kTop{"top",
                          "SELECT s.player_id, COALESCE(p.display_name, ''), s.value, s.verified, s.reached FROM statistics s "
                          "JOIN players p ON p.player_id = s.player_id WHERE s.name = $1 "
@@ -72,7 +92,7 @@ const Statement kAhead{"ahead", board_sql::kAhead};
 const Statement kAfter{"after", board_sql::kAfter};
 const Statement kBefore{"before", board_sql::kBefore};
 const Statement kOwn{"own", board_sql::kOwn};
-const Statement kAll[] = {kPing, kFindByCredential, kCreatePlayer, kFindPlayer, kSetName, kSetStatistic, kTop,
+const Statement kAll[] = {kPing, kTakeToken, kForgetBuckets, kFindByCredential, kCreatePlayer, kFindPlayer, kSetName, kSetStatistic, kTop,
                           kAhead,            kAfter,       kBefore,     kOwn};
 
 // A statement's answer, cleared on every path.
@@ -352,6 +372,20 @@ Neighbourhood PostgresStore::Around(std::string_view name, std::string_view play
         }
         snapshot.Done();
         return out;
+    });
+}
+
+std::optional<int> PostgresStore::TakeToken(std::string_view key, double perSecond, double burst) {
+    if (perSecond <= 0) return 0;
+    const std::string k(key), rate = fmt::format("{}", perSecond), most = fmt::format("{}", burst);
+    // Now and then, the buckets that have refilled go (a full bucket is the same as none).
+    if (++takes_ % kForgetEvery == 0) Run([&](Connection& c) { return c.Exec(kForgetBuckets, {}).count(); });
+    return Run([&](Connection& c) -> std::optional<int> {
+        Rows r = c.Exec(kTakeToken, {k, rate, most});
+        if (r.count() != 1) throw StoreError("database: a flood bucket that is not one");
+        if (r.Text(0, 1) == "t") return 0;
+        const double tokens = std::strtod(r.Text(0, 0).c_str(), nullptr);
+        return std::max(1, static_cast<int>(std::ceil((1.0 - tokens) / perSecond)));
     });
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -45,6 +46,8 @@ public:
     std::vector<RankedEntry> After(std::string_view name, const BoardKey& key, int max) override;
     Neighbourhood Around(std::string_view name, std::string_view playerId, int n) override;
     void Ping() override;
+    // The bucket in the database: every server of the set takes from the same one.
+    std::optional<int> TakeToken(std::string_view key, double perSecond, double burst) override;
     int schemaVersion() const override { return schemaVersion_; }
 
     // The statement behind Top ($1 name, $2 max, $3 start), to look at its plan.
@@ -70,6 +73,8 @@ private:
     std::vector<std::unique_ptr<Connection>> idle_;
     int open_ = 0;  // idle and lent out
     int schemaVersion_ = 0;
+    std::atomic<unsigned> takes_{0};
+    static constexpr unsigned kForgetEvery = 4096;
 };
 
 }  // namespace leaderboard
