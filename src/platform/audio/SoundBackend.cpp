@@ -15,9 +15,9 @@ AudioSystem& AddSoundBackend(Engine& engine, bool silent) {
             return engine.AddSubsystem<OpenAlAudioSystem>(engine, std::move(device));
         }
         if (why.empty())
-            engine.log().Write("No sound device: running silent");
+            engine.log().Warn("no sound device: playing silently");
         else
-            engine.log().Warn("No sound device ({}): running silent", why);
+            engine.log().Warn("no sound device ({}): playing silently", why);
     }
     return engine.AddSubsystem<RecordingAudioSystem>(engine);
 }

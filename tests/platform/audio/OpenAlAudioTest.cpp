@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -170,10 +171,30 @@ TEST(AudioFallbackTest, NoDeviceMeansOneLogLineAndTheSilentBackend) {
             auto& audio = engine::AddSoundBackend(*e, false);
             bool silent = dynamic_cast<engine::RecordingAudioSystem*>(&audio) != nullptr;
             auto& lines = e->log().captured();
-            bool said = lines.size() == 1 && lines[0].find("No sound device") != std::string::npos;
+            bool said = lines.size() == 1 && lines[0] == "no sound device: playing silently";
             std::exit(silent && said ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// Looking for a device through ALSA on a machine without one, OpenAL Soft and
+// the ALSA library write a dozen error lines of their own; the terminal gets the
+// game's one line instead. (With a device there, it opens and nothing is said.)
+TEST(AudioFallbackTest, TheAudioLibrariesOwnErrorLinesStayOffTheTerminal) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ::setenv("ALSOFT_DRIVERS", "alsa", 1);
+            auto e = testing_support::MakeEngine();
+            e->log().SetEcho(true);
+            auto& audio = engine::AddSoundBackend(*e, false);
+            const bool silent = dynamic_cast<engine::RecordingAudioSystem*>(&audio) != nullptr;
+            std::fflush(stderr);
+            std::exit(!silent || e->log().captured().size() == 1 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0),
+        ::testing::AllOf(::testing::Not(::testing::HasSubstr("ALSA lib")), ::testing::Not(::testing::HasSubstr("AL lib")),
+                         ::testing::AnyOf(::testing::IsEmpty(), ::testing::Eq("no sound device: playing silently\n"))));
 }
 
 TEST(AudioFallbackTest, AskedForSilenceItRecordsWithoutAWord) {
