@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "boss/EscenaCatulu.hpp"
 #include "boss/accesoCatulu.hpp"
 #include "content/boss/BossClips.hpp"
@@ -30,6 +32,8 @@ struct CasoGolpes {
     int vidaFinal;
     bool muerto;
 };
+// gtest prints the case by its name, not as a dump of its bytes.
+void PrintTo(const CasoGolpes& c, std::ostream* os) { *os << c.nombre; }
 
 class GolpesAlMonstruo : public ::testing::TestWithParam<CasoGolpes> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/render/VisualEffect.hpp"
 #include "platform/ui/UI.hpp"
 #include "platform/render/DrawFixture.hpp"
@@ -20,6 +22,8 @@ struct OrderCase {
     bool redInGroup;                  // ...when this is set
     Color32 expected;
 };
+// gtest prints the case by its name, not as a dump of its bytes.
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
 
 class RenderDrawOrderCases : public DrawFixture, public ::testing::WithParamInterface<OrderCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <iostream>
 
 #include "platform/render/DrawFixture.hpp"
@@ -28,6 +30,8 @@ struct FlipCase {
     glm::vec3 euler;                 // the object's rotation, degrees
     Color32 left, right, top, bottom;
 };
+// gtest prints the case by its name, not as a dump of its bytes.
+void PrintTo(const FlipCase& c, std::ostream* os) { *os << c.name; }
 
 class RenderFlips : public DrawFixture, public ::testing::WithParamInterface<FlipCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/ui/ColorTagParser.hpp"
 
 using engine::Color32;
@@ -15,6 +17,8 @@ struct TagCase {
     const char* text;
     std::vector<ColoredRun> runs;
 };
+// gtest prints the case by its name and text, not as a dump of its bytes.
+void PrintTo(const TagCase& c, std::ostream* os) { *os << c.name << ": \"" << c.text << "\""; }
 
 class UIColorTags : public ::testing::TestWithParam<TagCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/GameObject.hpp"
 #include "platform/ui/UI.hpp"
 #include "platform/ui/UILayout.hpp"
@@ -16,6 +18,8 @@ struct LayoutCase {
     Placement parent, child;
     glm::vec2 screenMin, screenMax;   // the child's rectangle on the screen (y down)
 };
+// gtest prints the case by its name, not as a dump of its bytes.
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
 class UILayoutCases : public ::testing::TestWithParam<LayoutCase> {};
 
