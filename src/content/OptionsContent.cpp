@@ -63,7 +63,7 @@ constexpr std::array<Fila, 8> kAcciones{{{"left", "Walk left"},
                                          {"banana", "Banana"},
                                          {"lifebuoy", "Lifebuoy"},
                                          {"jump", "Jump"},
-                                         {"pause", "Pause"}}};
+                                         {"pause", "Pause (Escape)"}}};  // Escape always; two more may be set
 constexpr const char* kFijas =
     "Always: Escape pauses and goes back, H calls the helicopter, F11 full screen, F12 screenshot. "
     "Gamepad: stick or d-pad walks, A jump, X banana, B lifebuoy, Start pause.";
@@ -142,7 +142,7 @@ std::string TextoComoJugar(const Ajustes& a, bool tactil, bool breve) {
             "HELI calls the rescue helicopter (one at a time): its crew drops lifebuoys on the swimmers.";
     else
         controles = fmt::format(
-            "Walk: {} / {} / {} / {} (left and right also turn you)\n"
+            "Walk: {} / {} / {} / {}\n"
             "Lifebuoy: {}. It flies up from where you stand and drops onto what is below you.\n"
             "Banana: {}    Jump: {}    Pause: Escape{}\n"
             "Helicopter: H, one at a time; its crew drops lifebuoys on the swimmers.\n"

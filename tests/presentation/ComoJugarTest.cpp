@@ -4,7 +4,10 @@
 
 #include "content/OptionsContent.hpp"
 #include "content/services/AdContent.hpp"
+#include "content/Content.hpp"
 #include "flow/Ajustes.hpp"
+#include "platform/GameObject.hpp"
+#include "platform/ui/UI.hpp"
 #include "support/TestEngine.hpp"
 
 namespace {
@@ -50,4 +53,19 @@ TEST(ComoJugar, TheAdvertTipsTeachTheLifebuoyAndTheHelicopterInEitherLayout) {
             for (const char* tecla : {"(X)", "(Z)", "C to", "H calls"}) EXPECT_TRUE(Tiene(todo, tecla)) << tecla;
         }
     }
+}
+
+// The keys table's Pause row says the key that always pauses, beside the two it may be given.
+TEST(ComoJugar, ThePauseRowOfTheKeysSaysEscape) {
+    auto e = testing_support::MakeEngine();
+    content::RegisterContent(*e);
+    e->LoadSceneNow(0);
+    e->Frame(1.f / 60);
+    engine::GameObject* panel = nullptr;  // switched off until OPTIONS opens it
+    for (auto& o : e->scene().objects())
+        if (o->name == "PanelOpciones") panel = o.get();
+    ASSERT_TRUE(panel);
+    bool visto = false;
+    for (engine::Text* t : panel->GetComponentsInChildren<engine::Text>(true)) visto |= t->text == "Pause (Escape)";
+    EXPECT_TRUE(visto);
 }

@@ -93,6 +93,7 @@ public:
     bool hovered = false;
     bool pressed = false;
     bool focused = false;   // where the keys of the frontmost Menu are
+    bool focusShown = true; // its focus frame drawn: off while the mouse is on another button
 };
 
 // A menu: while it is the frontmost menu shown, the buttons under it work with

@@ -37,7 +37,7 @@ void UIDrawer::DrawElement(const UIElement& e, double unscaledTime) {
             painter_.DrawSprite(image->sprite, e.toScreen, e.rect, tint, image->sliced, 1.f,
                                 image->fill == ImageFill::Horizontal ? image->fillAmount : 1.f);
     }
-    if (const Button* b = Shown<Button>(o); b && b->focused && b->interactable) {
+    if (const Button* b = Shown<Button>(o); b && b->focused && b->focusShown && b->interactable) {
         // The focus: a bright frame just outside the button.
         constexpr float kGrosor = 4.f, kFuera = 3.f;
         const Rect r{e.rect.min - glm::vec2(kFuera + kGrosor), e.rect.max + glm::vec2(kFuera + kGrosor)};

@@ -97,6 +97,7 @@ void UISystem::SetHover(std::optional<glm::vec2> screen) {
     if (before) before->hovered = false;
     if (now) now->hovered = true;
     hovered_ = now ? RefTo(*now) : Ref<Button>();
+    if (Button* f = focusedButton_.get()) f->focusShown = !now || now == f;
 }
 
 Menu* UISystem::frontMenu() const {
@@ -109,7 +110,15 @@ Menu* UISystem::frontMenu() const {
 void UISystem::FocusButton(Button* b) {
     if (Button* old = focusedButton_.get()) old->focused = false;
     focusedButton_ = b ? RefTo(*b) : Ref<Button>();
-    if (b) b->focused = true;
+    if (b) {
+        b->focused = true;
+        b->focusShown = true;
+    }
+    // The keys have it now: the mouse's highlight goes until the mouse moves again.
+    if (Button* h = hovered_.get(); h && h != b) {
+        h->hovered = false;
+        hovered_.reset();
+    }
 }
 
 // The buttons under `menu` that keys can reach, in layout order, with their screen rectangles.

@@ -39,7 +39,9 @@ class PointerEvents;
 // text field is being typed in, only back does (the rest is typing). Buttons
 // show their state: `hovered` under the mouse (the window gives its position
 // with SetHover; a hover changes nothing else), `pressed` while a pointer that
-// went down on it is still over it, and `focused`.
+// went down on it is still over it, and `focused`. One highlight shows at a
+// time: the mouse on another button hides the focus frame (`focusShown`), and
+// the next key that moves the focus takes the hover away until the mouse moves.
 class UISystem : public Subsystem {
 public:
     UISystem(Engine& engine, Input& input) : engine_(engine), input_(input) {}

@@ -146,3 +146,39 @@ TEST_F(MenuFixture, ButtonsShowHoverAndPressUnderThePointer) {
     EXPECT_FALSE(Button("C").pressed);
     EXPECT_EQ(clicks["C"], 1);
 }
+
+// One highlight at a time: the mouse on another button hides the focus frame
+// (the focus stays where it is: a hover changes nothing), and a key that moves
+// the focus brings the frame back and takes the hover away.
+TEST_F(MenuFixture, TheHoverAndTheFocusFrameNeverShowOnTwoButtons) {
+    auto screen = [](glm::vec2 ui) { return glm::vec2(ui.x, 720.f - ui.y); };
+    auto resaltados = [this] {
+        int n = 0;
+        for (const char* b : {"A", "B", "C", "D"}) {
+            const bool marco = Button(b).focused && Button(b).focusShown;
+            n += marco || Button(b).hovered;
+        }
+        return n;
+    };
+    e->Frame(1.f / 60);  // the menu opens on A
+    ASSERT_EQ(Focused(), "A");
+    EXPECT_EQ(resaltados(), 1);
+    ui.SetHover(screen({800, 500}));  // the mouse on B
+    EXPECT_TRUE(Button("B").hovered);
+    EXPECT_FALSE(Button("A").focusShown);
+    EXPECT_EQ(Focused(), "A");
+    EXPECT_EQ(resaltados(), 1);
+    ui.SetHover(screen({500, 500}));  // onto the focused one: one button, both looks
+    EXPECT_TRUE(Button("A").focusShown && Button("A").hovered);
+    ui.SetHover(screen({800, 300}));  // D
+    Press(Key::Down);                 // the keys take over: A to C
+    EXPECT_EQ(Focused(), "C");
+    EXPECT_TRUE(Button("C").focusShown);
+    EXPECT_FALSE(Button("D").hovered);
+    EXPECT_EQ(resaltados(), 1);
+    ui.SetHover(screen({802, 300}));  // the mouse moves again
+    EXPECT_TRUE(Button("D").hovered);
+    EXPECT_EQ(resaltados(), 1);
+    Press(Key::Return);
+    EXPECT_EQ(clicks["C"], 1);  // the keys still press the focus, shown or not
+}
