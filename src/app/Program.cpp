@@ -281,7 +281,7 @@ int Program::RunWindowed() {
     std::string error;
     Ajustes& ajustes = Ajustes::Registrar(*engine_);
     engine::WindowBackend::Look look{options_.fullscreen || ajustes.pantallaCompleta, ajustes.ventanaAncho,
-                                     ajustes.ventanaAlto, ajustes.vsync};
+                                     ajustes.ventanaAlto, ajustes.vsync, ajustes.ventanaX, ajustes.ventanaY};
     auto window = engine::WindowBackend::Open("Lifeguard", look, error);
     if (!window) {
         std::cerr << "lifeguard: cannot open a window (" << error << ")\n";
@@ -324,6 +324,10 @@ int Program::RunWindowed() {
     ajustes.alCambiarVentana = nullptr;
     if (!screen.fullscreen()) {
         screen.windowedSize(ajustes.ventanaAncho, ajustes.ventanaAlto);
+        int x = 0, y = 0;
+        screen.windowedPosition(x, y);
+        ajustes.ventanaX = x;
+        ajustes.ventanaY = y;
         ajustes.Guardar();
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

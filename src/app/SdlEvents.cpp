@@ -28,6 +28,8 @@ void SdlEvents::Handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE && e.window.windowID == window_.windowId()) open_ = false;
             if (e.window.event == SDL_WINDOWEVENT_LEAVE) mouse_.reset();
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && e.window.windowID == window_.windowId())
+                window_.Refit();
             return;
         case SDL_KEYDOWN:
             if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) window_.ToggleFullscreen();

@@ -20,6 +20,8 @@ constexpr const char* kTactil = "opciones.tactil";
 constexpr const char* kTeclas = "opciones.teclas";
 constexpr const char* kVentanaAncho = "opciones.ventanaAncho";
 constexpr const char* kVentanaAlto = "opciones.ventanaAlto";
+constexpr const char* kVentanaX = "opciones.ventanaX";
+constexpr const char* kVentanaY = "opciones.ventanaY";
 constexpr const char* kComoJugarVisto = "opciones.comoJugarVisto";
 constexpr const char* kSacudida = "opciones.sacudida";
 constexpr const char* kMovimientoReducido = "opciones.movimientoReducido";
@@ -37,6 +39,10 @@ void Ajustes::Cargar() {
     ventanaAncho = std::clamp(s.GetInt(kVentanaAncho, ventanaAncho), kVentanaMinima, kVentanaMaxima);
     ventanaAlto = std::clamp(s.GetInt(kVentanaAlto, ventanaAlto), kVentanaMinima, kVentanaMaxima);
     comoJugarVisto = s.GetInt(kComoJugarVisto, comoJugarVisto) != 0;
+    if (s.HasKey(kVentanaX) && s.HasKey(kVentanaY)) {
+        ventanaX = s.GetInt(kVentanaX, 0);
+        ventanaY = s.GetInt(kVentanaY, 0);
+    }
     sacudida = s.GetInt(kSacudida, sacudida) != 0;
     movimientoReducido = s.GetInt(kMovimientoReducido, movimientoReducido) != 0;
     if (auto leidas = engine::DefaultBindings().WithText(s.GetString(kTeclas, ""))) teclas_ = *leidas;
@@ -63,6 +69,10 @@ void Ajustes::Guardar() {
     s.SetInt(kTactil, tactil);
     s.SetInt(kVentanaAncho, ventanaAncho);
     s.SetInt(kVentanaAlto, ventanaAlto);
+    if (ventanaX && ventanaY) {
+        s.SetInt(kVentanaX, *ventanaX);
+        s.SetInt(kVentanaY, *ventanaY);
+    }
     s.SetInt(kComoJugarVisto, comoJugarVisto);
     s.SetInt(kSacudida, sacudida);
     s.SetInt(kMovimientoReducido, movimientoReducido);

@@ -31,6 +31,7 @@ public:
     bool vsync = true;
     bool tactil = false;    // the phone layout, as stored
     int ventanaAncho = 1280, ventanaAlto = 720;
+    std::optional<int> ventanaX, ventanaY;  // where the window was last; none: centred
     bool comoJugarVisto = false;  // a run was started: the title stops showing the card
     bool sacudida = true;            // the camera shakes at hits and blasts (drawing only)
     bool movimientoReducido = false; // no shakes, and the title's lights held calm

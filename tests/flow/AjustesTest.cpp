@@ -48,3 +48,31 @@ TEST(AjustesTest, TheStoredKeysGoToTheInput) {
     e.Frame(1.f / 60);
     EXPECT_EQ(input.bindings().Find("banana")->keys[0], Key::V);
 }
+
+// The window's place comes back with its size; a store that never had one
+// leaves it to be centred, and the shake options come back too.
+TEST(AjustesTest, TheWindowsPlaceAndTheMotionOptionsAreKept) {
+    engine::EngineOptions eo;
+    eo.echoLog = false;
+    engine::Engine e(std::move(eo));
+    {
+        Ajustes a(e);
+        a.Cargar();
+        EXPECT_FALSE(a.ventanaX || a.ventanaY);
+        EXPECT_TRUE(a.sacudida);
+        EXPECT_FALSE(a.movimientoReducido);
+        a.ventanaX = -1200;  // a display to the left of the main one
+        a.ventanaY = 64;
+        a.sacudida = false;
+        a.movimientoReducido = true;
+        a.Guardar();
+    }
+    Ajustes b(e);
+    b.Cargar();
+    ASSERT_TRUE(b.ventanaX && b.ventanaY);
+    EXPECT_EQ(*b.ventanaX, -1200);
+    EXPECT_EQ(*b.ventanaY, 64);
+    EXPECT_FALSE(b.sacudida);
+    EXPECT_TRUE(b.movimientoReducido);
+    EXPECT_FALSE(b.SacudidaEnUso());
+}

@@ -8,11 +8,29 @@
 
 namespace engine {
 
+namespace {
+
+// A remembered place is used only while its top left, and a strip of the title
+// bar beside it, is on a display that is there now.
+bool OnSomeDisplay(int x, int y) {
+    constexpr int kMargen = 40;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect d;
+        if (SDL_GetDisplayBounds(i, &d) != 0) continue;
+        if (x >= d.x && y >= d.y && x + kMargen <= d.x + d.w && y + kMargen <= d.y + d.h) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 std::unique_ptr<WindowBackend> WindowBackend::Open(const std::string& title, Look look, std::string& error) {
     std::unique_ptr<WindowBackend> w(new WindowBackend());
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (look.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    const bool sitio = look.x && look.y && OnSomeDisplay(*look.x, *look.y);
+    w->window_ = SDL_CreateWindow(title.c_str(), sitio ? *look.x : SDL_WINDOWPOS_CENTERED,
+                                  sitio ? *look.y : SDL_WINDOWPOS_CENTERED,
                                   std::max(look.width, kLogicalWidth / 4), std::max(look.height, kLogicalHeight / 4),
                                   flags);
     if (!w->window_) {
@@ -55,8 +73,14 @@ bool WindowBackend::fullscreen() const {
 void WindowBackend::ToggleFullscreen() { SetFullscreen(!fullscreen()); }
 
 void WindowBackend::SetFullscreen(bool on) {
-    if (on != fullscreen()) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (on == fullscreen()) return;
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    Refit();
 }
+
+void WindowBackend::Refit() { SDL_RenderSetLogicalSize(renderer_, kLogicalWidth, kLogicalHeight); }
+
+void WindowBackend::windowedPosition(int& x, int& y) const { SDL_GetWindowPosition(window_, &x, &y); }
 
 void WindowBackend::SetVSync(bool on) {
     if (SDL_RenderSetVSync(renderer_, on ? 1 : 0) != 0) return;

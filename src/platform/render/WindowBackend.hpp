@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/render/RenderBackend.hpp"
@@ -18,6 +19,7 @@ public:
         bool fullscreen = false;
         int width = 1280, height = 720;  // the window's size when not full screen
         bool vsync = true;               // present at the display's rate (else the caller limits the rate)
+        std::optional<int> x, y;         // where it was last; centred when unknown or on no display
     };
     static std::unique_ptr<WindowBackend> Open(const std::string& title, Look look, std::string& error);
     ~WindowBackend() override;
@@ -36,6 +38,11 @@ public:
     void SetFullscreen(bool on);
     void SetVSync(bool on);              // as far as the renderer allows; vsync() tells
     void windowedSize(int& width, int& height) const;
+    void windowedPosition(int& x, int& y) const;
+    // Fits the logical picture to the window's drawable size as it is now. SDL
+    // does it on the size events it sees; after full screen from a resized
+    // window some window managers leave it at the old size (the picture cropped).
+    void Refit();
     std::uint32_t windowId() const;
 
 private:
