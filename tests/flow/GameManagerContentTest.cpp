@@ -284,3 +284,23 @@ TEST(GameManagerContentTest, TheHelicopterButtonCoversNoSea) {
         }
     EXPECT_TRUE(visto);
 }
+
+// Full and empty hearts differ by shape, not only by colour: the empty one is an
+// outline, clear inside where the full one is filled.
+TEST(GameManagerContentTest, AnEmptyHeartIsHollow) {
+    EscenaHud s(false);
+    engine::GameObject* hueco = s.e->Find("HuecoSalud0");
+    engine::GameObject* lleno = s.e->Find("Salud0");
+    ASSERT_TRUE(hueco && lleno);
+    const auto& a = hueco->GetComponent<engine::Image>()->sprite;
+    const auto& b = lleno->GetComponent<engine::Image>()->sprite;
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(a->pixels.size(), b->pixels.size());
+    int soloLleno = 0, soloHueco = 0;
+    for (std::size_t i = 0; i < a->pixels.size(); ++i) {
+        soloLleno += b->pixels[i].a > 0 && a->pixels[i].a == 0;
+        soloHueco += a->pixels[i].a > 0 && b->pixels[i].a == 0;
+    }
+    EXPECT_GE(soloLleno, 20);  // the hollow inside
+    EXPECT_EQ(soloHueco, 0);   // the same outline
+}

@@ -205,6 +205,15 @@ engine::SpriteRef Corazon(const char* nombre, Color32 relleno, Color32 brillo) {
                           {{'k', pal::kInk}, {'r', relleno}, {'w', brillo}});
 }
 
+// An empty heart is its outline only, so full and empty differ by shape as well
+// as colour (a half heart is full on its left, hollow on its right).
+engine::SpriteRef CorazonVacio() {
+    return PixelMap::Make("hud_corazon_vacio",
+                          {"..kkk.kkk..", ".kwwwkwwwk.", "kw.......wk", "kw.......wk", "kw.......wk", ".kw.....wk.",
+                           "..kw...wk..", "...kw.wk...", "....kwk....", ".....k....."},
+                          {{'k', pal::kInk}, {'w', Color32{200, 196, 210, 255}}});
+}
+
 engine::SpriteRef Flotador() {
     return PixelMap::Make("hud_vida",
                           {"....kkkk....", "..kkwwrrkk..", ".kwwwwrrrrk.", ".kwwkkkkrrk.", "kwwk....krrk",
@@ -296,7 +305,7 @@ void VidaYSalud(engine::Engine& e, engine::GameObject& canvas, GameManager& gm) 
                                  .gameObject()
                                  .ref());
     }
-    auto vacio = Corazon("hud_corazon_vacio", Color32{70, 62, 84, 255}, Color32{90, 82, 104, 255});
+    auto vacio = CorazonVacio();
     auto lleno = Corazon("hud_corazon", Color32{230, 40, 70, 255}, Color32{255, 190, 200, 255});
     for (int i = 0; i < 5; ++i) {
         const glm::vec2 centro = kPrimerCorazon + glm::vec2(i * kPasoCorazon, 0.f);
