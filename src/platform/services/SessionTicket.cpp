@@ -60,9 +60,10 @@ void SessionTicket::GoOffline(const std::string& reason) {
 bool SessionTicket::Gate(int scene) {
     if (scene != playScene_ || runStarted_) return true;
     if (state_ == State::Asking) {
-        if (waited_ == 0) engine_.log().Info("Leaderboard: the first run waits for the session's ticket (at most {} s)", kWaitSeconds);
+        if (!waiting_) engine_.log().Info("Leaderboard: the first run waits for the session's ticket (at most {} s)", kWaitSeconds);
+        waiting_ = true;
         waited_ += engine_.time().unscaledDeltaTime;
-        if (waited_ < kWaitSeconds) return false;
+        if (waited_ < kWaitSeconds - 1e-6) return false;
         GoOffline("its ticket did not come in time");
     }
     if (state_ == State::Held) {

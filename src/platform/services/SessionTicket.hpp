@@ -67,7 +67,8 @@ private:
     State state_ = State::Idle;
     bool asked_ = false;
     bool runStarted_ = false;
-    float waited_ = 0;
+    bool waiting_ = false;
+    double waited_ = 0;  // the frames' own time since PLAY asked for the play scene
     std::uint64_t seed_ = 0;
     std::string ticket_;         // live: the signed text the client sends with a best
     std::int64_t expiresAt_ = 0;
