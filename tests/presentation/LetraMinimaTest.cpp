@@ -40,3 +40,22 @@ TEST(LetraMinima, EveryTextIsAtLeast14PixelsTallInBothLayouts) {
             Revisar(e->overlay(), donde + " overlay");
         }
 }
+
+// On a phone of 390 lines the picture is drawn at 390/720 of its size: the
+// on-screen buttons' labels stay at least 11 pixels tall there.
+TEST(LetraMinima, ThePhoneButtonsLabelsAreReadableOnA390LinePhone) {
+    auto e = testing_support::MakeEngine();
+    content::RegisterContent(*e, /*smartphone=*/true);
+    e->LoadSceneNow(1);
+    e->Frame(1.f / 60);
+    int vistos = 0;
+    for (const char* boton : {"BotonSaltar", "BotonPlatano", "BotonSalvavidas", "BotonHelicoptero", "BotonPausa"}) {
+        engine::GameObject* b = e->Find(boton);
+        ASSERT_TRUE(b) << boton;
+        for (engine::Text* t : b->GetComponentsInChildren<engine::Text>(true)) {
+            ++vistos;
+            EXPECT_GE(t->fontSize * 390.f / 720.f, 11.f) << boton << " \"" << t->text << "\"";
+        }
+    }
+    EXPECT_EQ(vistos, 5);
+}
