@@ -56,6 +56,14 @@ TEST(ReplayFaultsTest, EndlessRecordingsAreRefused) {
     }
 }
 
+// What is not a recording is not read on to its end: /dev/zero is refused at once.
+TEST(ReplayFaultsTest, AnEndlessFileIsRefusedUnreadToItsEnd) {
+    Files f;
+    auto r = RunShell("timeout 20 " + f.Replay("/dev/zero"));
+    EXPECT_EQ(r.exitCode, 2) << r.text;
+    EXPECT_NE(r.text.find("/dev/zero: line 1: a line longer than 64 KiB"), std::string::npos) << r.text;
+}
+
 // `seconds` is the time that passed, frames of their own length included.
 TEST(ReplayFaultsTest, SecondsAreTheTimeThatPassed) {
     Files f;

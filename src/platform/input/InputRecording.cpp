@@ -1,5 +1,6 @@
 #include "platform/input/InputRecording.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cctype>
 #include <algorithm>
@@ -60,8 +61,16 @@ bool Number(std::string_view word, T& out) {
     }
 }
 
+// How much input the frame being read holds, and may hold.
+struct FrameInput {
+    long frame = 0;
+    long events = 0;
+    long allowed = InputRecording::kMaxEventsPerFrame;
+};
+
 // Reads one body line of a file in format `version` into `rec`; an empty string means it was good.
-std::string BodyLine(const std::vector<std::string_view>& w, int version, InputRecording& rec, long& lastFrame) {
+std::string BodyLine(const std::vector<std::string_view>& w, int version, InputRecording& rec, long& lastFrame,
+                     FrameInput& input) {
     // Read as 64 bits, so nothing overflows on the way in; then bounded.
     const long long longest = InputRecording::kMaxSeconds * rec.fps;
     auto tooLong = [&](std::string_view what, long long n) {
@@ -83,6 +92,7 @@ std::string BodyLine(const std::vector<std::string_view>& w, int version, InputR
     const long frame = static_cast<long>(wide);
     if (frame < lastFrame) return "frames out of order";
     lastFrame = frame;
+    if (frame != input.frame) input = {frame, 0, InputRecording::kMaxEventsPerFrame};
     rec.frames = frame;
     auto args = w.size() - 2;
     if (w[1] == "bindings" && version >= 3) {
@@ -108,6 +118,8 @@ std::string BodyLine(const std::vector<std::string_view>& w, int version, InputR
         float dt = 0;
         if (args != 1 || !Number(w[2], dt) || dt <= 0 || dt > 1) return "a bad frame time";
         rec.frameTimes.emplace_back(frame, dt);
+        // A long frame (a hitch) gathers the input of its whole time.
+        input.allowed = std::max<long>(input.allowed, std::lround(InputRecording::kMaxEventsPerFrame * 60.0 * dt));
         return "";
     }
     InputEvent e{};
@@ -150,8 +162,36 @@ std::string BodyLine(const std::vector<std::string_view>& w, int version, InputR
             if (args != 0) return "a bad background line";
             break;
     }
+    if (++input.events > input.allowed)
+        return fmt::format("more input in frame {} than a player can give ({} events at most)", frame, input.allowed);
     rec.events.push_back({frame, e});
     return "";
+}
+
+// The next line of at most kMaxLineBytes into `line`, from a file of at most
+// kMaxBytes (`left` counts down): false at the end, or with `error` set when a
+// bound is passed (/dev/zero is one endless line).
+bool NextLine(std::istream& in, std::string& line, std::size_t& left, std::string& error) {
+    line.clear();
+    std::streambuf* buf = in.rdbuf();
+    for (;;) {
+        const int c = buf->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return !line.empty();
+        }
+        if (left == 0) {
+            error = fmt::format("the recording is larger than {} MiB", InputRecording::kMaxBytes >> 20);
+            return false;
+        }
+        --left;
+        if (c == '\n') return true;
+        if (line.size() >= InputRecording::kMaxLineBytes) {
+            error = fmt::format("a line longer than {} KiB", InputRecording::kMaxLineBytes >> 10);
+            return false;
+        }
+        line.push_back(static_cast<char>(c));
+    }
 }
 
 }  // namespace
@@ -236,11 +276,14 @@ std::optional<InputRecording> InputRecording::Read(std::istream& in, std::string
     std::size_t headerLines = 0;  // the magic line, then HeaderNames
     int version = 0;
     std::vector<std::string_view> names;
+    FrameInput input;
+    std::size_t left = kMaxBytes;
+    std::string tooLarge;
     auto fail = [&](const std::string& why) {
         error = fmt::format("line {}: {}", number, why);
         return std::nullopt;
     };
-    while (std::getline(in, line)) {
+    while (in.rdbuf() && NextLine(in, line, left, tooLarge)) {
         ++number;
         auto w = Words(line);
         if (w.empty()) continue;
@@ -258,9 +301,13 @@ std::optional<InputRecording> InputRecording::Read(std::istream& in, std::string
         } else if (headerLines <= names.size()) {
             if (auto why = HeaderLine(names[headerLines - 1], w, rec); !why.empty()) return fail(why);
             ++headerLines;
-        } else if (auto why = BodyLine(w, version, rec, lastFrame); !why.empty()) {
+        } else if (auto why = BodyLine(w, version, rec, lastFrame, input); !why.empty()) {
             return fail(why);
         }
+    }
+    if (!tooLarge.empty()) {
+        ++number;
+        return fail(tooLarge);
     }
     if (in.bad()) {
         error = "the file could not be read";

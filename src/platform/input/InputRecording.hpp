@@ -49,9 +49,16 @@ namespace engine {
 //
 // A recording lasts at most one day of play: frame numbers and the end count
 // go up to kMaxSeconds times its fps (5,184,000 at 60 fps); larger ones are
-// refused, as a damaged file is.
+// refused, as a damaged file is. So is a frame with more input than a person
+// can make in it: kMaxEventsPerFrame events (keys, pointers, axes, text), or
+// that many per 1/60 s of a longer frame (a frame time line comes first), and
+// a file over kMaxBytes (the verifier's cap) or with a line over kMaxLineBytes,
+// which are not read on to their end.
 struct InputRecording {
     static constexpr long kMaxSeconds = 86400;
+    static constexpr int kMaxEventsPerFrame = 64;  // no keyboard, pad or ten fingers reach it
+    static constexpr std::size_t kMaxBytes = 32u << 20;
+    static constexpr std::size_t kMaxLineBytes = 64u << 10;
     static constexpr const char* kMagic = "lifeguard-input";
     static constexpr int kVersion = 7;
     static constexpr int kOldestVersion = 1;  // the oldest format still read

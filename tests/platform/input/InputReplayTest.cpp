@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "app/ReplayCheck.hpp"
 #include "platform/Behaviour.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/ads/HouseAdService.hpp"
@@ -21,6 +22,12 @@ using engine::InputRecording;
 using engine::Key;
 
 namespace {
+
+std::string Repeat(const std::string& line, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += line;
+    return out;
+}
 
 // A small game that uses every kind of input and the random generator: it walks
 // on the axes, jumps a random height on Z, goes back home on X, jumps to the
@@ -258,6 +265,13 @@ TEST(InputReplayTest, BadOrForeignFilesAreRejectedWithTheReason) {
         {header + "end 9223372036854775808\n", "a bad end line"},
         {header + "5184001 key-down Z\n", "frame 5184001 is beyond the longest recording"},
         {"lifeguard-input 1\nseed 5\nfps 1\nscene 0\n86401 dt 0.5\n", "(one day: 86400 frames at 1 fps)"},
+        // No more input in a frame than a player can give; a long frame gathers more.
+        {header + Repeat("7 text 97\n", 65), "line 69: more input in frame 7 than a player can give (64 events at most)"},
+        {header + Repeat("7 pointer-move 5 5\n", 1000), "line 69: more input in frame 7"},
+        {header + "7 dt 0.1\n" + Repeat("7 key-down Z\n", 385), "more input in frame 7 than a player can give (384 events"},
+        // Bounded reading: one endless line, or a file past the verifier's cap.
+        {header + std::string(70000, 'a'), "line 5: a line longer than 64 KiB"},
+        {header + std::string(InputRecording::kMaxBytes, '\n'), "the recording is larger than 32 MiB"},
     };
     for (const Case& c : cases) {
         std::istringstream in(c.text);
@@ -265,6 +279,22 @@ TEST(InputReplayTest, BadOrForeignFilesAreRejectedWithTheReason) {
         EXPECT_FALSE(InputRecording::Read(in, error)) << c.text;
         EXPECT_NE(error.find(c.reason), std::string::npos) << "got: " << error << "\nfor: " << c.text;
     }
+}
+
+// As much input as a player can give in a frame is read: 64 events, more in a
+// frame of its own longer time; the cap is the verifier's.
+TEST(InputReplayTest, AFullFrameIsReadAndTheCapIsTheVerifiers) {
+    const std::string header = "lifeguard-input 1\nseed 5\nfps 60\nscene 0\n";
+    for (const std::string& body : {Repeat("7 text 97\n", 64) + Repeat("8 text 98\n", 64),
+                                    "7 dt 0.1\n" + Repeat("7 pointer-move 5 5\n", 384),
+                                    Repeat("7 text 97\n", 60) + "7 dt 1\n" + Repeat("7 text 97\n", 3000)}) {
+        std::istringstream in(header + body + "end 9\n");
+        std::string error;
+        auto rec = InputRecording::Read(in, error);
+        ASSERT_TRUE(rec) << error;
+        EXPECT_TRUE(rec->complete);
+    }
+    EXPECT_EQ(InputRecording::kMaxBytes, app::ReplayCheck::kMaxBytes);
 }
 
 // Format 5 keeps the game's version, the stored values the run read, and its adverts.
