@@ -316,8 +316,11 @@ void GameManager::Pausa() {
 
 void GameManager::MostrarPanelGameOver() {
     if (MusicManager* m = MusicManager::Instance()) m->ActivarMiAudio2();
-    CompararPuntuacion();
-    CompararVidasSalvadas();
+    // The records reach the device together: a run killed between them keeps neither.
+    settings().Together([this] {
+        CompararPuntuacion();
+        CompararVidasSalvadas();
+    });
     if (Jugador* j = Jugador::Instance()) j->Muerte();
     if (ArrojarObjetos* a = ArrojarObjetos::Instance()) a->puedeInstanciar = false;
 

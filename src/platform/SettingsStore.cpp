@@ -370,7 +370,19 @@ void SqliteSettings::DeleteKey(std::string_view key) { Write(key, Deleted{}); }
 
 void SqliteSettings::Write(std::string_view key, Value value) {
     pending_.insert_or_assign(std::string(key), std::move(value));
-    if (mode_ == Mode::Stored) Flush();
+    if (mode_ == Mode::Stored && together_ == 0) Flush();
+}
+
+// The writes wait in pending_ (where reads find them) and go in Flush's one transaction.
+void SqliteSettings::Together(const std::function<void()>& writes) {
+    struct Hold {
+        SqliteSettings& s;
+        explicit Hold(SqliteSettings& settings) : s(settings) { ++s.together_; }
+        ~Hold() {
+            if (--s.together_ == 0 && s.mode_ == Mode::Stored) s.Flush();
+        }
+    } hold(*this);
+    writes();
 }
 
 // Everything unsaved in one transaction; on failure it all stays for the next try.

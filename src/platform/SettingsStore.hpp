@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,6 +26,10 @@ public:
     virtual bool HasKey(std::string_view key) const = 0;
     virtual void DeleteKey(std::string_view key) = 0;
     virtual void Save() = 0;  // flush to the device
+    // The writes `writes` makes reach the device together or not at all (one
+    // transaction): a process killed between two of them keeps neither. Reads
+    // inside see them at once. A store that writes nowhere just runs them.
+    virtual void Together(const std::function<void()>& writes) { writes(); }
     // Where the store tells what the player should know (a damaged file moved
     // aside, values that could not be saved); it keeps what it had to say until then.
     virtual void ReportTo(Log& /*log*/) {}
@@ -86,6 +91,7 @@ public:
     bool HasKey(std::string_view key) const override;
     void DeleteKey(std::string_view key) override;
     void Save() override;
+    void Together(const std::function<void()>& writes) override;
     void ReportTo(Log& log) override;
 
     Mode mode() const { return mode_; }
@@ -116,6 +122,7 @@ private:
     mutable std::map<std::string, Value, std::less<>> known_;  // last seen, for a read that fails
     std::filesystem::path movedAside_;
     std::string failure_;                                   // why saving fails now; empty: it works
+    int together_ = 0;                                      // inside Together: writes wait for its end
     mutable bool readFailed_ = false;
     mutable std::vector<std::string> reports_;              // waiting for a log
     Log* log_ = nullptr;

@@ -70,6 +70,23 @@ TEST(SettingsStoreTest, AWriteThatReturnedSurvivesAKilledProcess) {
     EXPECT_LE(stored, last + 1);  // at most the one in flight besides
 }
 
+// The run's records go to the file in one transaction: until the last of them
+// is written, another reader of the file (or a restart after a kill) sees none.
+TEST(SettingsStoreTest, WritesMadeTogetherReachTheFileTogether) {
+    fs::path file = FreshDir("together") / "settings.db";
+    SqliteSettings s(file);
+    s.Together([&] {
+        s.SetInt("maxScore_", 1200);
+        EXPECT_EQ(s.GetInt("maxScore_"), 1200);  // this store reads it at once
+        SqliteSettings other(file);
+        EXPECT_FALSE(other.HasKey("maxScore_"));  // the file does not have it yet
+        s.SetInt("maxSaved_", 7);
+    });
+    SqliteSettings after(file);
+    EXPECT_EQ(after.GetInt("maxScore_"), 1200);
+    EXPECT_EQ(after.GetInt("maxSaved_"), 7);
+}
+
 TEST(SettingsStoreTest, MemoryStoreDefaults) {
     engine::MemorySettings s;
     EXPECT_EQ(s.GetInt("a", 3), 3);
