@@ -1,7 +1,10 @@
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
+#include <set>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -421,12 +424,19 @@ TEST(DeviceIdentity, MadeOnceKeptAndNeverLoggedWhole) {
     ASSERT_EQ(stat((dir.path / "device_id").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_FALSE(std::filesystem::exists(dir.path / "device_id.tmp"));
-    // A damaged file is replaced, and said so.
+    // A damaged file is kept aside, never written over, and said so.
     std::ofstream(dir.path / "device_id") << "garbage";
     const std::string fresh = engine::DeviceId::LoadOrCreate(dir.path, log);
     EXPECT_TRUE(engine::DeviceId::Valid(fresh));
     EXPECT_NE(fresh, id);
-    EXPECT_TRUE(log.Contains("is damaged"));
+    EXPECT_TRUE(log.Contains("is damaged, kept as"));
+    std::vector<std::filesystem::path> kept;
+    for (const auto& f : std::filesystem::directory_iterator(dir.path))
+        if (f.path().filename().string().rfind("device_id.damaged-", 0) == 0) kept.push_back(f.path());
+    ASSERT_EQ(kept.size(), 1u);
+    std::ifstream aside(kept[0]);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), "garbage");
+    EXPECT_EQ(engine::DeviceId::LoadOrCreate(dir.path, log), fresh);
     for (const std::string& line : log.captured()) {
         EXPECT_EQ(line.find(id), std::string::npos) << line;
         EXPECT_EQ(line.find(fresh), std::string::npos) << line;
@@ -466,6 +476,47 @@ TEST(LeaderboardManager, ThreeServersOverOnePostgresShowEveryGameTheSameRows) {
 // A file that is there but cannot be read (here one whose every read fails) is
 // not a damaged one: it may hold this player's identity, so it is left as it
 // is and the game plays with an identity of this session only.
+// Games started together on a new data folder make one identity, not one each.
+TEST(DeviceIdentity, GamesStartedTogetherOnANewFolderShareOneIdentity) {
+    constexpr int kGames = 8;
+    for (int round = 0; round < 5; ++round) {
+        testing_support::TempDir dir;
+        int go[2], said[2];
+        ASSERT_EQ(::pipe(go), 0);
+        ASSERT_EQ(::pipe(said), 0);
+        std::vector<pid_t> games;
+        for (int g = 0; g < kGames; ++g) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                char c;
+                ::close(go[1]);
+                if (::read(go[0], &c, 1) != 1) ::_exit(1);  // all start at once
+                engine::Log log;
+                log.SetEcho(false);
+                const std::string id = engine::DeviceId::LoadOrCreate(dir.path, log);
+                ::_exit(::write(said[1], id.data(), id.size()) == static_cast<ssize_t>(id.size()) ? 0 : 1);
+            }
+            games.push_back(pid);
+        }
+        ::close(go[0]);
+        ::close(said[1]);
+        ASSERT_EQ(::write(go[1], std::string(kGames, 'x').data(), kGames), kGames);
+        ::close(go[1]);
+        std::set<std::string> ids;
+        char buf[32];
+        while (::read(said[0], buf, sizeof buf) == sizeof buf) ids.insert(std::string(buf, sizeof buf));
+        ::close(said[0]);
+        for (pid_t pid : games) ::waitpid(pid, nullptr, 0);
+        ASSERT_EQ(ids.size(), 1u) << "round " << round;
+        std::ifstream in(dir.path / "device_id");
+        std::string stored;
+        std::getline(in, stored);
+        EXPECT_EQ(stored, *ids.begin());
+        for (const auto& f : std::filesystem::directory_iterator(dir.path))
+            EXPECT_EQ(f.path().filename(), "device_id") << "left behind: " << f.path();
+    }
+}
+
 TEST(DeviceIdentity, AFileThatCannotBeReadIsNotWrittenOver) {
     testing_support::TempDir dir;
     engine::Log log;

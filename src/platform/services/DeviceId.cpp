@@ -4,9 +4,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <cstring>
 #include <optional>
 #include <stdexcept>
+
+#include <fmt/format.h>
 
 #include "platform/Log.hpp"
 
@@ -26,27 +29,86 @@ bool WriteAll(int fd, std::string_view data) {
     return true;
 }
 
-// The new file appears whole or not at all, and survives a crash once renamed.
-bool WriteAtomically(const std::filesystem::path& file, const std::string& text, std::string& error) {
-    const std::filesystem::path tmp = file.string() + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+bool SyncFile(int fd, std::string_view text, std::string& error) {
+    if (WriteAll(fd, text) && ::fsync(fd) == 0) return true;
+    error = std::strerror(errno);
+    return false;
+}
+
+void SyncFolder(const std::filesystem::path& dir) {
+    if (const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+enum class Made { Ours, Theirs, Failed };
+
+// Creates `file` holding `text` only if there is none: written whole to a file
+// of this process's own, then linked to the name, which fails when another
+// game got there first (games started together on a new data folder); a folder
+// without hard links gets an exclusive create instead. Theirs: it was there.
+Made CreateOnce(const std::filesystem::path& file, const std::string& text, std::string& error) {
+    const std::filesystem::path tmp = fmt::format("{}.new-{}-{}", file.string(), ::getpid(), DeviceId::Make().substr(0, 8));
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
         error = std::strerror(errno);
-        return false;
+        return Made::Failed;
     }
-    const bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-    if (!ok) error = std::strerror(errno);
+    const bool written = SyncFile(fd, text, error);
     ::close(fd);
-    if (!ok || ::rename(tmp.c_str(), file.c_str()) != 0) {
-        if (ok) error = std::strerror(errno);
+    if (!written) {
         ::unlink(tmp.c_str());
-        return false;
+        return Made::Failed;
     }
-    if (const int dir = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
+    const int linked = ::link(tmp.c_str(), file.c_str());
+    const int why = errno;
+    ::unlink(tmp.c_str());
+    if (linked == 0) {
+        SyncFolder(file.parent_path());
+        return Made::Ours;
     }
-    return true;
+    if (why == EEXIST) return Made::Theirs;
+    if (why != EPERM && why != ENOTSUP && why != ENOSYS && why != EXDEV) {
+        error = std::strerror(why);
+        return Made::Failed;
+    }
+    const int direct = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (direct < 0) {
+        if (errno == EEXIST) return Made::Theirs;
+        error = std::strerror(errno);
+        return Made::Failed;
+    }
+    const bool ok = SyncFile(direct, text, error);
+    ::close(direct);
+    if (ok) SyncFolder(file.parent_path());
+    return ok ? Made::Ours : Made::Failed;
+}
+
+// A damaged identity file, kept beside under a name of its own (as a damaged
+// store is): it may be all that is left of the player's account. Empty when it
+// could not be moved.
+std::filesystem::path KeepAside(const std::filesystem::path& file) {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    ::gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+    for (int n = 0; n < 100; ++n) {
+        const std::filesystem::path aside =
+            n == 0 ? fmt::format("{}.damaged-{}", file.string(), stamp) : fmt::format("{}.damaged-{}-{}", file.string(), stamp, n);
+        // link then unlink: never over another kept file.
+        if (::link(file.c_str(), aside.c_str()) == 0) {
+            ::unlink(file.c_str());
+            return aside;
+        }
+        if (errno == EEXIST) continue;
+        std::error_code ec;
+        if (std::filesystem::exists(aside, ec)) continue;
+        std::filesystem::rename(file, aside, ec);
+        return ec ? std::filesystem::path() : aside;
+    }
+    return {};
 }
 
 // The file's first line; nothing when it is not there. `error` is set when it is
@@ -102,27 +164,46 @@ std::string DeviceId::Make() {
 
 std::string DeviceId::LoadOrCreate(const std::filesystem::path& dataDir, Log& log) {
     const std::filesystem::path file = dataDir / kFileName;
-    std::string unreadable;
-    const std::optional<std::string> stored = ReadFirstLine(file, unreadable);
-    if (!unreadable.empty()) {
-        // It may well hold this player's identity: never written over.
-        log.Warn("Device identifier: cannot read {} ({}); this identity lasts until the game closes", file.string(),
-                 unreadable);
-        return Make();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        std::string unreadable;
+        const std::optional<std::string> stored = ReadFirstLine(file, unreadable);
+        if (!unreadable.empty()) {
+            // It may well hold this player's identity: never written over.
+            log.Warn("Device identifier: cannot read {} ({}); this identity lasts until the game closes",
+                     file.string(), unreadable);
+            return Make();
+        }
+        if (stored && Valid(*stored)) return *stored;
+        if (stored) {
+            const std::filesystem::path aside = KeepAside(file);
+            std::error_code ec;
+            if (aside.empty() && !std::filesystem::exists(file, ec)) continue;  // another game moved it first
+            if (aside.empty()) {
+                log.Warn("Device identifier: {} is damaged and cannot be moved aside; this identity lasts until the "
+                         "game closes",
+                         file.string());
+                return Make();
+            }
+            log.Info("Device identifier: {} is damaged, kept as {}; this device gets a new identity", file.string(),
+                     aside.string());
+        }
+        // Made once, whoever comes first; the others read back what it made.
+        const std::string id = Make();
+        std::string error;
+        switch (CreateOnce(file, id + "\n", error)) {
+            case Made::Ours:
+                if (!stored) log.Info("Device identifier: made {}", Masked(id));
+                return id;
+            case Made::Theirs: continue;
+            case Made::Failed:
+                log.Warn("Device identifier: cannot write {} ({}); this identity lasts until the game closes",
+                         file.string(), error);
+                return id;
+        }
     }
-    const bool exists = stored.has_value();
-    if (exists) {
-        if (Valid(*stored)) return *stored;
-        log.Info("Device identifier: {} is damaged; this device gets a new identity", file.string());
-    }
-    std::string id = Make();
-    std::string error;
-    if (!WriteAtomically(file, id + "\n", error))
-        log.Warn("Device identifier: cannot write {} ({}); this identity lasts until the game closes", file.string(),
-                 error);
-    else if (!exists)
-        log.Info("Device identifier: made {}", Masked(id));
-    return id;
+    log.Warn("Device identifier: {} keeps changing under this game; this identity lasts until the game closes",
+             file.string());
+    return Make();
 }
 
 }  // namespace engine

@@ -15,8 +15,11 @@ class DeviceId {
 public:
     static constexpr const char* kFileName = "device_id";
 
-    // Reads the file, or makes and writes a new identifier (atomically: a temporary
-    // file, flushed, then renamed over). A damaged file is replaced and said so.
+    // Reads the file, or makes a new identifier and creates the file once (written
+    // whole, then linked to its name, which fails if another game started at the
+    // same moment made it first: then its identifier is read back and used). A
+    // damaged file is kept aside as device_id.damaged-YYYYMMDD-HHMMSS, never
+    // written over, and said so; one that cannot be read is left alone.
     static std::string LoadOrCreate(const std::filesystem::path& dataDir, Log& log);
     static bool Valid(std::string_view id);
     static std::string Masked(std::string_view id);  // "3fa9…"
