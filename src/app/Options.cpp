@@ -109,9 +109,15 @@ ParseResult ParseOptions(int argc, char** argv) {
                    "Use the leaderboard service at this address (http://HOST:PORT) instead of the game's own")
         ->check([](const std::string& url) {
             const bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
-            return web && url.find_first_of(" \t\r\n") == std::string::npos
-                       ? std::string()
-                       : std::string("the leaderboard address must start with http:// or https://");
+            if (!web || url.find_first_of(" \t\r\n") != std::string::npos)
+                return std::string("the leaderboard address must start with http:// or https://");
+            // The address goes to the log: a user or password in it would be written there.
+            const std::size_t host = url.find("//") + 2;
+            const std::string_view authority = std::string_view(url).substr(host, url.find_first_of("/?#", host) - host);
+            if (authority.find('@') != std::string_view::npos)
+                return std::string("the leaderboard address must not carry a user or password (USER:PASSWORD@); "
+                                   "the game logs in with its device identifier");
+            return std::string();
         });
     try {
         cli.parse(argc, argv);

@@ -54,6 +54,9 @@ TEST(ProgramOptionsTest, NumbersOutOfRangeAndEmptyValuesAreRefused) {
         {"--scene -1", "--scene: must be a whole number from 0 to 1000"},
         {"--scene 0x1", "--scene: '0x1' is not a whole number in decimal digits"},
         {"--seed 0x10", "--seed: '0x10' is not a whole number"},
+        // The address is logged: no password goes in it.
+        {"--leaderboard-url http://user:pw@127.0.0.1:9", "must not carry a user or password"},
+        {"--leaderboard-url https://user@host/v1", "must not carry a user or password"},
     };
     for (auto [args, message] : cases) {
         const bool ownFolder = std::string(args).find("--data-dir") == 0;
