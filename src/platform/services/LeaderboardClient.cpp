@@ -1,5 +1,6 @@
 #include "platform/services/LeaderboardClient.hpp"
 
+#include <algorithm>
 #include <cctype>
 
 #include <fmt/format.h>
@@ -88,6 +89,15 @@ LeaderboardClient::~LeaderboardClient() {
         drainUntil_ = std::chrono::steady_clock::now() + kDrainTime;
     }
     wake_.notify_all();
+    // The 2 s are the whole wait: a request still under way then (a server that
+    // never answers) is dropped, not waited for to its own time-out.
+    {
+        std::unique_lock lock(mutex_);
+        if (!idle_.wait_until(lock, drainUntil_, [this] { return finished_; })) {
+            lock.unlock();
+            transport_->Abort();
+        }
+    }
     worker_.join();
 }
 
@@ -140,13 +150,26 @@ void LeaderboardClient::Run() {
     for (;;) {
         wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
         // Going: what was already asked (a best score sent just before quitting) still goes out, for a moment.
-        if (stop_ && (queue_.empty() || std::chrono::steady_clock::now() > drainUntil_)) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (stop_ && (queue_.empty() || now >= drainUntil_)) {
+            finished_ = true;
+            idle_.notify_all();
+            return;
+        }
         Pending request = std::move(queue_.front());
         queue_.pop_front();
         ++working_;
+        const bool going = stop_;
         lock.unlock();
+        LeaderboardTransport::Request wire = Wire(*request);
+        if (going) {
+            // Only what is left of the 2 s, to connect and to be answered.
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(drainUntil_ - now);
+            wire.timeout = std::min(wire.timeout, left);
+            wire.connectTimeout = std::min(options_.connectTimeout, left);
+        }
         std::function<void()> deliver;
-        transport_->Send(Wire(*request), [&](LeaderboardTransport::Result r) { deliver = Read(*request, std::move(r)); });
+        transport_->Send(wire, [&](LeaderboardTransport::Result r) { deliver = Read(*request, std::move(r)); });
         lock.lock();
         --working_;
         ready_.push_back(std::move(deliver));

@@ -64,10 +64,13 @@ struct StatisticUpdate {
 //    request; nothing waits for the log-in, so a request sent before it succeeds
 //    (or after it failed) gets the service's refusal through its error handler;
 //  - a service that is down, slow (connect 3 s, answer 5 s; 40 s for a score
-//    with its proof, which the service replays first) or that answers
-//    something else than its JSON gives an error with a readable report;
+//    with its proof, which the service replays first), that answers something
+//    else than its JSON, or more than 256 KiB of it, gives an error with a
+//    readable report;
 //  - when the client goes, requests already asked are still sent for up to 2 s
-//    (a best score sent just before quitting), and their answers go unheard.
+//    (a best score sent just before quitting), and their answers go unheard;
+//    the 2 s are the whole wait: what is still under way then is dropped. (A
+//    connection being made at that moment may take what is left of its 3 s.)
 // How a request travels is the transport's business (LeaderboardTransport.hpp).
 // A blocking one (the desktop's sockets) runs on a worker thread. An
 // asynchronous one (the browser's fetch) needs no thread: the next request goes
@@ -169,6 +172,7 @@ private:
     std::size_t outstanding_ = 0;
     std::size_t working_ = 0;  // sent and not answered yet
     bool stop_ = false;
+    bool finished_ = false;  // the worker has stopped
     // The session's scores, on the main thread: kept here, or sent with this ticket.
     bool offline_ = false;
     bool ticketed_ = false;

@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,12 +17,18 @@ namespace engine {
 //  - a blocking transport calls it before Send returns (the client then runs
 //    it off the main thread); an asynchronous one calls it later, on the main
 //    thread, between frames, never inside Send's caller's frame step;
-//  - a transport that goes calls no `done` it still owes.
+//  - a transport that goes calls no `done` it still owes;
+//  - an answer's body over kMaxAnswerBytes (a top ten is a few KB) is no
+//    answer: it is not read on, and `done` gets `reached` false saying so;
+//  - Abort, from another thread, ends a blocking Send under way at once (its
+//    `done` gets `reached` false), so that a client that goes is not held.
 class LeaderboardTransport {
 public:
+    static constexpr std::size_t kMaxAnswerBytes = 256 * 1024;
     struct Request {
         std::string method, target, authorization, body;  // target: path and query
         std::chrono::milliseconds timeout{5000};          // for the answer, once connected
+        std::chrono::milliseconds connectTimeout{0};      // 0: the transport's own
     };
     struct Result {
         bool reached = false;  // false: no answer (report says why)
@@ -34,6 +41,7 @@ public:
     virtual ~LeaderboardTransport() = default;
     virtual bool blocking() const = 0;
     virtual void Send(const Request& request, Done done) = 0;
+    virtual void Abort() {}
 };
 
 // The network transport this build has (a file of its own per platform):
