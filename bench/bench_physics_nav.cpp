@@ -11,10 +11,16 @@
 // Physics: N dynamic bodies with no gravity moved by code every step, half with a
 // trigger circle (thrown things), half with a solid box (characters); entries
 // are counted. One iteration is one 50 Hz step.
+// Game-shaped physics: as the play scene is, nearly all triggers: of every ten
+// objects nine are kinematic bodies moved by code carrying a trigger circle, one a
+// solid dynamic box moved by code. Bare Box2D only lets a contact involve a
+// dynamic body, so its side carries each trigger on a weightless dynamic body
+// moved by code (the least it needs to see the same overlaps); entries match.
 // Navigation: N agents wandering between random points of a beach and a sea;
 // one iteration is one 60 Hz frame. The area grows with N to keep the game's
 // density. Both sides use the same crowd capacity (the engine's: twice the agents,
-// at least 64) and the same arrival rule: within 0.5 m, straight, of the
+// at least 64), the same largest agent radius told to the crowd (the engine's),
+// and the same arrival rule: within 0.5 m, straight, of the
 // destination's nearest point on the mesh, an agent gets its next destination.
 // The counters are per iteration and should match between the two rows of a pair.
 #include <benchmark/benchmark.h>
@@ -86,7 +92,11 @@ struct BareCounter : b2ContactListener {
     }
 };
 
-void BM_PhysicsBare(benchmark::State& state) {
+// Which objects carry a solid box (the others a trigger circle).
+bool HalfSolid(long i) { return i % 2 != 0; }
+bool FewSolid(long i) { return i % 10 == 9; }
+
+void PhysicsBare(benchmark::State& state, bool (*solid)(long)) {
     const long n = state.range(0);
     Area area(n);
     auto movers = MakeMovers(n, area);
@@ -107,8 +117,8 @@ void BM_PhysicsBare(benchmark::State& state) {
         b2PolygonShape box;
         box.SetAsBox(0.3f, 0.3f);
         b2FixtureDef f;
-        f.shape = i % 2 ? static_cast<b2Shape*>(&box) : &circle;
-        f.isSensor = i % 2 == 0;
+        f.shape = solid(i) ? static_cast<b2Shape*>(&box) : &circle;
+        f.isSensor = !solid(i);
         f.userData.pointer = static_cast<uintptr_t>(i);
         b->CreateFixture(&f);
         b2MassData md{1.f, {0, 0}, 0.1f};
@@ -132,6 +142,9 @@ void BM_PhysicsBare(benchmark::State& state) {
     state.counters["entries"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kAvgIterations);
 }
 
+void BM_PhysicsBare(benchmark::State& state) { PhysicsBare(state, HalfSolid); }
+void BM_GamePhysicsBare(benchmark::State& state) { PhysicsBare(state, FewSolid); }
+
 class Wanderer : public engine::Behaviour {
 public:
     Wanderer(Mover m, const Area& a) : mover_(m), area_(a) {}
@@ -148,7 +161,8 @@ private:
     Area area_;
 };
 
-void BM_PhysicsEngine(benchmark::State& state) {
+// Triggers on kinematic bodies when `kinematicTriggers`, else on dynamic ones.
+void PhysicsEngine(benchmark::State& state, bool (*solid)(long), bool kinematicTriggers) {
     const long n = state.range(0);
     Area area(n);
     auto movers = MakeMovers(n, area);
@@ -159,8 +173,10 @@ void BM_PhysicsEngine(benchmark::State& state) {
         engine::GameObject& o = e.CreateObject("mover");
         o.transform().SetPosition({movers[i].pos, 0});
         wanderers.push_back(&o.AddComponent<Wanderer>(movers[i], area));
-        o.AddComponent<engine::Rigidbody>().SetGravityScale(0);
-        if (i % 2) {
+        auto& body = o.AddComponent<engine::Rigidbody>();
+        body.SetGravityScale(0);
+        if (kinematicTriggers && !solid(i)) body.SetBodyType(engine::BodyType::Kinematic);
+        if (solid(i)) {
             o.AddComponent<engine::BoxCollider>().size = {0.6f, 0.6f};
         } else {
             auto& c = o.AddComponent<engine::CircleCollider>();
@@ -174,6 +190,9 @@ void BM_PhysicsEngine(benchmark::State& state) {
     for (auto* w : wanderers) total += w->entries;
     state.counters["entries"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kAvgIterations);
 }
+
+void BM_PhysicsEngine(benchmark::State& state) { PhysicsEngine(state, HalfSolid, false); }
+void BM_GamePhysicsEngine(benchmark::State& state) { PhysicsEngine(state, FewSolid, true); }
 
 
 // ---- navigation ------------------------------------------------------------
@@ -205,7 +224,7 @@ void BM_NavigationBare(benchmark::State& state) {
     auto starts = MakeMovers(n, area);
     Destinations dest(area);
     dtCrowd* crowd = dtAllocCrowd();
-    crowd->init(CrowdCapacity(n), 1.f, &mesh->mesh());
+    crowd->init(CrowdCapacity(n), engine::NavigationSystem::kCrowdRadius, &mesh->mesh());
     const dtQueryFilter* filter = crowd->getFilter(0);
     const float ext[3] = {100, 1, 100};
     std::vector<int> ids;
@@ -318,10 +337,11 @@ void RegisterAlternating(int repetitions) {
         long iterations;
     };
     const Pair pairs[] = {{"BM_PhysicsBare", BM_PhysicsBare, "BM_PhysicsEngine", BM_PhysicsEngine, 500},
+                          {"BM_GamePhysicsBare", BM_GamePhysicsBare, "BM_GamePhysicsEngine", BM_GamePhysicsEngine, 500},
                           {"BM_NavigationBare", BM_NavigationBare, "BM_NavigationEngine", BM_NavigationEngine, 600}};
     for (int rep = 0; rep < repetitions; ++rep)
         for (const Pair& p : pairs)
-            for (long n : {50L, 200L, 1000L}) {
+            for (long n : {20L, 50L, 200L, 1000L}) {
                 benchmark::RegisterBenchmark(p.bare, p.bareFn)->Arg(n)->Iterations(p.iterations)->Unit(benchmark::kMicrosecond);
                 benchmark::RegisterBenchmark(p.engine, p.engineFn)->Arg(n)->Iterations(p.iterations)->Unit(benchmark::kMicrosecond);
             }

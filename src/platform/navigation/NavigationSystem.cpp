@@ -24,12 +24,6 @@ constexpr float kArrival = 0.05f;
 // How far from the mesh an agent or destination may be and still be drawn onto it.
 constexpr float kSnapDistance = 100.f;
 
-// What the crowd is told is its largest agent: it sizes its neighbour grid from it
-// (cells three times as wide) and the box it places agents in. Agents are held to
-// kMaxAgentRadius; twice that makes each look for neighbours visit a quarter of
-// the cells, and finds the same neighbours and the same polygons.
-constexpr float kCrowdRadius = 2.f * NavigationSystem::kMaxAgentRadius;
-
 // A transform this far from where the agent left it was moved by code: a warp.
 constexpr float kMovedByCode = 1e-4f;
 
@@ -102,7 +96,7 @@ void NavigationSystem::MakeCrowd(int capacity) {
     agents_.ForEach([&](NavMeshAgent& a) { Leave(a); });
     dtFreeCrowd(crowd_);
     crowd_ = dtAllocCrowd();
-    crowd_->init(capacity, kCrowdRadius, &mesh_->mesh());
+    crowd_->init(capacity, NavigationSystem::kCrowdRadius, &mesh_->mesh());
     capacity_ = capacity;
     placed_ = 0;
     if (filterMasks_.empty()) filterMasks_.push_back(NavMesh::kAllAreas);

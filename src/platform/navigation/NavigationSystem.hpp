@@ -25,6 +25,11 @@ class NavMeshSurface;
 class NavigationSystem : public Subsystem {
 public:
     static constexpr float kMaxAgentRadius = 1.f;
+    // What the crowd is told is its largest agent: it sizes its neighbour grid from
+    // it (cells three times as wide) and the box it places agents in. Twice the real
+    // largest makes each look for neighbours visit a quarter of the cells, and finds
+    // the same neighbours and the same polygons.
+    static constexpr float kCrowdRadius = 2.f * kMaxAgentRadius;
 
     explicit NavigationSystem(Engine& engine);
     ~NavigationSystem() override;
