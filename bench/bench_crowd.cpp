@@ -1,7 +1,7 @@
 // Crowding: the play scene with N extra creatures of one kind. Swimmers dropped
 // into one small patch of sea (4 x 2 m), all overlapping one another; and
 // swimmers, sharks and conches spread over the whole sea, from 250 to 4,000, so
-// that the growth shows: the cost per creature (us_per_creature) should stay
+// that the growth shows: the cost per creature (per_creature, in seconds) should stay
 // flat, growing with the pairs that matter, not with the square of the crowd.
 // One iteration is one 60 Hz frame, a fixed count.
 #include <benchmark/benchmark.h>
@@ -38,9 +38,8 @@ void Crowd(benchmark::State& state, const char* plantilla, const Patch& patch) {
     state.counters["objects"] = static_cast<double>(e.scene().objects().size());
     state.counters["time_scale"] = e.time().timeScale;
     if (n > 0)
-        state.counters["us_per_creature"] =
-            benchmark::Counter(static_cast<double>(n) * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
-                                                                  benchmark::Counter::kInvert);
+        state.counters["per_creature"] = benchmark::Counter(
+            static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     std::filesystem::remove_all(dir);
 }
 
@@ -50,8 +49,8 @@ BENCHMARK(BM_CrowdedSwimmers)->Arg(0)->Arg(1000)->Iterations(300)->Unit(benchmar
 void BM_SwimmersInTheSea(benchmark::State& state) { Crowd(state, content::play::kPlantillaNino, kSea); }
 void BM_SharksInTheSea(benchmark::State& state) { Crowd(state, content::play::kPlantillaTiburon, kSea); }
 void BM_ConchesInTheSea(benchmark::State& state) { Crowd(state, content::play::kPlantillaCaracola, kSea); }
-BENCHMARK(BM_SwimmersInTheSea)->RangeMultiplier(2)->Range(250, 4000)->Iterations(60)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SharksInTheSea)->RangeMultiplier(2)->Range(250, 4000)->Iterations(60)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ConchesInTheSea)->RangeMultiplier(2)->Range(250, 4000)->Iterations(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SwimmersInTheSea)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Iterations(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SharksInTheSea)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Iterations(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConchesInTheSea)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Iterations(60)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -17,8 +17,8 @@ struct BodyHost {
     GameObject* object = nullptr;
     Rigidbody* rigidbody = nullptr;  // null: part of the static world
     b2Body* body = nullptr;
-    // Carries the triggers of a kinematic or static body: Box2D only makes
-    // contacts that involve a dynamic body. It has no mass and never sleeps.
+    // Holds the triggers of a kinematic or static body in Box2D's broad phase (see
+    // PhysicsWorld.hpp): it follows its host, is never woken and meets nothing.
     b2Body* sensorBody = nullptr;
     std::vector<Collider*> colliders;
     int slot = -1;  // in the world's list of hosts

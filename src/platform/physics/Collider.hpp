@@ -64,6 +64,8 @@ private:
     int slot_ = -1;  // in the world's list of colliders
     bool trigger_ = false;
     bool dirty_ = true;
+    bool builtTrigger_ = false;  // the trigger flag and the object's listening, as last built
+    bool builtListens_ = false;
 };
 
 }  // namespace engine

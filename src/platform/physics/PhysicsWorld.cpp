@@ -40,28 +40,10 @@ bool SameFrame(const ShapeFrame& a, const ShapeFrame& b) {
     return Near(a.origin, b.origin) && Near(a.ex, b.ex) && Near(a.ey, b.ey);
 }
 
-// Collision kinds (see the header): a trigger pair is only made where one side
-// listens; solid pairs are always made, as they collide.
-enum : std::uint16_t { kSolidSilent = 1, kSolidListening = 2, kTriggerSilent = 4, kTriggerListening = 8 };
-
-b2Filter KindFilter(bool trigger, bool listening) {
-    b2Filter f;
-    if (trigger) {
-        f.categoryBits = listening ? kTriggerListening : kTriggerSilent;
-        f.maskBits = listening ? 0xFFFF : kSolidListening | kTriggerListening;
-    } else {
-        f.categoryBits = listening ? kSolidListening : kSolidSilent;
-        f.maskBits = listening ? 0xFFFF : kSolidSilent | kSolidListening | kTriggerListening;
-    }
-    return f;
-}
-
-bool FiltersMeet(const b2Filter& a, const b2Filter& b) {
-    return (a.categoryBits & b.maskBits) != 0 && (b.categoryBits & a.maskBits) != 0;
-}
-
 Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
 BodyHost* HostOf(b2Body* b) { return reinterpret_cast<BodyHost*>(b->GetUserData().pointer); }
+// A sensor body only holds shapes in place (see BodyHost): it is never woken.
+bool IsSensorBody(b2Body* b) { return HostOf(b)->sensorBody == b; }
 
 // A static body never counts as awake, so Box2D would not look at its pairs with
 // sleeping bodies: when it moves, is switched on or gets new shapes, whatever it
@@ -71,7 +53,7 @@ void WakeAround(b2World& world, b2Body* body) {
     for (b2ContactEdge* ce = body->GetContactList(); ce; ce = ce->next) ce->other->SetAwake(true);
     struct Waker : b2QueryCallback {
         bool ReportFixture(b2Fixture* f) override {
-            f->GetBody()->SetAwake(true);
+            if (!IsSensorBody(f->GetBody())) f->GetBody()->SetAwake(true);
             return true;
         }
     } waker;
@@ -81,7 +63,6 @@ void WakeAround(b2World& world, b2Body* body) {
 
 void Wake(b2World& world, BodyHost& h) {
     h.body->SetAwake(true);
-    if (h.sensorBody) h.sensorBody->SetAwake(true);
     WakeAround(world, h.body);
 }
 
@@ -98,7 +79,6 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
     : engine_(engine),
       world_(std::make_unique<b2World>(b2Vec2(kDefaultGravity.x, kDefaultGravity.y))),
       contacts_(std::make_unique<TriggerContacts>()) {
-    world_->SetContactListener(contacts_.get());
     world_->SetContactFilter(contacts_.get());
     UseQuietBox2DTimers();
 }
@@ -116,13 +96,13 @@ PhysicsWorld::~PhysicsWorld() {
             h.rigidbody->body_ = nullptr;
         }
     });
-    world_->SetContactListener(nullptr);
     world_.reset();
 }
 
 void PhysicsWorld::SetGravity(glm::vec2 g) {
     world_->SetGravity({g.x, g.y});
-    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) b->SetAwake(true);  // weight may set them going
+    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext())
+        if (!IsSensorBody(b)) b->SetAwake(true);  // weight may set them going
 }
 
 glm::vec2 PhysicsWorld::gravity() const {
@@ -322,6 +302,7 @@ void PhysicsWorld::BuildFixtures(Collider& c) {
             def.gravityScale = 0;
             def.fixedRotation = true;
             def.allowSleep = false;
+            def.awake = false;
             def.position = h.body->GetPosition();
             def.angle = h.body->GetAngle();
             def.userData.pointer = reinterpret_cast<uintptr_t>(&h);
@@ -334,15 +315,18 @@ void PhysicsWorld::BuildFixtures(Collider& c) {
         b2FixtureDef def;
         def.shape = shapes.shapes[i];
         def.isSensor = c.trigger_;
-        if (filterSilentPairs) def.filter = KindFilter(c.trigger_, c.gameObject().listensForTriggers());
         def.density = 0;  // the mass is set, not derived (see ApplyMass)
         def.friction = 0.2f;
         def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
         c.fixtures_.push_back(target->CreateFixture(&def));
     }
+    c.builtTrigger_ = c.trigger_;
+    c.builtListens_ = c.gameObject().listensForTriggers();
     // A resting body only updates its contacts when awake; new shapes must be seen this step.
-    target->SetAwake(true);
-    WakeAround(*world_, target);
+    if (target == h.body) {
+        target->SetAwake(true);
+        WakeAround(*world_, target);
+    }
     h.massDirty = true;
 }
 
@@ -381,8 +365,8 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     BuildFixtures(c);
 }
 
-// The collider's object now listens: its shapes are rebuilt with the listening
-// kind at the next step, and Box2D then starts tracking pairs it had skipped.
+// The collider's object now listens: its shapes are rebuilt as listening at the
+// next step, and pairs skipped until then are looked at from then on.
 // Those that overlap right now had met already (nobody heard it): noted as
 // such, they give no entries while they keep overlapping, as before.
 void PhysicsWorld::StartedListening(Collider& c) {
@@ -402,13 +386,13 @@ void PhysicsWorld::StartedListening(Collider& c) {
             BodyHost* hb = HostOf(bb);
             if (ha == hb || (ha->isStatic() && hb->isStatic())) return true;
             if (ba->GetType() != b2_dynamicBody && bb->GetType() != b2_dynamicBody) return true;
-            if (FiltersMeet(mine->GetFilterData(), other->GetFilterData()) || contacts->Tracked(*a, *b)) return true;
+            if (a->builtListens_ || b->builtListens_ || contacts->Tracked(*a, *b)) return true;
             // Box2D decides overlaps at the start of a step, before bodies move in it.
             const b2Transform& xa = ba == ha->body ? ha->bodyAtStep : ha->sensorAtStep;
             const b2Transform& xb = bb == hb->body ? hb->bodyAtStep : hb->sensorAtStep;
             for (int j = 0; j < other->GetShape()->GetChildCount(); ++j)
                 if (b2TestOverlap(mine->GetShape(), child, other->GetShape(), j, xa, xb)) {
-                    contacts->AlreadyMet(mine, other);
+                    contacts->AlreadyMet(*a, mine->IsSensor(), *b, other->IsSensor());
                     break;
                 }
             return true;
@@ -473,7 +457,6 @@ static void FollowWithSensorBody(BodyHost& h) {
     const b2Vec2 sp = h.sensorBody->GetPosition();
     if (sp.x != p.x || sp.y != p.y || h.sensorBody->GetAngle() != a) {
         h.sensorBody->SetTransform(p, a);
-        WakeForMove(h.sensorBody);
     }
 }
 
@@ -484,94 +467,64 @@ struct FixtureProxies : b2Fixture {
     static const b2FixtureProxy& Of(const b2Fixture& f, int child) { return (f.*(&FixtureProxies::m_proxies))[child]; }
 };
 
-// Box2D looks at a pair in a step when either body is awake (and not static), and
-// solving a sensor body moves nothing: it has no velocity and no weight, it only
-// follows its host. So a sensor body whose every possible partner is awake may
-// sleep through the step: each of its pairs is still looked at, through the other
-// side. Possible partners: the bodies of its pairs (a pair whose boxes came apart
-// ends in the step, if a side is awake), and of every shape whose padded box
-// overlaps one of its own (Box2D makes those pairs at the start of the step).
-// The shapes that are not awake (static, or asleep) are listed once, when a
-// sensor body could sleep, and looked through. When there are many (a crowd put
-// to sleep) the broad phase is asked instead, and it is asked about at most
-// kLooksAtMost shapes a step: past that, sensor bodies stay awake as before. So
-// the check costs little where it pays, and a crowd never costs the square of
-// its size.
-void PhysicsWorld::SleepSensorBodiesThatNeedNotWake() {
-    constexpr std::size_t kListAtMost = 32;
-    int looksLeft = 256;
-    auto active = [](const b2Body* b) { return b->IsAwake() && b->GetType() != b2_staticBody; };
+// Whether a shape asks for its partners: a listening collider's does (a trigger
+// pair matters only where one side listens), and every one when all pairs are tracked.
+bool PhysicsWorld::Asks(const Collider& c) const { return !filterSilentPairs || c.builtListens_; }
+
+// Which trigger pairs overlap as the step starts, before the world moves anything:
+// what Box2D would find, found without its contacts. Box2D's broad phase (which
+// holds every shape, triggers as placeholders) gives the candidates; each pair is
+// tested exactly with b2TestOverlap, the two shapes in the order Box2D's contact
+// would put them, so a touch decided to the last bit comes out the same. A pair
+// is looked at once: from the side that asks, the older one when both do.
+void PhysicsWorld::FindTriggerOverlaps() {
+    contacts_->BeginStep();
     const b2BroadPhase& broadPhase = world_->GetContactManager().m_broadPhase;
-    auto fatBox = [&](const b2Fixture& f, int child) -> const b2AABB& {
-        return broadPhase.GetFatAABB(FixtureProxies::Of(f, child).proxyId);
-    };
-    bool listed = false, tooMany = false;
-    idle_.clear();
-    auto listIdle = [&](b2Body* b) {
-        for (b2Fixture* f = b->GetFixtureList(); f && !tooMany; f = f->GetNext())
-            for (int child = 0; child < f->GetShape()->GetChildCount(); ++child) idle_.push_back({f, &fatBox(*f, child)});
-        tooMany = tooMany || idle_.size() > kListAtMost;
-    };
-    auto listAllIdle = [&] {
-        listed = true;
-        for (b2Body* b = world_->GetBodyList(); b && !tooMany; b = b->GetNext())
-            if (b->IsEnabled() && !active(b)) listIdle(b);
-    };
+    constexpr float kPad = 1e-3f;  // an exact test counts shapes a hair apart as touching
     struct Partners {  // the broad phase's query, inlined here
+        PhysicsWorld* world;
         const b2BroadPhase* broadPhase;
-        b2ContactFilter* filter;
-        b2Fixture* mine = nullptr;
-        int* looksLeft = nullptr;
-        bool idleMet = false;
+        Collider* mine;
+        b2Fixture* fixture;
+        int proxy;
         bool QueryCallback(int32 proxyId) {
-            if (--*looksLeft < 0) {
-                idleMet = true;  // not known: as if
-                return false;
-            }
+            if (proxyId == proxy) return true;
             b2Fixture* other = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId))->fixture;
-            const b2Body* body = other->GetBody();
-            if (body == mine->GetBody() || !filter->ShouldCollide(mine, other)) return true;
-            idleMet = !body->IsAwake() || body->GetType() == b2_staticBody;
-            return !idleMet;  // stops at the first idle one
+            Collider& o = *ColliderOf(other);
+            if (&o == mine || (!fixture->IsSensor() && !other->IsSensor())) return true;
+            BodyHost* ha = HostOf(fixture->GetBody());
+            BodyHost* hb = HostOf(other->GetBody());
+            if (ha == hb || (ha->isStatic() && hb->isStatic())) return true;
+            if (world->Asks(o) && o.serial() < mine->serial()) return true;  // looked at from its side
+            // Box2D's contact: the lower proxy first, but a polygon before a circle.
+            b2Fixture* fa = proxyId < proxy ? other : fixture;
+            b2Fixture* fb = proxyId < proxy ? fixture : other;
+            if (fa->GetType() == b2Shape::e_circle && fb->GetType() == b2Shape::e_polygon) std::swap(fa, fb);
+            if (b2TestOverlap(fa->GetShape(), 0, fb->GetShape(), 0, fa->GetBody()->GetTransform(),
+                              fb->GetBody()->GetTransform()))
+                world->contacts_->Touch(*mine, fixture->IsSensor(), o, other->IsSensor());
+            return true;
         }
     };
-    auto mayMeetIdle = [&](b2Body* b) {
-        for (b2ContactEdge* ce = b->GetContactList(); ce; ce = ce->next)
-            if (!active(ce->other)) return true;
-        if (!listed) listAllIdle();
-        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
-            for (int child = 0; child < f->GetShape()->GetChildCount(); ++child) {
-                const b2AABB& box = fatBox(*f, child);
-                if (tooMany) {
-                    if (looksLeft <= 0) return true;
-                    Partners partners{&broadPhase, contacts_.get(), f, &looksLeft};
-                    broadPhase.Query(&partners, box);
-                    if (partners.idleMet) return true;
-                    continue;
-                }
-                for (const IdleShape& idle : idle_)
-                    if (b2TestOverlap(box, *idle.box) && idle.fixture->GetBody() != b &&
-                        contacts_->ShouldCollide(f, idle.fixture))
-                        return true;
-            }
-        return false;
-    };
-    // One put to sleep is idle for those after it, so of a pair, one side stays awake.
-    hosts_.ForEach([&](BodyHost& h) {
-        b2Body* b = h.sensorBody;
-        if (!b || !b->IsAwake() || !b->IsEnabled() || !b->GetFixtureList()) return;
-        if (b->GetLinearVelocity().x != 0.f || b->GetLinearVelocity().y != 0.f || b->GetAngularVelocity() != 0.f) return;
-        if (mayMeetIdle(b)) return;
-        b->SetAwake(false);
-        if (!tooMany) listIdle(b);
+    colliders_.ForEach([&](Collider& c) {
+        if (c.fixtures_.empty() || !Asks(c)) return;
+        for (b2Fixture* f : c.fixtures_) {
+            b2Body* body = f->GetBody();
+            if (!body->IsEnabled()) return;
+            b2AABB box;
+            f->GetShape()->ComputeAABB(&box, body->GetTransform(), 0);
+            box.lowerBound -= b2Vec2(kPad, kPad);
+            box.upperBound += b2Vec2(kPad, kPad);
+            Partners partners{this, &broadPhase, &c, f, FixtureProxies::Of(*f, 0).proxyId};
+            broadPhase.Query(&partners, box);
+        }
     });
 }
 
-// A body standing still that nothing pulls (kinematic, weightless dynamic, a
-// sensor body) and that touches nothing solid is put to sleep after the step:
-// Box2D then leaves it out of the next step's solving, where it would not have
-// moved, while its pairs with anything awake are still looked at, so triggers
-// still fire. Whatever could set it going wakes it before the step: moving it by
+// A body standing still that nothing pulls (kinematic, weightless dynamic) and
+// that touches nothing solid is put to sleep after the step: Box2D then leaves it
+// out of the next step's solving, where it would not have moved (triggers are
+// looked at all the same: see FindTriggerOverlaps). Whatever could set it going wakes it before the step: moving it by
 // code (if it has shapes: a move alone sets no body going, it only puts it
 // somewhere, and only shapes have pairs to look at), a velocity, a force or an
 // impulse, weight, switching it on, new shapes, a solid touching it. Box2D's own
@@ -580,21 +533,18 @@ static void RestIfStill(b2Body* b, bool worldWeightless) {
     if (!b || !b->IsAwake() || !b->IsEnabled() || b->GetType() == b2_staticBody) return;
     if (b->GetType() == b2_dynamicBody && b->GetGravityScale() != 0.f && !worldWeightless) return;
     if (b->GetLinearVelocity().x != 0.f || b->GetLinearVelocity().y != 0.f || b->GetAngularVelocity() != 0.f) return;
-    for (b2ContactEdge* ce = b->GetContactList(); ce; ce = ce->next) {
-        const b2Contact* c = ce->contact;
-        if (c->IsTouching() && !c->GetFixtureA()->IsSensor() && !c->GetFixtureB()->IsSensor()) return;
-    }
+    for (b2ContactEdge* ce = b->GetContactList(); ce; ce = ce->next)
+        if (ce->contact->IsTouching()) return;  // only solids make contacts
     b->SetAwake(false);
 }
 
 static void RestStill(BodyHost& h, bool worldWeightless) {
     // Moved by code, a body is likely moved and woken again next step: no point.
     // One without shapes is not woken by a move (a kinematic body whose triggers
-    // ride on its sensor body, the sensor body of a dynamic one), so it rests all
-    // the same and Box2D leaves it out of the step.
+    // ride on its sensor body), so it rests all the same and Box2D leaves it out
+    // of the step.
     auto mayRest = [&](b2Body* b) { return b && (!h.movedByCode || !b->GetFixtureList()); };
     if (mayRest(h.body)) RestIfStill(h.body, worldWeightless);
-    if (mayRest(h.sensorBody)) RestIfStill(h.sensorBody, worldWeightless);  // weightless: it only follows its host
 }
 
 void PhysicsWorld::WriteBack(BodyHost& h) {
@@ -640,10 +590,8 @@ void PhysicsWorld::PhysicsStep(float dt) {
         h.bodyAtStep = h.body->GetTransform();
         if (h.sensorBody) h.sensorAtStep = h.sensorBody->GetTransform();
     });
-    // Last, once every body that is to be awake is: sensor bodies that need not be
-    // awake sleep through the step.
-    if (restStillBodies) SleepSensorBodiesThatNeedNotWake();
-    // 3. The world step, then bodies to transforms.
+    // 3. Trigger overlaps as things stand; the world step, then bodies to transforms.
+    FindTriggerOverlaps();
     world_->Step(dt, velocityIterations, positionIterations);
     const b2Vec2 g = world_->GetGravity();
     const bool weightless = g.x == 0.f && g.y == 0.f;
@@ -656,5 +604,7 @@ void PhysicsWorld::PhysicsStep(float dt) {
 }
 
 void PhysicsWorld::SceneUnloaded() { contacts_->Clear(); }
+
+std::size_t PhysicsWorld::trackedPairCount() const { return contacts_->pairCount(); }
 
 }  // namespace engine

@@ -10,8 +10,6 @@
 #include "platform/Subsystem.hpp"
 
 class b2World;
-class b2Fixture;
-struct b2AABB;
 
 namespace engine {
 
@@ -63,13 +61,20 @@ class Transform;
 //   overlapping, new entries; switched off, its trigger pairs end. A flag or
 //   enabled flag toggled and restored between two steps changes nothing.
 // - Body types: dynamic with anything, kinematic with kinematic and kinematic
-//   with static all give entries (Box2D itself only lets a contact involve a
-//   dynamic body: triggers of kinematic and static bodies ride on a hidden,
-//   massless-in-effect dynamic body). Static with static never does; colliders
+//   with static all give entries. Static with static never does; colliders
 //   with no Rigidbody up their parents are static. Colliders of the same body
 //   never meet. Changing a body's type keeps its pairs: no new entries.
-// - Overlaps are seen at step ends: a teleport across a trigger within one step
-//   is missed (triggers have no continuous collision).
+// - Overlaps are seen at the start of each step, as the bodies stand before the
+//   world moves them: a teleport across a trigger within one step is missed
+//   (triggers have no continuous collision).
+//
+// How overlaps are found
+// - Box2D's world collides the solid shapes only; it makes no contact with a
+//   trigger. Trigger overlaps are tested here, exactly (b2TestOverlap), on the
+//   candidates of Box2D's broad phase, which keeps every shape: the triggers of
+//   kinematic and static bodies on a hidden body that is never solved. They stay
+//   there so that Box2D meets solid pairs in the order it always has (the order
+//   of its broad phase decides the solver's, and so the runs).
 //
 // Which pairs are tracked at all
 // - An object listens when one of its behaviours handles trigger entries: its
@@ -78,10 +83,8 @@ class Transform;
 //   every new kind of object is classed by what it does). Once listening, an
 //   object stays so.
 // - Entries only reach the collider's own object, so a trigger pair matters only
-//   when one side's object listens. Each shape carries a Box2D category and mask
-//   from its kind (solid or trigger, listening or silent): solid pairs always
-//   meet (they collide), trigger pairs only where a side listens. A crowd of
-//   silent triggers (swimmers) costs no pairs among itself.
+//   when one side's object listens: only listening colliders look for partners.
+//   A crowd of silent triggers (swimmers) costs no pairs among itself.
 // - This changes nothing anyone can see: an object that starts listening while
 //   its collider already overlaps a silent one hears nothing of that overlap (it
 //   had met before, unheard), exactly as if every pair had been tracked all along.
@@ -103,14 +106,15 @@ public:
 
     b2World& world() { return *world_; }
     std::size_t hostCount() const { return hosts_.size(); }
+    std::size_t trackedPairCount() const;  // trigger pairs overlapping as of the last step
 
     int velocityIterations = 8;
     int positionIterations = 3;
     // Off: every trigger pair is tracked, listened to or not (to check that
     // skipping the silent ones changes nothing). Set before any collider exists.
     bool filterSilentPairs = true;
-    // Off: bodies that cannot move by themselves stay awake when still, and moved
-    // sensor bodies through the step (to check that letting them sleep changes nothing).
+    // Off: bodies that cannot move by themselves stay awake when still (to check
+    // that letting them sleep changes nothing).
     bool restStillBodies = true;
 
 private:
@@ -134,7 +138,8 @@ private:
     void DestroyFixtures(Collider& c);
     void ApplyMass(BodyHost& h);
     void WriteBack(BodyHost& h);
-    void SleepSensorBodiesThatNeedNotWake();
+    bool Asks(const Collider& c) const;
+    void FindTriggerOverlaps();
 
     Engine& engine_;
     std::unique_ptr<b2World> world_;
@@ -147,12 +152,6 @@ private:
     // Objects that got a body since the last step: the colliders whose chain passes
     // through one may now belong to it. Only compared, never followed (they may be gone).
     std::vector<const Transform*> gainedBody_;
-    // Shapes of static and sleeping bodies, with their padded boxes, listed before a step.
-    struct IdleShape {
-        b2Fixture* fixture;
-        const b2AABB* box;
-    };
-    std::vector<IdleShape> idle_;
 };
 
 }  // namespace engine

@@ -11,23 +11,24 @@ namespace engine {
 class Collider;
 class Engine;
 
-// Box2D's contact callbacks, turned into trigger entries between colliders
-// (the rule is written in PhysicsWorld.hpp). Box2D reports one contact per pair
-// of fixtures and calls back inside Step with the world locked, so contacts are
-// counted per pair of colliders and the entries are sent after the step.
-// Pairs are keyed by collider serials, never reused: a collider's pairs end
-// through the EndContact of its fixtures, and nothing stale can alias a new one.
-class TriggerContacts : public b2ContactListener, public b2ContactFilter {
+// Trigger pairs between colliders and their entries (the rule is written in
+// PhysicsWorld.hpp). Each step the trigger broad phase tells which pairs overlap;
+// a pair not told of in a step is over, a new one meets, and the entries are sent
+// after the step. Pairs are keyed by collider serials, never reused, so nothing
+// stale can alias a new collider. Also Box2D's contact filter, for the solids.
+class TriggerContacts : public b2ContactFilter {
 public:
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
-    void BeginContact(b2Contact* contact) override;
-    void EndContact(b2Contact* contact) override;
 
-    // After a world step: pairs apart end, pairs that met get their entries.
+    // A new step's overlaps begin.
+    void BeginStep() { ++step_; }
+    // This pair overlaps in this step.
+    void Touch(Collider& a, bool aTrigger, Collider& b, bool bTrigger);
+    // After the step: pairs not touched in it end, pairs that met get their entries.
     void Dispatch(Engine& engine);
-    // A pair that overlaps now but that Box2D did not track (neither side listened):
+    // A pair that overlaps now but that was not tracked (neither side listened):
     // it has had its entries, as far as anyone could hear them.
-    void AlreadyMet(b2Fixture* a, b2Fixture* b);
+    void AlreadyMet(Collider& a, bool aTrigger, Collider& b, bool bTrigger);
     bool Tracked(const Collider& a, const Collider& b) const;
     void Clear();
     std::size_t pairCount() const { return pairs_.size(); }
@@ -40,14 +41,14 @@ private:
     struct Pair {
         Collider* first;   // the trigger (the older one when both are)
         Collider* second;
-        int touching = 0;  // fixture contacts
+        std::uint32_t seen = 0;  // the last step it overlapped in
         bool reported = false;
     };
-    static bool Counts(b2Contact* contact, Collider*& a, Collider*& b);
-    static void Order(Collider*& a, bool aSensor, Collider*& b, bool bSensor);
+    static void Order(Collider*& a, bool aTrigger, Collider*& b, bool bTrigger);
 
     std::unordered_map<Key, Pair, KeyHash> pairs_;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> met_;  // (first, second) serials this step
+    std::uint32_t step_ = 1;
 };
 
 }  // namespace engine

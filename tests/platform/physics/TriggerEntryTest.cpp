@@ -343,19 +343,17 @@ TEST_F(TriggerEntryTest, StillBodiesSleepAndTheirTriggersStillFire) {
     EXPECT_EQ(Take(), (Entries{"pickup<-swimmer", "swimmer<-pickup"}));
 }
 
-// A trigger moved by code every step sleeps through the step when everything it
-// may meet is awake (one side awake is enough for its pairs to be looked at), and
-// stays awake for anything static or asleep: the entries are the same as ever.
-// Far away, a few still shapes (looked through in a list), many (the broad phase
-// is asked), or a pile of them under a moving weed (the broad phase is asked about
-// so many that the walkers, checked after it, stay awake).
-TEST_F(TriggerEntryTest, MovedTriggersSleepThroughStepsWhereTheOtherSideIsAwake) {
+// The hidden body that holds a kinematic body's triggers is never solved by Box2D
+// (it is never awake), moved by code or not, and its triggers meet whatever they
+// touch all the same, still or moving: each other, a rock, after a teleport away
+// and back. Far away, a few still shapes, many, or a pile of them under a moving
+// weed change none of it.
+TEST_F(TriggerEntryTest, TriggersOfMovedBodiesMeetWithoutBox2DSolvingThem) {
     struct Case {
         int pebbles;
         bool weed;
-        int asleepWhileApart;
     };
-    for (const Case& c : {Case{0, false, 9}, Case{40, false, 9}, Case{300, true, 0}}) {
+    for (const Case& c : {Case{0, false}, Case{40, false}, Case{300, true}}) {
         SCOPED_TRACE(c.pebbles);
         e = testing_support::MakeEngine();
         PhysicsWorld& w = e->AddSubsystem<PhysicsWorld>(*e);
@@ -376,7 +374,7 @@ TEST_F(TriggerEntryTest, MovedTriggersSleepThroughStepsWhereTheOtherSideIsAwake)
         GameObject& crab = Make("crab", {-3, 3}, BodyType::Kinematic, true);
         GameObject& fish = Make("fish", {3, 3}, BodyType::Kinematic, true);
         Make("rock", {0, 0}, std::nullopt, false);  // solid, of the static world
-        int asleepWhileApart = 0;
+        int sensorBodiesAwake = 0, sensorBodiesSeen = 0;
         for (int i = 1; i <= 30; ++i) {  // walking into each other, 0.1 m a step each
             if (weed) weed->transform().SetPosition({-30 + 0.001f * i, -30, 0});
             crab.transform().SetPosition({-3 + 0.1f * i, 3, 0});
@@ -385,11 +383,15 @@ TEST_F(TriggerEntryTest, MovedTriggersSleepThroughStepsWhereTheOtherSideIsAwake)
             const b2Body* crabs = crab.GetComponent<Rigidbody>()->body();
             int awake = 0;
             for (const b2Body* b = w.world().GetBodyList(); b; b = b->GetNext())
-                if (b != crabs && b->GetPosition() == crabs->GetPosition()) awake += b->IsAwake();  // its sensor body
-            if (i < 10) asleepWhileApart += awake == 0 ? 1 : 0;
+                if (b != crabs && b->GetPosition() == crabs->GetPosition()) {  // its sensor body
+                    awake += b->IsAwake();
+                    ++sensorBodiesSeen;
+                }
+            sensorBodiesAwake += awake;
         }
-        EXPECT_EQ(asleepWhileApart, c.asleepWhileApart);
-        EXPECT_EQ(Take(), (Entries{"crab<-fish", "fish<-crab"}));  // met, though each may have slept alone
+        EXPECT_GE(sensorBodiesSeen, 30);  // the fish's too, where they meet
+        EXPECT_EQ(sensorBodiesAwake, 0);
+        EXPECT_EQ(Take(), (Entries{"crab<-fish", "fish<-crab"}));  // met, though neither hidden body was solved
 
         crab.transform().SetPosition({0.5f, 0, 0});  // onto the rock
         Step(3);

@@ -47,7 +47,7 @@ TEST(TriggerFilterTest, OnlyBehavioursThatOverrideTheEntryListen) {
 struct Outcome {
     std::vector<std::string> entries;
     std::vector<glm::vec3> positions;
-    long contacts = 0;  // Box2D's contacts, summed over the steps
+    long pairs = 0;     // trigger pairs tracked, summed over the steps
 };
 
 // A crowded random scene: static, kinematic and dynamic objects, triggers and
@@ -104,7 +104,7 @@ Outcome Play(unsigned seed, bool filter, bool rest) {
             }
         }
         e->Frame(0.02f);
-        out.contacts += world.world().GetContactCount();
+        out.pairs += static_cast<long>(world.trackedPairCount());
     }
     for (GameObject* o : objects)
         if (o) out.positions.push_back(o->transform().position());
@@ -125,7 +125,7 @@ TEST(TriggerFilterTest, SkippingPairsNobodyListensToAndRestingStillBodiesChangeN
             EXPECT_EQ(o.entries, all.entries);
             EXPECT_EQ(o.positions, all.positions);
             if (filter) {
-                EXPECT_LT(o.contacts, all.contacts);
+                EXPECT_LT(o.pairs, all.pairs);
             }
         }
     }
