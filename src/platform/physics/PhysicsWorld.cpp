@@ -472,53 +472,82 @@ struct FixtureProxies : b2Fixture {
 bool PhysicsWorld::Asks(const Collider& c) const { return !filterSilentPairs || c.builtListens_; }
 
 // Which trigger pairs overlap as the step starts, before the world moves anything:
-// what Box2D would find, found without its contacts. Box2D's broad phase (which
-// holds every shape, triggers as placeholders) gives the candidates; each pair is
-// tested exactly with b2TestOverlap, the two shapes in the order Box2D's contact
-// would put them, so a touch decided to the last bit comes out the same. A pair
-// is looked at once: from the side that asks, the older one when both do.
+// what Box2D would find, found without its contacts. Every shape's box is made
+// once; each shape that asks is paired with every other (few shapes) or with the
+// candidates of Box2D's broad phase, which holds every shape, triggers as
+// placeholders (many). A pair whose boxes meet is tested exactly with
+// b2TestOverlap, the two shapes in the order Box2D's contact would put them, so a
+// touch decided to the last bit comes out the same. A pair is looked at once:
+// from the side that asks, the older one when both do.
 void PhysicsWorld::FindTriggerOverlaps() {
     contacts_->BeginStep();
-    const b2BroadPhase& broadPhase = world_->GetContactManager().m_broadPhase;
     constexpr float kPad = 1e-3f;  // an exact test counts shapes a hair apart as touching
+    constexpr std::size_t kEveryPairAtMost = 64;  // shapes; past that the broad phase is asked
+    shapes_.clear();
+    int lastProxy = -1;
+    bool anyAsks = false;
+    colliders_.ForEach([&](Collider& c) {
+        if (c.fixtures_.empty()) return;
+        const bool asks = Asks(c);
+        for (b2Fixture* f : c.fixtures_) {
+            b2Body* body = f->GetBody();
+            if (!body->IsEnabled()) return;  // out of the broad phase
+            TriggerShape t{f, &c, HostOf(body), {}, c.serial(), FixtureProxies::Of(*f, 0).proxyId, f->IsSensor(), asks};
+            f->GetShape()->ComputeAABB(&t.box, body->GetTransform(), 0);
+            t.box.lowerBound -= b2Vec2(kPad, kPad);
+            t.box.upperBound += b2Vec2(kPad, kPad);
+            lastProxy = std::max(lastProxy, t.proxy);
+            anyAsks = anyAsks || asks;
+            shapes_.push_back(t);
+        }
+    });
+    if (!anyAsks) return;
+    // Whether a shape that asks looks at this partner: not its own collider's, and
+    // a pair where both ask from the older side only.
+    auto looks = [](const TriggerShape& a, const TriggerShape& b) {
+        return b.asks ? b.serial > a.serial : b.serial != a.serial;
+    };
+    // The boxes are known to meet; the rest of the test.
+    auto test = [&](const TriggerShape& a, const TriggerShape& b) {
+        if (!a.sensor && !b.sensor) return;
+        if (a.host == b.host || (a.host->isStatic() && b.host->isStatic())) return;
+        // Box2D's contact: the lower proxy first, but a polygon before a circle.
+        b2Fixture* fa = a.proxy < b.proxy ? a.fixture : b.fixture;
+        b2Fixture* fb = a.proxy < b.proxy ? b.fixture : a.fixture;
+        if (fa->GetType() == b2Shape::e_circle && fb->GetType() == b2Shape::e_polygon) std::swap(fa, fb);
+        if (b2TestOverlap(fa->GetShape(), 0, fb->GetShape(), 0, fa->GetBody()->GetTransform(), fb->GetBody()->GetTransform()))
+            contacts_->Touch(*a.collider, a.sensor, *b.collider, b.sensor);
+    };
+    if (shapes_.size() <= kEveryPairAtMost) {
+        for (const TriggerShape& a : shapes_) {
+            if (!a.asks) continue;
+            for (const TriggerShape& b : shapes_)
+                if (looks(a, b) && b2TestOverlap(a.box, b.box)) test(a, b);
+        }
+        return;
+    }
+    shapeOfProxy_.assign(static_cast<std::size_t>(lastProxy + 1), -1);
+    for (std::size_t i = 0; i < shapes_.size(); ++i) shapeOfProxy_[static_cast<std::size_t>(shapes_[i].proxy)] = static_cast<int>(i);
     struct Partners {  // the broad phase's query, inlined here
-        PhysicsWorld* world;
-        const b2BroadPhase* broadPhase;
-        Collider* mine;
-        b2Fixture* fixture;
-        int proxy;
+        const std::vector<int>* shapeOf;
+        const std::vector<TriggerShape>* shapes;
+        const TriggerShape* mine;
+        decltype(looks)* pairLooks;
+        decltype(test)* pairTest;
         bool QueryCallback(int32 proxyId) {
-            if (proxyId == proxy) return true;
-            b2Fixture* other = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId))->fixture;
-            Collider& o = *ColliderOf(other);
-            if (&o == mine || (!fixture->IsSensor() && !other->IsSensor())) return true;
-            BodyHost* ha = HostOf(fixture->GetBody());
-            BodyHost* hb = HostOf(other->GetBody());
-            if (ha == hb || (ha->isStatic() && hb->isStatic())) return true;
-            if (world->Asks(o) && o.serial() < mine->serial()) return true;  // looked at from its side
-            // Box2D's contact: the lower proxy first, but a polygon before a circle.
-            b2Fixture* fa = proxyId < proxy ? other : fixture;
-            b2Fixture* fb = proxyId < proxy ? fixture : other;
-            if (fa->GetType() == b2Shape::e_circle && fb->GetType() == b2Shape::e_polygon) std::swap(fa, fb);
-            if (b2TestOverlap(fa->GetShape(), 0, fb->GetShape(), 0, fa->GetBody()->GetTransform(),
-                              fb->GetBody()->GetTransform()))
-                world->contacts_->Touch(*mine, fixture->IsSensor(), o, other->IsSensor());
+            const int j = static_cast<std::size_t>(proxyId) < shapeOf->size() ? (*shapeOf)[static_cast<std::size_t>(proxyId)] : -1;
+            if (j < 0) return true;
+            const TriggerShape& other = (*shapes)[static_cast<std::size_t>(j)];
+            if ((*pairLooks)(*mine, other) && b2TestOverlap(mine->box, other.box)) (*pairTest)(*mine, other);
             return true;
         }
     };
-    colliders_.ForEach([&](Collider& c) {
-        if (c.fixtures_.empty() || !Asks(c)) return;
-        for (b2Fixture* f : c.fixtures_) {
-            b2Body* body = f->GetBody();
-            if (!body->IsEnabled()) return;
-            b2AABB box;
-            f->GetShape()->ComputeAABB(&box, body->GetTransform(), 0);
-            box.lowerBound -= b2Vec2(kPad, kPad);
-            box.upperBound += b2Vec2(kPad, kPad);
-            Partners partners{this, &broadPhase, &c, f, FixtureProxies::Of(*f, 0).proxyId};
-            broadPhase.Query(&partners, box);
+    const b2BroadPhase& broadPhase = world_->GetContactManager().m_broadPhase;
+    for (const TriggerShape& a : shapes_)
+        if (a.asks) {
+            Partners partners{&shapeOfProxy_, &shapes_, &a, &looks, &test};
+            broadPhase.Query(&partners, a.box);
         }
-    });
 }
 
 // A body standing still that nothing pulls (kinematic, weightless dynamic) and

@@ -9,7 +9,10 @@
 #include "platform/SlotList.hpp"
 #include "platform/Subsystem.hpp"
 
+#include <box2d/b2_collision.h>
+
 class b2World;
+class b2Fixture;
 
 namespace engine {
 
@@ -152,6 +155,18 @@ private:
     // Objects that got a body since the last step: the colliders whose chain passes
     // through one may now belong to it. Only compared, never followed (they may be gone).
     std::vector<const Transform*> gainedBody_;
+    // Every shape in the broad phase as a step starts, with its box (FindTriggerOverlaps).
+    struct TriggerShape {
+        b2Fixture* fixture;
+        Collider* collider;
+        BodyHost* host;
+        b2AABB box;
+        std::uint64_t serial;  // the collider's
+        int proxy;
+        bool sensor, asks;
+    };
+    std::vector<TriggerShape> shapes_;
+    std::vector<int> shapeOfProxy_;
 };
 
 }  // namespace engine
