@@ -473,12 +473,11 @@ bool PhysicsWorld::Asks(const Collider& c) const { return !filterSilentPairs || 
 
 // Which trigger pairs overlap as the step starts, before the world moves anything:
 // what Box2D would find, found without its contacts. Every shape's box is made
-// once; each shape that asks is paired with every other (few shapes) or with the
-// candidates of Box2D's broad phase, which holds every shape, triggers as
-// placeholders (many). A pair whose boxes meet is tested exactly with
-// b2TestOverlap, the two shapes in the order Box2D's contact would put them, so a
-// touch decided to the last bit comes out the same. A pair is looked at once:
-// from the side that asks, the older one when both do.
+// once; the pairs where a side asks and the boxes meet come from a sweep along x
+// (few shapes) or from Box2D's broad phase, which holds every shape, triggers as
+// placeholders (many), asked by each shape that asks. Each such pair is looked at
+// once and tested exactly with b2TestOverlap, the two shapes in the order Box2D's
+// contact would put them, so a touch decided to the last bit comes out the same.
 void PhysicsWorld::FindTriggerOverlaps() {
     contacts_->BeginStep();
     constexpr float kPad = 1e-3f;  // an exact test counts shapes a hair apart as touching
@@ -502,8 +501,8 @@ void PhysicsWorld::FindTriggerOverlaps() {
         }
     });
     if (!anyAsks) return;
-    // Whether a shape that asks looks at this partner: not its own collider's, and
-    // a pair where both ask from the older side only.
+    // Whether a shape that asks looks at this partner found in the broad phase: not
+    // its own collider's, and a pair where both ask from the older side only.
     auto looks = [](const TriggerShape& a, const TriggerShape& b) {
         return b.asks ? b.serial > a.serial : b.serial != a.serial;
     };
@@ -519,10 +518,21 @@ void PhysicsWorld::FindTriggerOverlaps() {
             contacts_->Touch(*a.collider, a.sensor, *b.collider, b.sensor);
     };
     if (shapes_.size() <= kEveryPairAtMost) {
-        for (const TriggerShape& a : shapes_) {
-            if (!a.asks) continue;
-            for (const TriggerShape& b : shapes_)
-                if (looks(a, b) && b2TestOverlap(a.box, b.box)) test(a, b);
+        // Few: swept along x (each pair whose boxes share some x met once).
+        byLeft_.resize(shapes_.size());
+        for (std::size_t i = 0; i < shapes_.size(); ++i) byLeft_[i] = static_cast<int>(i);
+        std::sort(byLeft_.begin(), byLeft_.end(), [&](int i, int j) {
+            return shapes_[static_cast<std::size_t>(i)].box.lowerBound.x < shapes_[static_cast<std::size_t>(j)].box.lowerBound.x;
+        });
+        for (std::size_t i = 0; i < byLeft_.size(); ++i) {
+            const TriggerShape& a = shapes_[static_cast<std::size_t>(byLeft_[i])];
+            for (std::size_t j = i + 1; j < byLeft_.size(); ++j) {
+                const TriggerShape& b = shapes_[static_cast<std::size_t>(byLeft_[j])];
+                if (b.box.lowerBound.x > a.box.upperBound.x) break;
+                if ((!a.asks && !b.asks) || a.serial == b.serial) continue;
+                if (b.box.lowerBound.y > a.box.upperBound.y || a.box.lowerBound.y > b.box.upperBound.y) continue;
+                test(a, b);  // the same from either side
+            }
         }
         return;
     }

@@ -167,6 +167,7 @@ private:
     };
     std::vector<TriggerShape> shapes_;
     std::vector<int> shapeOfProxy_;
+    std::vector<int> byLeft_;  // shapes by the left of their boxes
 };
 
 }  // namespace engine
