@@ -92,6 +92,37 @@ SELECT name, 2, (CAST(value AS BIGINT) << 32) | (reached >> 16), count(*) FROM s
 GROUP BY name, (CAST(value AS BIGINT) << 32) | (reached >> 16);
 )sql";
 
+// A text above with its key (V, R, P) read from the first row of the query
+// named `from` instead of $2, $3 and $4, and its $5 as `max`.
+inline std::string KeyFrom(std::string sql, const std::string& from, const std::string& max) {
+    auto swap = [&sql](const std::string& a, const std::string& b) {
+        for (auto at = sql.find(a); at != std::string::npos; at = sql.find(a, at + b.size())) sql.replace(at, a.size(), b);
+    };
+    swap("CAST($2 AS", "CAST((SELECT value FROM " + from + ") AS");
+    swap("CAST($3 AS", "CAST((SELECT reached FROM " + from + ") AS");
+    swap("$4", "(SELECT player_id FROM " + from + ")");
+    swap("$5", max);
+    return sql;
+}
+
+// For a server a round trip away, each answer in one statement (one snapshot,
+// no transaction around it). $1 name, $2 player id, $3 n: the player's own row
+// (side 0, with the count ahead of it), then up to n ahead (side -1) and behind (1).
+inline std::string AroundInOne() {
+    return std::string("WITH me AS MATERIALIZED (") + kOwn + ") "
+           "SELECT 0 AS side, m.*, (" + KeyFrom(kAhead, "me", "") + ") AS ahead FROM me m "
+           "UNION ALL SELECT -1, b.*, 0 FROM (" + KeyFrom(kBefore, "me", "$3") + ") AS b "
+           "UNION ALL SELECT 1, a.*, 0 FROM (" + KeyFrom(kAfter, "me", "$3") + ") AS a";
+}
+
+// $1 name, $2 value, $3 reached, $4 player id, $5 max: the page behind the key,
+// each row with the count ahead of the page's first.
+inline std::string PageInOne() {
+    return std::string("WITH page AS MATERIALIZED (") + kAfter + "), "
+           "first AS MATERIALIZED (SELECT value, reached, player_id FROM page ORDER BY value DESC, reached, player_id LIMIT 1) "
+           "SELECT page.*, (" + KeyFrom(kAhead, "first", "") + ") AS ahead FROM page";
+}
+
 // SQLite's placeholders for a text written with PostgreSQL's.
 inline std::string ForSqlite(std::string sql) {
     for (char& c : sql)

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <tuple>
 #include <chrono>
 #include <initializer_list>
 #include <iterator>
@@ -92,8 +93,11 @@ const Statement kAhead{"ahead", board_sql::kAhead};
 const Statement kAfter{"after", board_sql::kAfter};
 const Statement kBefore{"before", board_sql::kBefore};
 const Statement kOwn{"own", board_sql::kOwn};
+const std::string kAroundSql = board_sql::AroundInOne(), kPageSql = board_sql::PageInOne();
+const Statement kAround{"around", kAroundSql.c_str()};
+const Statement kPage{"page", kPageSql.c_str()};
 const Statement kAll[] = {kPing, kTakeToken, kForgetBuckets, kFindByCredential, kCreatePlayer, kFindPlayer, kSetName, kSetStatistic, kTop,
-                          kAhead,            kAfter,       kBefore,     kOwn};
+                          kAhead,            kAfter,       kBefore,     kOwn,    kAround, kPage};
 
 // A statement's answer, cleared on every path.
 class Rows {
@@ -167,47 +171,15 @@ public:
         return r;
     }
 
-    // A statement without parameters or answer rows (BEGIN, COMMIT).
-    void Plain(const char* sql) {
-        Rows r(PQexec(db_, sql));
-        if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
-            throw StoreError(std::string("database: ") + sql + ": " + Message(PQerrorMessage(db_)));
-    }
-
 private:
     PGconn* db_ = nullptr;
 };
 
 namespace {
 
-// The reads of one answer see one state of the board; left on any path.
-class ReadSnapshot {
-public:
-    explicit ReadSnapshot(PostgresStore::Connection& c) : c_(c) {
-        c_.Plain("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
-    }
-    ~ReadSnapshot() { PQclear(PQexec(c_.get(), done_ ? "COMMIT" : "ROLLBACK")); }
-    void Done() { done_ = true; }
-
-private:
-    PostgresStore::Connection& c_;
-    bool done_ = false;
-};
-
 RankedEntry EntryOf(const Rows& r, int row, std::int64_t position) {
     return {position, r.Text(row, 1), static_cast<std::int32_t>(r.Int(row, 2)), r.Text(row, 0), r.Text(row, 3) == "t",
             r.Int(row, 4)};
-}
-
-std::int64_t Ahead(PostgresStore::Connection& c, const std::string& name, const BoardKey& key) {
-    Rows r = c.Exec(kAhead, {name, std::to_string(key.value), std::to_string(key.reached), key.playerId});
-    return r.count() > 0 ? r.Int(0, 0) : 0;
-}
-
-void Walk(PostgresStore::Connection& c, const Statement& s, const std::string& name, const BoardKey& key, int max,
-          std::int64_t first, int step, std::vector<RankedEntry>& out) {
-    Rows r = c.Exec(s, {name, std::to_string(key.value), std::to_string(key.reached), key.playerId, std::to_string(max)});
-    for (int i = 0; i < r.count(); ++i) out.push_back(EntryOf(r, i, first + static_cast<std::int64_t>(i) * step));
 }
 
 }  // namespace
@@ -228,7 +200,7 @@ const char* PostgresStore::TopQuery() { return kTop.sql; }
 
 std::vector<std::pair<const char*, const char*>> PostgresStore::KeyedQueries() {
     std::vector<std::pair<const char*, const char*>> out;
-    for (const Statement& s : {kAhead, kAfter, kBefore, kOwn}) out.emplace_back(s.name, s.sql);
+    for (const Statement& s : {kAhead, kAfter, kBefore, kOwn, kAround, kPage}) out.emplace_back(s.name, s.sql);
     return out;
 }
 
@@ -340,17 +312,22 @@ std::vector<RankedEntry> PostgresStore::Top(std::string_view name, std::int64_t 
     });
 }
 
+namespace {
+// The board's order: value down, reached up, player id up.
+bool Ahead(const RankedEntry& a, const RankedEntry& b) {
+    return std::tie(b.value, a.reached, a.playerId) < std::tie(a.value, b.reached, b.playerId);
+}
+}  // namespace
+
 std::vector<RankedEntry> PostgresStore::After(std::string_view name, const BoardKey& key, int max) {
     const std::string stat(name);
     return Run([&](Connection& c) {
-        ReadSnapshot snapshot(c);
+        Rows r = c.Exec(kPage, {stat, std::to_string(key.value), std::to_string(key.reached), key.playerId,
+                                std::to_string(max)});
         std::vector<RankedEntry> out;
-        Walk(c, kAfter, stat, key, max, 0, 1, out);
-        if (!out.empty()) {
-            const std::int64_t first = Ahead(c, stat, {out[0].value, out[0].reached, out[0].playerId});
-            for (RankedEntry& e : out) e.position += first;
-        }
-        snapshot.Done();
+        for (int i = 0; i < r.count(); ++i) out.push_back(EntryOf(r, i, r.Int(i, 5)));
+        std::sort(out.begin(), out.end(), Ahead);
+        for (std::size_t i = 0; i < out.size(); ++i) out[i].position += static_cast<std::int64_t>(i);
         return out;
     });
 }
@@ -358,19 +335,30 @@ std::vector<RankedEntry> PostgresStore::After(std::string_view name, const Board
 Neighbourhood PostgresStore::Around(std::string_view name, std::string_view playerId, int n) {
     const std::string stat(name), id(playerId);
     return Run([&](Connection& c) {
-        ReadSnapshot snapshot(c);
+        Rows r = c.Exec(kAround, {stat, id, std::to_string(n)});
         Neighbourhood out;
-        if (Rows r = c.Exec(kOwn, {stat, id}); r.count() > 0) out.me = EntryOf(r, 0, 0);
-        if (out.me) {
-            const BoardKey key{out.me->value, out.me->reached, out.me->playerId};
-            out.me->position = Ahead(c, stat, key);
-            std::vector<RankedEntry> above;
-            Walk(c, kBefore, stat, key, n, out.me->position - 1, -1, above);
-            out.entries.assign(above.rbegin(), above.rend());
-            out.entries.push_back(*out.me);
-            Walk(c, kAfter, stat, key, n, out.me->position + 1, 1, out.entries);
+        std::vector<RankedEntry> above, below;
+        for (int i = 0; i < r.count(); ++i) {
+            // Columns: side, then the entry's five, then the count ahead.
+            RankedEntry e{0, r.Text(i, 2), static_cast<std::int32_t>(r.Int(i, 3)), r.Text(i, 1), r.Text(i, 4) == "t",
+                          r.Int(i, 5)};
+            const std::int64_t side = r.Int(i, 0);
+            if (side == 0) {
+                e.position = r.Int(i, 6);
+                out.me = e;
+            } else {
+                (side < 0 ? above : below).push_back(std::move(e));
+            }
         }
-        snapshot.Done();
+        if (!out.me) return out;
+        std::sort(above.begin(), above.end(), Ahead);
+        std::sort(below.begin(), below.end(), Ahead);
+        for (std::size_t i = 0; i < above.size(); ++i)
+            above[i].position = out.me->position - static_cast<std::int64_t>(above.size() - i);
+        for (std::size_t i = 0; i < below.size(); ++i) below[i].position = out.me->position + 1 + static_cast<std::int64_t>(i);
+        out.entries = std::move(above);
+        out.entries.push_back(*out.me);
+        out.entries.insert(out.entries.end(), below.begin(), below.end());
         return out;
     });
 }

@@ -23,7 +23,7 @@ namespace leaderboard {
 // - The top-N read walks the ranking index (name, value DESC, reached ASC,
 //   player_id ASC) and stops after N rows, whatever the number of players; pages
 //   behind a key and a player's place are counted and walked as BoardSql.hpp says,
-//   each in one read-only snapshot.
+//   each in one statement (one snapshot, one round trip).
 // - Connections are pooled (at most `connections`, opened when needed). A call
 //   whose connection turns out broken (the database restarted, a proxy dropped
 //   it) is tried once more on a new one; every operation is safe to repeat.

@@ -337,12 +337,21 @@ TEST(BoardCounts, ThePagesAndPlacesWalkTheIndexAndSortNothing) {
             "ANALYZE");
     for (const auto& [name, sql] : leaderboard::PostgresStore::KeyedQueries()) {
         SCOPED_TRACE(name);
-        const std::string args = name == std::string("own") ? "('BrunzoTolvanoScore', '0000000000000abc')"
-                               : name == std::string("ahead") ? "('BrunzoTolvanoScore', 4000, 10000, '0000000000000abc')"
-                                                               : "('BrunzoTolvanoScore', 2500, 10000, '0000000000000abc', 10)";
+        const std::string n(name);
+        const std::string args = n == "own"      ? "('BrunzoTolvanoScore', '0000000000000abc')"
+                               : n == "around" ? "('BrunzoTolvanoScore', '0000000000000abc', 10)"
+                               : n == "ahead"  ? "('BrunzoTolvanoScore', 4000, 10000, '0000000000000abc')"
+                                               : "('BrunzoTolvanoScore', 2500, 10000, '0000000000000abc', 10)";
         const std::string plan = testing_support::PgQuery(
             db.url(), std::string("PREPARE q AS ") + sql + "; EXPLAIN (FORMAT JSON) EXECUTE q" + args);
-        EXPECT_FALSE(std::regex_search(plan, std::regex("\"Node Type\": \"[A-Za-z ]*Sort\""))) << plan;
+        // Sorting nothing from the board: a page's own rows, read back from the query's own list, may be.
+        auto count = [&plan](const char* pattern) {
+            const std::regex r(pattern);
+            return std::distance(std::sregex_iterator(plan.begin(), plan.end(), r), std::sregex_iterator());
+        };
+        EXPECT_EQ(count("\"Node Type\": \"[A-Za-z ]*Sort\""),
+                  count("\"Node Type\": \"Sort\"((?!\"Node Type\")[\\s\\S])*\"Node Type\": \"CTE Scan\""))
+            << plan;
         EXPECT_EQ(plan.find("\"Relation Name\": \"statistics\", \"Node Type\": \"Seq Scan\""), std::string::npos) << plan;
         EXPECT_EQ(plan.find("\"Node Type\": \"Seq Scan\""), std::string::npos) << plan;
     }
