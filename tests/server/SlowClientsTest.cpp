@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -264,4 +266,21 @@ TEST(SlowClients, UploadsBeyondTheMemoryBudgetAreToldToComeBack) {
     const std::string answered = first.Receive(2s);
     EXPECT_EQ(StatusOf(answered), 400) << answered;  // blanks are no JSON object
     EXPECT_NE(answered.find("\"bad_request\""), std::string::npos) << answered;
+}
+
+// A program the service starts (a checker) holds none of its sockets: the
+// listening one and the clients' are closed on exec.
+TEST(SlowClients, ProgramsStartedBesideTheServiceHoldNoneOfItsSockets) {
+    LiveServer s;
+    Raw c("127.0.0.1", s.http->port());
+    ASSERT_TRUE(c.Send("GET /v1/health HTTP/1.1\r\nHost: x\r\n\r\n"));
+    ASSERT_EQ(StatusOf(c.Receive(500ms)), 200);  // accepted, and kept alive
+    FILE* child = ::popen("ls -l /proc/self/fd/ 2>/dev/null", "r");
+    ASSERT_NE(child, nullptr);
+    char line[512];
+    std::string held;
+    while (std::fgets(line, sizeof line, child))
+        if (std::strstr(line, "socket:")) held += line;
+    ::pclose(child);
+    EXPECT_EQ(held, "");
 }
