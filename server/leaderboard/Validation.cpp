@@ -50,6 +50,23 @@ bool Next(std::string_view s, std::size_t& i, std::uint32_t& c) {
 
 bool IsControl(std::uint32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029; }
 
+// Characters that show nothing or turn the text around: a name made of them
+// passes for another player's, or reverses the rows shown beside it.
+bool IsInvisible(std::uint32_t c) {
+    constexpr std::uint32_t kRanges[][2] = {
+        {0x061C, 0x061C},  // Arabic letter mark
+        {0x180E, 0x180E},  // Mongolian vowel separator
+        {0x200B, 0x200F},  // zero-width space, non-joiner, joiner; left-to-right and right-to-left marks
+        {0x202A, 0x202E},  // embeddings and overrides
+        {0x2060, 0x2064},  // word joiner and invisible operators
+        {0x2066, 0x2069},  // isolates
+        {0xFEFF, 0xFEFF},  // zero-width no-break space
+    };
+    for (const auto& [from, to] : kRanges)
+        if (c >= from && c <= to) return true;
+    return false;
+}
+
 }  // namespace
 
 std::optional<std::string> CleanDisplayName(std::string_view raw, std::string& reason) {
@@ -66,6 +83,10 @@ std::optional<std::string> CleanDisplayName(std::string_view raw, std::string& r
         }
         if (IsControl(c)) {
             reason = "The display name must not contain control characters.";
+            return std::nullopt;
+        }
+        if (IsInvisible(c)) {
+            reason = "The display name must not contain invisible characters or ones that change the text's direction.";
             return std::nullopt;
         }
     }

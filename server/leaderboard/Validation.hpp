@@ -14,7 +14,9 @@ bool IsCustomId(std::string_view id);
 // A player id as the service makes them: 16 lower-case hex digits.
 bool IsPlayerId(std::string_view id);
 // The display name to store (trimmed of spaces and tabs at both ends), or the
-// reason it is refused: not 1 to 25 characters, a control character, broken UTF-8.
+// reason it is refused: not 1 to 25 characters, a control character, an
+// invisible one (zero-width) or one that changes the text's direction (bidi
+// overrides, embeddings, isolates, marks), broken UTF-8.
 std::optional<std::string> CleanDisplayName(std::string_view raw, std::string& reason);
 
 }  // namespace leaderboard

@@ -135,6 +135,13 @@ TEST_P(LeaderboardServer, BadBodiesGetAReadableJsonError) {
         {"/v1/display-name", R"({"displayName":"   "})", 400, "invalid_display_name"},
         {"/v1/display-name", R"({"displayName":"ABCDEFGHIJKLMNOPQRSTUVWXYZ"})", 400, "invalid_display_name"},
         {"/v1/display-name", R"({"displayName":"a\u0007b"})", 400, "invalid_display_name"},
+        // Invisible or direction-changing: a name that passes for another's, or turns the rows around.
+        {"/v1/display-name", R"({"displayName":"Ana\u202e"})", 400, "invalid_display_name"},
+        {"/v1/display-name", R"({"displayName":"\u2067Ana"})", 400, "invalid_display_name"},
+        {"/v1/display-name", R"({"displayName":"A\u200bna"})", 400, "invalid_display_name"},
+        {"/v1/display-name", R"({"displayName":"Ana\u200d"})", 400, "invalid_display_name"},
+        {"/v1/display-name", R"({"displayName":"\ufeffAna"})", 400, "invalid_display_name"},
+        {"/v1/display-name", R"({"displayName":"Ana\u200f"})", 400, "invalid_display_name"},
         {"/v1/display-name", R"({"displayName":42})", 400, "bad_request"},
         {"/v1/display-name", "{\"displayName\":\"\xff\"}", 400, "bad_request"},
         {"/v1/login", R"({"customId":"short"})", 400, "bad_request"},

@@ -277,6 +277,16 @@ TEST(LeaderboardManager, TheDisplayNameIsSentAsTypedAndTheServiceDecides) {
     EXPECT_EQ(s.Veces(kErrorLine), 1);
     EXPECT_EQ(s.Veces("HTTP 400: The display name must have 1 to 25 characters (spaces at the ends do not count)."), 1);
     EXPECT_FALSE(s.lb().leaderboardWindow->activeSelf());
+    // A name that turns the text around goes as typed; the refusal comes back through the error handler.
+    s.lb().nameInput->text = "Marina\u202e";
+    s.lb().SubmitNameButton();
+    EXPECT_EQ(s.e->log().captured().back(), "Marina\u202e");
+    s.Esperar();
+    EXPECT_EQ(s.Veces(kErrorLine), 2);
+    EXPECT_EQ(s.Veces("HTTP 400: The display name must not contain invisible characters or ones that change the "
+                      "text's direction."),
+              1);
+    EXPECT_FALSE(s.lb().leaderboardWindow->activeSelf());
 
     s.lb().nameInput->text = "Marina";
     s.lb().SubmitNameButton();
