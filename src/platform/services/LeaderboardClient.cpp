@@ -304,7 +304,10 @@ void LeaderboardClient::UpdatePlayerStatistics(std::vector<StatisticUpdate> stat
                                                ScoreProof proof) {
     using Clock = std::chrono::system_clock;
     // A session that outlives its ticket is offline from then on.
-    if (ticketed_ && Clock::now() >= Clock::time_point(std::chrono::seconds(ticketExpires_))) SetOffline();
+    if (ticketed_ && Clock::now() >= Clock::time_point(std::chrono::seconds(ticketExpires_))) {
+        SetOffline();
+        if (ticketExpired_) ticketExpired_();
+    }
     if (offline_) return Fail(std::move(error), kOfflineReport);
     json list = json::array();
     for (const StatisticUpdate& s : statistics) list.push_back({{"name", s.name}, {"value", s.value}});

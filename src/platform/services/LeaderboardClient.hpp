@@ -141,6 +141,8 @@ public:
     // The session's bests stay on the device (the caller logs why).
     void SetOffline();
     bool scoresOffline() const { return offline_; }
+    // Told, on the main thread, when the client itself finds the session's ticket expired.
+    void OnTicketExpired(std::function<void()> heard) { ticketExpired_ = std::move(heard); }
 
     void BeginFrame() override;  // hands over the answers that arrived
 
@@ -178,6 +180,7 @@ private:
     bool ticketed_ = false;
     std::string ticket_;
     std::int64_t ticketExpires_ = 0;
+    std::function<void()> ticketExpired_;
     std::chrono::steady_clock::time_point drainUntil_;
     std::thread worker_;
 };

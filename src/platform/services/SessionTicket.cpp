@@ -9,12 +9,14 @@ SessionTicket::SessionTicket(Engine& engine, int playScene) : engine_(engine), p
     engine_.SetSceneGate([this](int scene) { return Gate(scene); });
 }
 
+// The client's handlers hold this; it hands answers over only in frames, and none come once the engine goes.
 SessionTicket::~SessionTicket() { engine_.SetSceneGate(nullptr); }
 
 void SessionTicket::Ask(LeaderboardClient& client) {
     client_ = &client;
     Expect();
     client.SetOffline();  // until its ticket has come
+    client.OnTicketExpired([this] { GoOffline("its ticket expired"); });
     client.RequestTicket(
         [this](const LeaderboardTicket& t) {
             if (state_ != State::Asking) return;  // too late: the first run began without it

@@ -164,6 +164,32 @@ TEST(SessionTicket, AScoreGoesWithItsTicketUntilItExpiresAndAnOfflineOneStaysHer
         const bool ticketed = std::string(c.name) == "with its ticket";
         for (auto& r : sent) EXPECT_EQ(r.body.find(R"("ticket":"t1.ticket")") != std::string::npos, ticketed) << r.body;
     }
+    // A session that outlives its ticket is offline from then on, and the log says so.
+    {
+        Session s;
+        std::vector<engine::LeaderboardTransport::Request> sent;
+        engine::LeaderboardClient::Options o;
+        o.url = "http://board.example";
+        o.transport = std::make_unique<CountingTransport>(&sent);
+        engine::LeaderboardClient client(std::move(o));
+        s.e->LoadSceneNow(kTitle);
+        s.ticket->Ask(client);
+        ASSERT_EQ(sent.size(), 0u);  // asked on the worker: the log-in, then the ticket
+        client.WaitForAnswers(std::chrono::seconds(5));
+        ASSERT_EQ(sent.size(), 2u);
+        EXPECT_EQ(sent[1].target, "/v1/ticket");
+        s.ticket->Arrive(1234);  // as the answer would (the counting service's has no fields)
+        client.SetTicket("t1.x", now - 1);
+        std::vector<std::string> heard;
+        client.UpdatePlayerStatistics({{"BrunzoTolvanoScore", 1}}, [&](const std::string&) { heard.push_back("sent"); },
+                                      [&](const std::string& r) { heard.push_back(r); }, {"1.0.0", "x"});
+        client.BeginFrame();
+        client.BeginFrame();
+        EXPECT_EQ(sent.size(), 2u);
+        EXPECT_EQ(heard, std::vector<std::string>{engine::LeaderboardClient::kOfflineReport});
+        EXPECT_TRUE(s.Logged("this session is offline (its ticket expired)"));
+        EXPECT_TRUE(s.ticket->offline());
+    }
     // Silent (the bot, a replay): nothing goes out, whatever is asked.
     std::vector<engine::LeaderboardTransport::Request> sent;
     engine::LeaderboardClient::Options o;
