@@ -1,10 +1,12 @@
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <future>
+#include <sstream>
+#include <string>
 
 #include <AL/al.h>
 
@@ -180,21 +182,29 @@ TEST(AudioFallbackTest, NoDeviceMeansOneLogLineAndTheSilentBackend) {
 // Looking for a device through ALSA on a machine without one, OpenAL Soft and
 // the ALSA library write a dozen error lines of their own; the terminal gets the
 // game's one line instead. (With a device there, it opens and nothing is said.)
+// The child's standard error goes to a file, which it reads back itself.
 TEST(AudioFallbackTest, TheAudioLibrariesOwnErrorLinesStayOffTheTerminal) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             ::setenv("ALSOFT_DRIVERS", "alsa", 1);
+            char path[] = "/tmp/lifeguard-stderr-XXXXXX";
+            const int fd = ::mkstemp(path);
+            if (fd < 0 || ::dup2(fd, STDERR_FILENO) < 0) std::exit(2);
             auto e = testing_support::MakeEngine();
             e->log().SetEcho(true);
             auto& audio = engine::AddSoundBackend(*e, false);
             const bool silent = dynamic_cast<engine::RecordingAudioSystem*>(&audio) != nullptr;
             std::fflush(stderr);
-            std::exit(!silent || e->log().captured().size() == 1 ? 0 : 1);
+            std::ifstream in(path);
+            std::stringstream text;
+            text << in.rdbuf();
+            const std::string said = text.str();
+            ::unlink(path);
+            const bool clean = silent ? said == "no sound device: playing silently\n" : said.empty();
+            std::exit(clean ? 0 : 1);
         },
-        ::testing::ExitedWithCode(0),
-        ::testing::AllOf(::testing::Not(::testing::HasSubstr("ALSA lib")), ::testing::Not(::testing::HasSubstr("AL lib")),
-                         ::testing::AnyOf(::testing::IsEmpty(), ::testing::Eq("no sound device: playing silently\n"))));
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(AudioFallbackTest, AskedForSilenceItRecordsWithoutAWord) {
