@@ -185,7 +185,8 @@ bool HttpServer::Start(std::string& error) {
         front.trustedProxy = [this](const std::string& address) { return options_.trustedProxies.Trusts(address); };
     front_ = std::make_unique<HttpFront>(
         front, [&s](httplib::Stream& stream, bool closeAfter) { return s.Serve(stream, closeAfter); },
-        [](int status, const std::string& code, const std::string& message) {
+        [metrics](int status, const std::string& code, const std::string& message) {
+            if (metrics) metrics->Refusal(code);  // refused while the request was being read: no route yet
             return LeaderboardService::Error(status, code, message).body.dump();
         });
     if (!front_->Listen(options_.host, options_.port, error)) {

@@ -137,6 +137,23 @@ TEST_P(ServiceMetrics, HealthSaysWhetherTheStoreAnswers) {
     EXPECT_EQ(down.body["message"], "the proof queue does not answer (no worker has taken a job for 10 minutes).");
 }
 
+// What is refused while a request is still being read has no route yet; its code is counted.
+TEST(ServiceMetricsFront, RefusalsBeforeARequestIsWholeAreCountedByCode) {
+    LiveServer s;
+    s.options.requestSeconds = 0.3;
+    s.Restart();
+    for (int i = 0; i < 2; ++i) {
+        httplib::Client c("127.0.0.1", s.http->port());
+        httplib::Headers h = {{"Content-Length", "100"}};
+        c.set_read_timeout(10);
+        // A body that never comes whole: cut with 408.
+        auto r = c.Post("/v1/statistics", h, std::string(10, ' '), "application/json");
+        if (r) EXPECT_EQ(r->status, 408);
+    }
+    auto m = Samples(Get(s, "/metrics")->body);
+    EXPECT_EQ((m[R"(lifeguard_refusals_total{code="request_timeout"})"]), 2) << Get(s, "/metrics")->body;
+}
+
 TEST(ServiceMetricsText, AGaugeIsReadEachTimeAndOneThatFailsIsLeftOut) {
     leaderboard::Metrics m;
     int depth = 3;
