@@ -6,32 +6,29 @@
 #include <filesystem>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "leaderboard/ReplayVerdict.hpp"
+
 namespace leaderboard {
 
-// What checking one recording came to.
-struct ReplayVerdict {
-    enum class Kind { Replayed, Refused, Busy };
-    Kind kind = Kind::Refused;
-    int score = 0;       // Replayed: the score the replay ends with
-    std::string reason;  // Refused and Busy: why, readable
-};
-
 // Replays recordings in child processes: the game's own engine and content,
-// headless (no window, no sound), fed the recording on standard input
-// (`lifeguard-verify`). A child because the engine's singletons allow one game
-// per process (the game itself runs this service inside it), and because it
-// keeps a hostile recording away from the service. The rule:
+// headless (no window, no sound), in warm checkers (CheckerProcess: one
+// `lifeguard-verify --serve` per worker, fed recordings one after another, each
+// replayed in a fork of it). A child because the engine's singletons allow one
+// game per process (the game itself runs this service inside it), and because
+// it keeps a hostile recording away from the service. The rule:
 //  - replays run on this verifier's own threads, at most `workers` at once; at
 //    most `queue` more wait; beyond that a request is told at once that the
 //    leaderboard is busy, so a flood of uploads slows the uploaders only;
 //  - a request waits at most `wait` in all: a replay not started by then is
 //    dropped as busy, and a running one gets what is left of it;
-//  - a replay is killed after `timeLimit` of wall time and refused as too slow;
-//    a child that crashes, or answers something else, is refused with the reason.
+//  - a replay is killed after `timeLimit` of wall time (or its CPU time) and
+//    refused as too slow; a checker that crashes or answers something else is
+//    Failed (try again), never taken for the recording's verdict.
 // Verify blocks its caller until the verdict; it may be called from many threads.
 class ReplayVerifier {
 public:
@@ -44,11 +41,16 @@ public:
     };
 
     explicit ReplayVerifier(Options options);
-    ~ReplayVerifier();  // waits for the replays under way
+    ~ReplayVerifier();  // stops
+    // Ends every check now: those waiting are answered Busy, those under way are cut short (Failed).
+    void Interrupt();
+    // Interrupts, and takes no more.
+    void Stop();
     ReplayVerifier(const ReplayVerifier&) = delete;
     ReplayVerifier& operator=(const ReplayVerifier&) = delete;
 
-    ReplayVerdict Verify(std::string recording);
+    // `best`: the best score the recording is to prove (the replay stops at the record check that stored it).
+    ReplayVerdict Verify(std::string recording, std::optional<int> best = std::nullopt);
     const Options& options() const { return options_; }
 
     // The program named `name` beside this one's executable (or one folder up).
@@ -58,11 +60,12 @@ public:
 private:
     struct Job {
         std::string recording;
+        std::optional<int> best;
         std::chrono::steady_clock::time_point deadline;
         std::promise<ReplayVerdict> verdict;
     };
     void Work();
-    ReplayVerdict RunChild(const std::string& recording, std::chrono::steady_clock::time_point deadline) const;
+    long CpuSeconds() const;
 
     Options options_;
     std::mutex mutex_;
@@ -70,6 +73,7 @@ private:
     std::deque<Job> jobs_;
     bool stop_ = false;
     std::vector<std::thread> workers_;
+    std::vector<class CheckerProcess*> checkers_;  // the workers', while they run
 };
 
 }  // namespace leaderboard

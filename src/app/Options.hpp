@@ -40,6 +40,9 @@ struct Options {
     // what plays in a player's place (scripted keys, the bot's hands, a clock)
     // while the session stays an ordinary online one.
     std::function<void(engine::Engine&, engine::Input&)> hands;
+    // The best score the check is to find: the replay stops at the record check
+    // that stores it (a proof is the session so far, and may hold several runs).
+    std::optional<int> claimedBest;
 };
 
 struct ParseResult {

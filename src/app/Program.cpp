@@ -40,6 +40,10 @@
 
 namespace app {
 
+namespace {
+constexpr const char* kBestKey = "maxScore_";  // where the record check stores a new best
+}
+
 // The start-up benchmark reads this line: the monotonic clock is shared by all processes.
 static void LogFirstFrame(engine::Engine& e) {
     timespec now{};
@@ -240,11 +244,20 @@ int Program::RunHeadless() {
     // The time that passed: a replay's frames of their own length count as recorded.
     double ownLengths = 0;
     long ownFrames = 0;
+    // A check stops at the record check that stored the best it looks for: what
+    // the session did after that game over proves nothing about it.
+    const bool stopAtBest = options_.verifying && options_.claimedBest;
+    int storedBest = stopAtBest ? engine_->settings().GetInt(kBestKey, 0) : 0;
     while (done < frames && !engine_->quitRequested()) {
         const float frameTime = capture_.FrameTime(dt);
         if (frameTime != dt) ownLengths += frameTime, ++ownFrames;
         engine_->Frame(frameTime);
         if (++done == 1) LogFirstFrame(*engine_);
+        if (stopAtBest) {
+            const int best = engine_->settings().GetInt(kBestKey, 0);
+            if (best != storedBest && best == *options_.claimedBest) break;
+            storedBest = best;
+        }
     }
     if (!FinishCapture()) return 1;
     HearLastAnswers();

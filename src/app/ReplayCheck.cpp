@@ -1,5 +1,7 @@
 #include "app/ReplayCheck.hpp"
 
+#include <algorithm>
+#include <memory>
 #include <sstream>
 
 #include <fmt/format.h>
@@ -12,17 +14,28 @@
 
 namespace app {
 
-nlohmann::ordered_json ReplayCheck::Check(std::istream& in) {
+bool ReplayCheck::ReadUpTo(std::istream& in, std::size_t limit, std::string& text) {
+    char piece[64 * 1024];
+    while (text.size() <= limit && in) {
+        in.read(piece, static_cast<std::streamsize>(std::min(sizeof piece, limit + 1 - text.size())));
+        text.append(piece, static_cast<std::size_t>(in.gcount()));
+    }
+    return text.size() <= limit;
+}
+
+nlohmann::ordered_json ReplayCheck::Check(std::istream& in, std::optional<int> claimedBest) {
+    std::string text;
+    ReadUpTo(in, kMaxBytes, text);  // one byte over the cap at most: refused as too large
+    return CheckText(std::move(text), claimedBest);
+}
+
+nlohmann::ordered_json ReplayCheck::CheckText(std::string text, std::optional<int> claimedBest, bool teardown) {
     nlohmann::ordered_json out;
     out["version"] = content::kGameVersion;
     auto refuse = [&](std::string why) {
         out["error"] = std::move(why);
         return out;
     };
-    std::string text;
-    text.resize(kMaxBytes + 1);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
     if (text.size() > kMaxBytes) return refuse(fmt::format("the recording is larger than {} bytes", kMaxBytes));
 
     std::istringstream lines(text);
@@ -40,7 +53,11 @@ nlohmann::ordered_json ReplayCheck::Check(std::istream& in) {
     options.headless = true;
     options.verifying = true;
     options.replayText = std::move(text);
-    Program program(std::move(options));
+    options.claimedBest = claimedBest;
+    auto owned = std::make_unique<Program>(std::move(options));
+    Program& program = *owned;
+    // Tearing a whole scene down costs a good part of a short check; a process about to end need not.
+    if (!teardown) (void)owned.release();
     if (program.Run() != 0) return refuse("the recording could not be replayed");
     const auto& line = program.runLine();
     // A run ticket's seed proves nothing unless the session's first run started under it.
