@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <pthread.h>
@@ -14,6 +15,8 @@
 #include "content/GameVersion.hpp"
 #include "leaderboard/HttpServer.hpp"
 #include "leaderboard/OpenStore.hpp"
+#include "leaderboard/ProofQueue.hpp"
+#include "leaderboard/ProofWorkers.hpp"
 #include "leaderboard/ReplayVerifier.hpp"
 #include "leaderboard/Secret.hpp"
 #include "leaderboard/Service.hpp"
@@ -121,17 +124,33 @@ int main(int argc, char** argv) {
     replays.program = leaderboard::ReplayVerifier::Beside(leaderboard::ReplayVerifier::kProgram);
     cli.add_option("--verifier", replays.program, "The program that replays a best score's recording (lifeguard-verify)")
         ->capture_default_str();
-    cli.add_option("--replay-workers", replays.workers, "Replays run at once (0: one per core)")
-        ->capture_default_str()
+    int replayWorkers = -1;
+    cli.add_option("--replay-workers", replayWorkers,
+                   "Checks run in this process at once (default: one per core with a SQLite file; none with "
+                   "PostgreSQL, whose checks lifeguard-verify-worker does; 0: none)")
         ->transform(Checked(engine::WholeNumber(0, 256)));
-    cli.add_option("--replay-queue", replays.queue, "Replays that may wait; more are told the leaderboard is busy")
+    std::int64_t replayQueue = 10000;
+    cli.add_option("--replay-queue", replayQueue, "Scores that may wait for their check in all; more are told the leaderboard is busy")
         ->capture_default_str()
-        ->transform(Checked(engine::WholeNumber(1, 100000)));
-    double replaySeconds = 20, waitSeconds = 30;
+        ->transform(Checked(engine::WholeNumber(1, 10000000)));
+    cli.add_option("--pending-per-player", service.proofLimits.perPlayer,
+                   "Scores one player may have waiting for their check; more are told to wait")
+        ->capture_default_str()
+        ->transform(Checked(engine::WholeNumber(1, 1000)));
+    double outsideTopWait = 60;
+    cli.add_option("--outside-top-wait", outsideTopWait,
+                   "Seconds longer a score that would not enter the top ten may wait behind those that would")
+        ->capture_default_str()
+        ->transform(Checked(engine::RealNumber(0, 86400)));
+    int leaseSeconds = 60, tries = 3;
+    cli.add_option("--lease-seconds", leaseSeconds, "Seconds a check holds its score before another worker may take it")
+        ->capture_default_str()
+        ->transform(Checked(engine::WholeNumber(2, 86400)));
+    cli.add_option("--tries", tries, "Checks a score gets when its checker keeps failing, before it is refused")
+        ->capture_default_str()
+        ->transform(Checked(engine::WholeNumber(1, 100)));
+    double replaySeconds = 20;
     cli.add_option("--replay-seconds", replaySeconds, "Wall-clock seconds one replay may take")
-        ->capture_default_str()
-        ->transform(Checked(engine::RealNumber(0.1, 3600)));
-    cli.add_option("--replay-wait", waitSeconds, "Seconds an upload may wait for its replay in all")
         ->capture_default_str()
         ->transform(Checked(engine::RealNumber(0.1, 3600)));
     bool trust = false;
@@ -181,29 +200,77 @@ int main(int argc, char** argv) {
         std::cerr << "lifeguard-leaderboard: " << error << "\n";
         return 2;
     }
-    std::unique_ptr<leaderboard::ReplayVerifier> verifier;
-    if (trust) {
-        std::cerr << "lifeguard-leaderboard: --trust-scores: scores are stored as sent, unproved\n";
-    } else if (::access(replays.program.c_str(), X_OK) != 0) {
+    if (!trust && ::access(replays.program.c_str(), X_OK) != 0) {
         std::cerr << "lifeguard-leaderboard: no replay verifier at " << replays.program.string()
                   << "; give its path with --verifier\n";
         return 2;
     }
+    if (leaseSeconds <= replaySeconds) {
+        std::cerr << "lifeguard-leaderboard: --lease-seconds must be longer than --replay-seconds (" << replaySeconds
+                  << "), or a check under way would be taken by another worker\n";
+        return 2;
+    }
+    if (trust) std::cerr << "lifeguard-leaderboard: --trust-scores: scores are stored as sent, unproved\n";
     replays.timeLimit = std::chrono::milliseconds(static_cast<long long>(replaySeconds * 1000));
-    replays.wait = std::chrono::milliseconds(static_cast<long long>(waitSeconds * 1000));
-    if (!trust) verifier = std::make_unique<leaderboard::ReplayVerifier>(replays);
-    service.verifier = verifier.get();
+    replays.wait = std::chrono::hours(24);  // the queue is the database's; a worker waits for its own checker only
     service.gameVersion = content::kGameVersion;
     service.longestRunSeconds = static_cast<std::int64_t>(longestRunMinutes) * 60;
+    service.proofLimits.total = replayQueue;
+    service.outsideTopWaitMs = static_cast<std::int64_t>(outsideTopWait * 1000);
     std::unique_ptr<leaderboard::LeaderboardStore> store;
+    std::unique_ptr<leaderboard::ProofQueue> queue;
     try {
         store = leaderboard::OpenStore(db, storeOptions);
+        if (!trust) queue = leaderboard::OpenProofQueue(db);
     } catch (const std::exception& e) {
         std::cerr << "lifeguard-leaderboard: " << e.what() << "\n";
         return 1;
     }
     leaderboard::Metrics metrics;
     service.metrics = &metrics;
+    const bool postgres = leaderboard::IsPostgresUrl(db);
+    if (replayWorkers < 0) replayWorkers = postgres ? 0 : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (!trust && !postgres && replayWorkers == 0) {
+        std::cerr << "lifeguard-leaderboard: with a SQLite file the checks run in this process: --replay-workers "
+                     "must be at least 1\n";
+        return 2;
+    }
+    std::unique_ptr<leaderboard::ReplayVerifier> verifier;
+    std::unique_ptr<leaderboard::ProofWorkers> workers;
+    if (queue && replayWorkers > 0) {
+        replays.workers = replayWorkers;
+        verifier = std::make_unique<leaderboard::ReplayVerifier>(replays);
+        leaderboard::ProofWorkers::Options w;
+        w.workers = replayWorkers;
+        w.lease = std::chrono::seconds(leaseSeconds);
+        w.tries = tries;
+        w.name = leaderboard::ProofWorkers::ProcessName();
+        w.metrics = &metrics;
+        workers = std::make_unique<leaderboard::ProofWorkers>(*queue, *store, *verifier, w);
+        service.proofQueued = [w = workers.get()] { w->Wake(); };
+    }
+    service.proofs = queue.get();
+    if (queue) {
+        leaderboard::ProofQueue* q = queue.get();
+        service.queueAnswers = [q](std::string& why) {
+            try {
+                q->Depth();
+                return true;
+            } catch (const std::exception& e) {
+                why = e.what();
+                return false;
+            }
+        };
+        metrics.Gauge("lifeguard_proofs_queued", "Scores waiting for their check", [q] { return static_cast<double>(q->Depth().queued); });
+        metrics.Gauge("lifeguard_proofs_checking", "Scores being checked", [q] { return static_cast<double>(q->Depth().running); });
+    }
+    if (workers) {
+        const auto& c = workers->counters();
+        metrics.Gauge("lifeguard_proofs_retried", "Checks that failed and were given back to be tried again",
+                      [&c] { return static_cast<double>(c.retried.load()); });
+        metrics.Gauge("lifeguard_proofs_given_up", "Scores refused after their tries, their checks always failing",
+                      [&c] { return static_cast<double>(c.givenUp.load()); });
+    }
     leaderboard::LeaderboardService svc(*store, leaderboard::TokenSigner(*secret), service);
     secret->assign(secret->size(), '\0');
     if (!quiet) http.log = [](std::string_view line) { std::cerr << line << '\n'; };
@@ -222,13 +289,16 @@ int main(int argc, char** argv) {
     }
     std::cout << "lifeguard-leaderboard: serving on " << server.url() << " (database " << db << ", schema version "
               << store->schemaVersion() << ", "
-              << (verifier ? "verifying game version " + service.gameVersion + " with " + replays.program.string()
-                           : std::string("trusting scores"))
+              << (trust ? std::string("trusting scores")
+                        : "verifying game version " + service.gameVersion +
+                              (workers ? " with " + std::to_string(replayWorkers) + " x " + replays.program.string()
+                                       : std::string(" with lifeguard-verify-worker")))
               << (http.webRoot ? ", the page from " + http.webRoot->folder().string() : std::string()) << ")"
               << std::endl;
     int signal = 0;
     sigwait(&stop, &signal);
     std::cout << "lifeguard-leaderboard: stopping" << std::endl;
     server.Stop();
+    if (workers) workers->Stop();
     return 0;
 }

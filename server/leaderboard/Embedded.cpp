@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include "leaderboard/Crypto.hpp"
+#include "leaderboard/SqliteProofQueue.hpp"
 
 namespace leaderboard {
 
@@ -17,13 +18,22 @@ std::unique_ptr<Embedded> Embedded::Start(const std::filesystem::path& database,
         e->store_ = std::make_unique<SqliteStore>(database);
         ServiceOptions options;
         if (!verifier.empty()) {
+            e->queue_ = std::make_unique<SqliteProofQueue>(database);
             ReplayVerifier::Options v;
             v.program = verifier;
             v.workers = 1;  // one player's best scores
             v.queue = 4;
             e->verifier_ = std::make_unique<ReplayVerifier>(v);
-            options.verifier = e->verifier_.get();
+            ProofWorkers::Options w;
+            w.workers = 1;
+            w.name = "game";
+            w.startOnWake = true;
+            e->workers_ = std::make_unique<ProofWorkers>(*e->queue_, *e->store_, *e->verifier_, w);
+            options.proofs = e->queue_.get();
+            options.proofQueued = [w = e->workers_.get()] { w->Wake(); };
             options.gameVersion = gameVersion;
+            // What the last session left unchecked.
+            if (const ProofDepth d = e->queue_->Depth(); d.queued + d.running > 0) e->workers_->Wake();
         }
         e->service_ = std::make_unique<LeaderboardService>(*e->store_, TokenSigner(crypto::RandomHex(32)), options);
     } catch (const std::exception& ex) {

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "leaderboard/HttpServer.hpp"
+#include "leaderboard/ProofQueue.hpp"
+#include "leaderboard/ProofWorkers.hpp"
 #include "leaderboard/ReplayVerifier.hpp"
 #include "leaderboard/Service.hpp"
 #include "leaderboard/SqliteStore.hpp"
@@ -18,7 +20,9 @@ class Embedded {
 public:
     // None, with the reason, when the database or the socket cannot be had.
     // Best scores are proved by replaying their runs with `verifier` (ReplayVerifier),
-    // one at a time; `gameVersion` is the version it replays.
+    // one at a time, on a worker thread of this process started with the first
+    // (or with the start, when the last session left some waiting); `gameVersion`
+    // is the version it replays.
     static std::unique_ptr<Embedded> Start(const std::filesystem::path& database, std::string& error,
                                            bool withSocket = true, const std::filesystem::path& verifier = {},
                                            const std::string& gameVersion = {});
@@ -31,8 +35,10 @@ public:
 private:
     Embedded() = default;
     std::unique_ptr<SqliteStore> store_;
+    std::unique_ptr<ProofQueue> queue_;
     std::unique_ptr<ReplayVerifier> verifier_;
     std::unique_ptr<LeaderboardService> service_;
+    std::unique_ptr<ProofWorkers> workers_;  // before the server goes, and after the rest
     std::unique_ptr<HttpServer> server_;
     std::string url_;
 };

@@ -101,7 +101,7 @@ bool HttpServer::Start(std::string& error) {
     Listener& s = *server_;
     // The service caps each operation's body; a score with its proof is the largest.
     const auto& o = service_.options();
-    const std::size_t maxBody = o.verifier ? std::max(o.maxBodyBytes, o.maxProofBytes) : o.maxBodyBytes;
+    const std::size_t maxBody = o.proofs ? std::max(o.maxBodyBytes, o.maxProofBytes) : o.maxBodyBytes;
     s.set_payload_max_length(maxBody);
     s.set_keep_alive_timeout(kKeepAliveS);  // what the answers' Keep-Alive header says
     s.set_keep_alive_max_count(kKeepAliveRequests);

@@ -121,6 +121,29 @@ CREATE TABLE IF NOT EXISTS flood_buckets (
 );
 CREATE INDEX IF NOT EXISTS flood_buckets_full ON flood_buckets(full_at);
 )sql"},
+        // Scores waiting for their check (ProofQueue), taken by workers on any machine.
+        {6, R"sql(
+CREATE TABLE IF NOT EXISTS proof_jobs (
+    id           BIGSERIAL PRIMARY KEY,
+    player_id    TEXT NOT NULL REFERENCES players(player_id),
+    name         TEXT NOT NULL,
+    value        INTEGER NOT NULL,
+    recording    BYTEA,                 -- gone once checked
+    state        TEXT NOT NULL,         -- queued, running, verified, refused
+    due_at       BIGINT NOT NULL,       -- taken in this order (ms)
+    enqueued_at  BIGINT NOT NULL,
+    lease_until  BIGINT,                -- running: taken again after this
+    worker       TEXT,
+    tries        INTEGER NOT NULL DEFAULT 0,
+    status       INTEGER,               -- a refusal's HTTP status, code and reason; a retry's note
+    code         TEXT,
+    message      TEXT,
+    finished_at  BIGINT
+);
+CREATE INDEX IF NOT EXISTS proof_jobs_due ON proof_jobs(due_at) WHERE state IN ('queued', 'running');
+CREATE INDEX IF NOT EXISTS proof_jobs_waiting ON proof_jobs(player_id) WHERE state IN ('queued', 'running');
+CREATE INDEX IF NOT EXISTS proof_jobs_finished ON proof_jobs(finished_at) WHERE state IN ('verified', 'refused');
+)sql"},
     };
     return steps;
 }

@@ -22,6 +22,10 @@ using nlohmann::json;
 
 namespace {
 
+std::int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
 std::int64_t SystemNow() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
@@ -128,7 +132,9 @@ ServiceReply LeaderboardService::Handle(const ServiceRequest& r) {
             if (!get) return Error(405, "method_not_allowed", "Use GET for /v1/health.");
             return Health();
         }
-        const bool read = r.path == "/v1/leaderboard" || r.path == "/v1/leaderboard/around-me";
+        constexpr std::string_view kProofs = "/v1/proofs/";
+        const bool proofOutcome = r.path.compare(0, kProofs.size(), kProofs) == 0;
+        const bool read = r.path == "/v1/leaderboard" || r.path == "/v1/leaderboard/around-me" || proofOutcome;
         const bool known = read || r.path == "/v1/login" || r.path == "/v1/display-name" || r.path == "/v1/statistics" ||
                            r.path == "/v1/ticket";
         if (!known) return Error(404, "not_found", "There is no such operation.");
@@ -148,7 +154,8 @@ ServiceReply LeaderboardService::Handle(const ServiceRequest& r) {
         if (r.path == "/v1/leaderboard") return Leaderboard(r);
         if (r.path == "/v1/leaderboard/around-me") return AroundMe(*player, r);
         if (r.path == "/v1/ticket") return Ticket(*player);
-        const bool proved = r.path == "/v1/statistics" && options_.verifier;
+        if (proofOutcome) return ProofOutcome(*player, std::string_view(r.path).substr(kProofs.size()));
+        const bool proved = r.path == "/v1/statistics" && options_.proofs;
         auto body = ParseObject(r.body, proved ? options_.maxProofBytes : options_.maxBodyBytes, refusal);
         if (!body) return refusal;
         return r.path == "/v1/display-name" ? DisplayName(*player, *body) : Statistics(*player, *body);
@@ -209,15 +216,13 @@ ServiceReply LeaderboardService::Statistics(const std::string& player, const jso
             if (u.first == name->get<std::string>()) return Error(400, "bad_request", "A statistic is named twice.");
         updates.emplace_back(name->get<std::string>(), static_cast<std::int32_t>(value->get<std::int64_t>()));
     }
-    const bool verified = options_.verifier != nullptr;
-    if (verified)
-        if (auto refusal = Prove(player, body, updates)) return *refusal;
+    if (options_.proofs) return Prove(player, body, updates);
     json stored = json::array();
     std::string kept;  // the values that stay higher than the ones sent
     for (auto& [name, value] : updates) {
         KeptStatistic held;
-        if (!store_.SetStatistic(player, name, value, verified, &held)) return Unauthorized();
-        const bool taken = held.value == value && held.verified == verified;
+        if (!store_.SetStatistic(player, name, value, false, &held)) return Unauthorized();
+        const bool taken = held.value == value && !held.verified;
         stored.push_back({{"name", name}, {"value", held.value}, {"verified", held.verified}, {"taken", taken}});
         if (!taken)
             kept += fmt::format("{}{} stays at {}{}, not {}", kept.empty() ? "" : "; ", name, held.value,
@@ -225,7 +230,6 @@ ServiceReply LeaderboardService::Statistics(const std::string& player, const jso
     }
     json out{{"statistics", std::move(stored)}};
     if (!kept.empty()) out["message"] = "The leaderboard keeps the best: " + kept + ".";
-    if (verified) out["version"] = options_.gameVersion;
     return Ok(std::move(out));
 }
 
@@ -249,8 +253,8 @@ ServiceReply LeaderboardService::Ticket(const std::string& player) {
                {"playerId", player}});
 }
 
-std::optional<ServiceReply> LeaderboardService::Prove(const std::string& player, const json& body,
-                                                      const std::vector<std::pair<std::string, std::int32_t>>& updates) {
+ServiceReply LeaderboardService::Prove(const std::string& player, const json& body,
+                                      const std::vector<std::pair<std::string, std::int32_t>>& updates) {
     auto refuse = [this](int status, std::string code, std::string message) {
         ServiceReply r = Error(status, std::move(code), std::move(message));
         r.body["version"] = options_.gameVersion;
@@ -259,6 +263,8 @@ std::optional<ServiceReply> LeaderboardService::Prove(const std::string& player,
     const auto proof = body.find("proof");
     if (proof == body.end() || !proof->is_object())
         return refuse(400, "proof_required", "A score needs its proof: the recording of the run that set it.");
+    if (updates.size() != 1)
+        return refuse(400, "bad_request", "A proof proves one score: send one statistic with it.");
     const auto version = proof->find("version");
     const auto recording = proof->find("recording");
     if (version == proof->end() || !version->is_string() || recording == proof->end() || !recording->is_string())
@@ -285,23 +291,61 @@ std::optional<ServiceReply> LeaderboardService::Prove(const std::string& player,
                                   options_.longestRunSeconds));
     if (auto refusal = options_.requireTicket ? CheckTicket(player, *proof, *rec) : std::nullopt) {
         refusal->body["version"] = options_.gameVersion;
-        return refusal;
+        return *refusal;
     }
-    const auto checkStarted = std::chrono::steady_clock::now();
-    ReplayVerdict verdict = options_.verifier->Verify(text);
-    if (options_.metrics) {
-        static constexpr const char* kVerdicts[] = {"replayed", "refused", "busy"};
-        const bool proved = verdict.kind == ReplayVerdict::Kind::Replayed;
-        options_.metrics->Check(proved ? kVerdicts[0] : verdict.kind == ReplayVerdict::Kind::Refused ? kVerdicts[1] : kVerdicts[2],
-                                std::chrono::duration<double>(std::chrono::steady_clock::now() - checkStarted).count());
+    // Its frames, whatever rate it declares: replay time goes by frames.
+    const std::int64_t mostFrames = options_.longestRunSeconds * ServiceOptions::kHighestFps;
+    if (rec->frames > mostFrames)
+        return refuse(413, "replay_too_long",
+                      fmt::format("The recording holds {} frames, more than a run can ({} at most: {} s at {} frames a second).",
+                                  rec->frames, mostFrames, options_.longestRunSeconds, ServiceOptions::kHighestFps));
+
+    const auto& [statistic, value] = updates.front();
+    // A score that would not enter the top ten may wait behind those that would, for a while.
+    const auto tenth = store_.Top(statistic, 9, 1);
+    const bool intoTopTen = tenth.empty() || value > tenth.front().value;
+    const std::int64_t now = NowMs();
+    ProofJob job{0, player, statistic, value, text, 0, ""};
+    std::int64_t id = 0;
+    switch (options_.proofs->Enqueue(job, now + (intoTopTen ? 0 : options_.outsideTopWaitMs), now, options_.proofLimits, id)) {
+        case ProofQueue::Enqueued::PlayerFull:
+            return refuse(429, "too_many_pending",
+                          fmt::format("You have {} scores waiting for their check; send this one once they are done.",
+                                      options_.proofLimits.perPlayer));
+        case ProofQueue::Enqueued::QueueFull:
+            return refuse(503, "verifier_busy",
+                          "The leaderboard is checking many scores at once; send yours again in a moment.");
+        case ProofQueue::Enqueued::Ok: break;
     }
-    if (verdict.kind == ReplayVerdict::Kind::Busy) return refuse(503, "verifier_busy", verdict.reason);
-    if (verdict.kind == ReplayVerdict::Kind::Refused)
-        return refuse(422, "replay_refused", "The recording proves nothing: " + verdict.reason + ".");
-    for (auto& [name, value] : updates)
-        if (verdict.score != value)
-            return refuse(422, "replay_mismatch", fmt::format("the replay ends with {}, not {}", verdict.score, value));
-    return std::nullopt;
+    if (options_.proofQueued) options_.proofQueued();
+    return {202, json{{"status", "pending"},
+                      {"proofId", id},
+                      {"statistics", json::array({{{"name", statistic}, {"value", value}, {"verified", false}}})},
+                      {"version", options_.gameVersion}}};
+}
+
+ServiceReply LeaderboardService::ProofOutcome(const std::string& player, std::string_view idText) {
+    std::int64_t id = 0;
+    auto [end, ec] = std::from_chars(idText.data(), idText.data() + idText.size(), id);
+    const auto missing = [] { return Error(404, "proof_not_found", "There is no such score waiting or checked of yours."); };
+    if (ec != std::errc() || end != idText.data() + idText.size() || !options_.proofs) return missing();
+    auto o = options_.proofs->Outcome(id, player);
+    if (!o) return missing();
+    const bool verified = o->state == ProofState::Verified;
+    json out{{"proofId", id},
+             {"status", verified ? "verified" : o->state == ProofState::Refused ? "refused" : "pending"},
+             {"statistics", json::array({{{"name", o->statistic}, {"value", o->value}, {"verified", verified}}})},
+             {"version", options_.gameVersion}};
+    if (o->state == ProofState::Refused) {
+        out["httpStatus"] = o->status;
+        out["error"] = o->code;
+        out["message"] = o->message;
+    } else if (verified) {
+        // Proved, yet the player holds a better proved value: that one stays, and he is told so.
+        out["statistics"][0]["taken"] = o->message.empty();
+        if (!o->message.empty()) out["message"] = o->message;
+    }
+    return Ok(std::move(out));
 }
 
 // At the upload's arrival, before anything is replayed: whose session the

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "leaderboard/Metrics.hpp"
-#include "leaderboard/ReplayVerifier.hpp"
+#include "leaderboard/ProofQueue.hpp"
 #include "leaderboard/Store.hpp"
 #include "leaderboard/TokenSigner.hpp"
 
@@ -42,16 +42,23 @@ struct ServiceOptions {
     std::size_t maxBodyBytes = 4096;
     int maxResults = 100;  // the most rows one read returns
     int maxNeighbours = 10;  // around-me: the most entries on each side of the player
-    // Scores that prove themselves: with a verifier, a statistic is stored only
-    // with the recording of the run that set it, replayed to exactly that value.
-    // Without one (tests of the rest), values are stored as sent, not marked verified.
-    ReplayVerifier* verifier = nullptr;
+    // Scores that prove themselves: with a proof queue, a statistic is taken only
+    // with the recording of the run that set it, and stored once a worker has
+    // replayed it to exactly that value. Without one (tests of the rest, and
+    // --trust-scores), values are stored as sent, not marked verified.
+    ProofQueue* proofs = nullptr;
+    std::function<void()> proofQueued;       // told of each job queued (the in-process workers)
+    ProofQueue::Limits proofLimits;          // uploads waiting per player, and in all
+    std::int64_t outsideTopWaitMs = 60000;   // how much longer a score outside the top ten may wait
     std::string gameVersion;                 // the version whose runs the verifier replays
     // A score's body with its recording: two hours in a window (a frame time a frame,
     // about 1.3 KB a second, more with the mouse) fit.
     std::size_t maxProofBytes = 16u << 20;
     std::int64_t longestRunSeconds = 2 * 3600;  // a recording longer than this is refused unplayed
-    Metrics* metrics = nullptr;  // where the replays' times go, when metrics are kept
+    // The highest frame rate taken: a recording of more frames than the longest
+    // run has at this rate is refused unplayed, whatever frame rate it declares.
+    static constexpr int kHighestFps = 240;
+    Metrics* metrics = nullptr;  // what the service did, for GET /metrics (none: not kept)
     // Whether the proof queue answers (empty: the service has none); false with the reason.
     std::function<bool(std::string& why)> queueAnswers;
     // Run tickets: how long one stays good, and how many a player may have
@@ -68,7 +75,10 @@ struct ServiceOptions {
 //   POST /v1/login         {"customId", "createAccount", "getPlayerProfile"} -> a session token and the player
 //   POST /v1/display-name  {"displayName"}                                    -> the name as stored (trimmed)
 //   POST /v1/statistics    {"statistics": [{"name", "value"}],
-//                           "proof": {"version", "recording"}}               -> what each holds afterwards
+//                           "proof": {"version", "recording"}}               -> 202, pending: {"proofId", ...}
+//   GET  /v1/proofs/ID                                                        -> {"status": pending, verified or
+//                                                                                refused with its reason}
+//                           (without a proof queue)                           -> what each holds afterwards
 //                                                                               ({"name", "value", "verified",
 //                                                                               "taken"}; "message" when one is not)
 //   POST /v1/ticket        {}                     -> {"ticket", "seed", "issuedAt", "expiresAt", "playerId"}
@@ -92,16 +102,22 @@ struct ServiceOptions {
 // (LeaderboardStore::SetStatistic): a lower value is answered 200 with
 // "taken": false, the value held, and a "message" saying so.
 //
-// With a verifier, a statistic's proof is read with the recordings' own reader
-// and refused unplayed when it is not a recording, is damaged or cut short, is
-// of another version of the game (409, the service's version in the answer), or
-// lasts longer than a run can (413); else it is replayed (ReplayVerifier) and
-// the value stored, marked verified, only if the replay ends with exactly it
-// (else 422, "the replay ends with 1200, not 99999"). A busy verifier gets 503.
-// A proof's body may be up to maxProofBytes; every other body maxBodyBytes.
+// With a proof queue, a statistic's proof is read with the recordings' own
+// reader and refused unplayed when it is not a recording, is damaged or cut
+// short, is of another version of the game (409, the service's version in the
+// answer), or lasts longer than a run can (413: in seconds, or in frames at
+// kHighestFps); else it is queued and answered at once, 202 "pending" with the
+// job's id. While the player has proofLimits.perPlayer scores waiting he gets
+// 429, and while the queue holds proofLimits.total, everyone gets 503. A score
+// that would not enter the top ten is due outsideTopWaitMs later than one that
+// would. The player asks GET /v1/proofs/ID for its outcome (only his own): the
+// replay proved the value (verified, stored), or it did not (refused: the
+// status, code and message the upload would have had, as "the replay ends with
+// 1200, not 99999"). A proof's body may be up to maxProofBytes; every other body
+// maxBodyBytes.
 //
 // Run tickets (RunTicket): a player gets one per session, with a seed the
-// service chose; more than the player's share gets 429. With a verifier, a
+// service chose; more than the player's share gets 429. With a proof queue, a
 // best is taken only with its session's ticket in the proof ("ticket"), checked
 // as the upload arrives, before anything is replayed: signed by this service
 // (403 otherwise), the token's player's (403), unexpired (403), and issued at
@@ -128,9 +144,10 @@ private:
     ServiceReply DisplayName(const std::string& player, const nlohmann::json& body);
     ServiceReply Statistics(const std::string& player, const nlohmann::json& body);
     ServiceReply Ticket(const std::string& player);
-    // Null when the proof shows the values; else the refusal.
-    std::optional<ServiceReply> Prove(const std::string& player, const nlohmann::json& body,
-                                      const std::vector<std::pair<std::string, std::int32_t>>& updates);
+    // Queues the proof of the values: 202 pending, or the refusal.
+    ServiceReply Prove(const std::string& player, const nlohmann::json& body,
+                       const std::vector<std::pair<std::string, std::int32_t>>& updates);
+    ServiceReply ProofOutcome(const std::string& player, std::string_view id);
     std::optional<ServiceReply> CheckTicket(const std::string& player, const nlohmann::json& proof,
                                             const engine::InputRecording& recording) const;
     ServiceReply Leaderboard(const ServiceRequest& request);

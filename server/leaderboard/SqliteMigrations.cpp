@@ -90,6 +90,30 @@ ALTER TABLE statistics ADD COLUMN verified INTEGER NOT NULL DEFAULT 0;
         {3, Steps3()},
         // Each value's players counted by when they reached it, so ties are counted too.
         {4, Steps4()},
+        // Scores waiting for their check (ProofQueue), and the outcomes their players read.
+        // (5, PostgreSQL's shared flood limits, has nothing to do here.)
+        {6, R"sql(
+CREATE TABLE IF NOT EXISTS proof_jobs (
+    id           INTEGER PRIMARY KEY,
+    player_id    TEXT NOT NULL REFERENCES players(player_id),
+    name         TEXT NOT NULL,
+    value        INTEGER NOT NULL,
+    recording    BLOB,                  -- gone once checked
+    state        TEXT NOT NULL,         -- queued, running, verified, refused
+    due_at       INTEGER NOT NULL,      -- taken in this order (ms)
+    enqueued_at  INTEGER NOT NULL,
+    lease_until  INTEGER,               -- running: taken again after this
+    worker       TEXT,
+    tries        INTEGER NOT NULL DEFAULT 0,
+    status       INTEGER,               -- a refusal's HTTP status, code and reason; a retry's note
+    code         TEXT,
+    message      TEXT,
+    finished_at  INTEGER
+);
+CREATE INDEX IF NOT EXISTS proof_jobs_due ON proof_jobs(due_at) WHERE state IN ('queued', 'running');
+CREATE INDEX IF NOT EXISTS proof_jobs_waiting ON proof_jobs(player_id) WHERE state IN ('queued', 'running');
+CREATE INDEX IF NOT EXISTS proof_jobs_finished ON proof_jobs(finished_at) WHERE state IN ('verified', 'refused');
+)sql"},
     };
     return steps;
 }

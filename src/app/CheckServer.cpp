@@ -10,6 +10,7 @@
 #include <charconv>
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -68,7 +69,16 @@ std::string ReplayInAFork(const std::string& text, std::optional<int> best, long
             rlimit cpu{static_cast<rlim_t>(cpuSeconds), static_cast<rlim_t>(cpuSeconds)};
             ::setrlimit(RLIMIT_CPU, &cpu);
         }
-        const std::string line = ReplayCheck::CheckText(text, best, /*teardown=*/false).dump() + "\n";
+        std::string line;
+        try {
+            line = ReplayCheck::CheckText(text, best, /*teardown=*/false).dump() + "\n";
+        } catch (const std::bad_alloc&) {
+            // Under the checker's memory bound: the recording's fault, more than any run needs.
+            nlohmann::ordered_json refused;
+            refused["version"] = content::kGameVersion;
+            refused["error"] = "the replay needs more memory than any run does";
+            line = refused.dump() + "\n";
+        }
         WriteAll(answer[1], line);
         ::_exit(0);  // nothing of the game's to tear down: the process goes with it
     }

@@ -116,8 +116,13 @@ engine::GameObject* LeaderboardManager::Fila(engine::GameObject& padre, const en
         textos[1]->text = item.displayName;
         textos[2]->text = std::to_string(item.value);
     }
-    // A row with a fourth text marks the scores the service proved by replaying their runs.
-    if (textos.size() >= 4) textos[3]->text = item.verified ? "\u2713" : "";
+    // A row with a fourth text marks the scores the service proved by replaying their runs, and
+    // the player's own while a best of his is still being checked (the tick comes once it is verified).
+    if (textos.size() >= 4) {
+        engine::LeaderboardClient* c = Cliente();
+        const bool pendiente = c && c->pendingProofs() > 0 && !item.playerId.empty() && item.playerId == c->playerId();
+        textos[3]->text = pendiente ? kMarcaPendiente : item.verified ? "\u2713" : "";
+    }
     return fila;
 }
 

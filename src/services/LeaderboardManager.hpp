@@ -29,7 +29,8 @@ public:
     engine::Ref<engine::GameObject> nameError;          // not used by the code
     engine::Ref<engine::InputField> nameInput;
     std::string rowTemplate;                            // one row: at least three texts (place, name, score),
-                                                        // a fourth for the tick of a verified score
+                                                        // a fourth for the tick of a verified score (or the
+                                                        // mark of one being checked, on the player's own row)
     engine::Ref<engine::GameObject> rowsParent;
     engine::Ref<engine::Text> stateText;                // the top ten's state line, under the rows
 
@@ -42,6 +43,7 @@ public:
     static constexpr const char* kEstadistica = "BrunzoTolvanoScore";
     static constexpr int kFilas = 10;
     static constexpr int kVecinos = 1;  // shown above and below the player's own row
+    static constexpr const char* kMarcaPendiente = "\u2026";  // the player's own row while a best of his is being checked
 
     LeaderboardManager();
 

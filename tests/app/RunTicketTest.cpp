@@ -180,12 +180,13 @@ TEST(RunTickets, TwoGamesAtAPlayersPaceShowBothRecordsVerifiedInBothTopTens) {
     const leaderboard::TokenSigner signer(testing_support::kSecret);
     const std::string ticket =
         leaderboard::RunTicket{player, TicketSeed(proof), server.now - 7200, server.now + 3600}.Sign(signer);
-    auto forged = server.Call("POST", "/v1/statistics", Proof(proof, ticket, 99999).dump(), token);
+    auto forged = server.Outcome(token, server.Call("POST", "/v1/statistics", Proof(proof, ticket, 99999).dump(), token));
     EXPECT_EQ(forged.status, 422);
     EXPECT_NE(forged.body["message"].get<std::string>().find(", not 99999"), std::string::npos) << forged.body.dump();
 }
 
-// A service that refuses the proof: the game logs the error lines with the service's reason and goes on.
+// A service that cannot check the proof (its checker is not there): tried
+// again, then refused; the game logs the error lines with the service's reason and goes on.
 TEST(RunTickets, ARefusedProofIsLoggedWithTheReason) {
     auto o = Verifier();
     o.program = "/nonexistent/lifeguard-verify";
@@ -194,7 +195,9 @@ TEST(RunTickets, ARefusedProofIsLoggedWithTheReason) {
     TempDir dir;
     const Session s = Play(server, dir.path, /*playersPace=*/true);
     ASSERT_TRUE(s.line.value("ended", false)) << s.line.dump();
-    const auto error = s.log.find("Error mientras se logueaba/¡creando cuenta! :S\nHTTP 422: The recording proves nothing:");
+    const auto error = s.log.find(
+        "Error mientras se logueaba/¡creando cuenta! :S\nHTTP 422: The recording could not be checked: its check failed 3 "
+        "times");
     EXPECT_NE(error, std::string::npos) << s.log;
     EXPECT_EQ(s.log.find("¡El Leaderboard se ha enviado!"), std::string::npos);
 }
@@ -262,7 +265,8 @@ TEST(RunTickets, AnotherPlayersEditedExpiredForgedOrForeignTicketIsRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto r = server.Call("POST", "/v1/statistics", Proof(c.recording, c.ticket, score).dump(), c.token);
+        auto r = server.Outcome(c.token,
+                                server.Call("POST", "/v1/statistics", Proof(c.recording, c.ticket, score).dump(), c.token));
         EXPECT_EQ(r.status, c.status) << r.body.dump();
         EXPECT_EQ(r.body.value("error", "").rfind(c.code, 0), 0u) << r.body.dump();
         EXPECT_FALSE(r.body.value("message", "").empty());

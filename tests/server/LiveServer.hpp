@@ -3,13 +3,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include "leaderboard/HttpServer.hpp"
 #include "leaderboard/OpenStore.hpp"
+#include "leaderboard/ProofQueue.hpp"
+#include "leaderboard/ProofWorkers.hpp"
+#include "leaderboard/ReplayVerifier.hpp"
 #include "leaderboard/Service.hpp"
 #include "server/TestPostgres.hpp"
 
@@ -67,20 +72,28 @@ struct LiveServer {
     std::atomic<std::int64_t> now{1'800'000'000};
     leaderboard::Metrics metrics;  // before the servers: outlives them
     std::unique_ptr<leaderboard::LeaderboardStore> store;
+    std::unique_ptr<leaderboard::ProofQueue> queue;
     std::unique_ptr<leaderboard::LeaderboardService> service;
+    std::unique_ptr<leaderboard::ProofWorkers> workers;
     std::unique_ptr<leaderboard::HttpServer> http;
     leaderboard::HttpOptions options;
     leaderboard::ServiceOptions serviceOptions;
+    leaderboard::ReplayVerifier* verifier = nullptr;
+    leaderboard::ProofWorkers::Options workerOptions;
 
-    // A service that proves scores with `verifier` (SQLite, no rate limit),
-    // and that takes them only with their run tickets unless told otherwise.
-    LiveServer(leaderboard::ReplayVerifier& verifier, std::string gameVersion, bool tickets = true)
-        : own(std::make_unique<TestDatabase>(StoreKind::Sqlite)), database(own->where) {
+    // A service that proves scores with `verifier`, its checks on as many workers
+    // in the service as the verifier has (SQLite unless told otherwise, no rate
+    // limit), and that takes them only with their run tickets unless told otherwise.
+    LiveServer(leaderboard::ReplayVerifier& v, std::string gameVersion, bool tickets = true,
+               StoreKind kind = StoreKind::Sqlite, int workerCount = -1)
+        : own(std::make_unique<TestDatabase>(kind)), database(own->where), verifier(&v) {
         options.ratePerSecond = 0;
         options.threads = 64;
-        serviceOptions.verifier = &verifier;
         serviceOptions.gameVersion = std::move(gameVersion);
         serviceOptions.requireTicket = tickets;
+        workerOptions.workers = workerCount >= 0 ? workerCount : std::max(1, v.options().workers);
+        workerOptions.idle = std::chrono::milliseconds(50);
+        workerOptions.metrics = &metrics;
         Start();
     }
     explicit LiveServer(double ratePerSecond = 0, double burst = 1) : LiveServer(StoreKind::Sqlite, ratePerSecond, burst) {}
@@ -97,6 +110,14 @@ struct LiveServer {
     void Start() {
         serviceOptions.metrics = &metrics;
         store = leaderboard::OpenStore(database);
+        if (verifier) {
+            queue = leaderboard::OpenProofQueue(database);
+            serviceOptions.proofs = queue.get();
+            if (workerOptions.workers > 0) {
+                workers = std::make_unique<leaderboard::ProofWorkers>(*queue, *store, *verifier, workerOptions);
+                serviceOptions.proofQueued = [w = workers.get()] { w->Wake(); };
+            }
+        }
         service = std::make_unique<leaderboard::LeaderboardService>(*store, leaderboard::TokenSigner(kSecret),
                                                                     serviceOptions, [this] { return now.load(); });
         http = std::make_unique<leaderboard::HttpServer>(*service, options);
@@ -105,7 +126,9 @@ struct LiveServer {
     }
     void Restart() {
         http.reset();
+        workers.reset();
         service.reset();
+        queue.reset();
         store.reset();
         Start();
     }
@@ -145,6 +168,29 @@ struct LiveServer {
                                    {"proof", {{"version", version}, {"recording", recording}}}}
                         .dump(),
                     token);
+    }
+    // The outcome of a proof that was queued (202): polled until it is no longer
+    // pending (a minute at most); `status` is what the upload itself would have
+    // said: 200 verified, or the refusal's status and body. Anything else as it came.
+    Answer Outcome(const std::string& token, const Answer& queued) const {
+        if (queued.status != 202) return queued;
+        const std::string path = "/v1/proofs/" + std::to_string(queued.body.value("proofId", std::int64_t{0}));
+        for (int i = 0; i < 1200; ++i) {
+            Answer a = Call("GET", path, "", token);
+            if (a.status != 200) return a;
+            const std::string state = a.body.value("status", "");
+            if (state == "verified") return a;
+            if (state == "refused") {
+                a.status = a.body.value("httpStatus", 0);
+                return a;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return Answer{};
+    }
+    Answer ProveAndWait(const std::string& token, int value, const std::string& recording,
+                        const std::string& version) const {
+        return Outcome(token, Prove(token, value, recording, version));
     }
     Answer Top(const std::string& token, int start = 0, int max = 10) const {
         return Call("GET", "/v1/leaderboard?statistic=BrunzoTolvanoScore&start=" + std::to_string(start) +

@@ -80,8 +80,12 @@ TEST_F(ProvedScores, AnHonestBestIsAcceptedAndTheTopTenSaysItWasVerified) {
     leaderboard::ReplayVerifier verifier(Verifier());
     LiveServer s(verifier, content::kGameVersion, /*tickets=*/false);
     const std::string token = s.LogIn(DeviceId(1));
-    auto a = s.Prove(token, Honest().score, Honest().recording, content::kGameVersion);
+    auto queued = s.Prove(token, Honest().score, Honest().recording, content::kGameVersion);
+    ASSERT_EQ(queued.status, 202) << queued.body.dump();
+    EXPECT_EQ(queued.body["status"], "pending");
+    auto a = s.Outcome(token, queued);
     ASSERT_EQ(a.status, 200) << a.body.dump();
+    EXPECT_EQ(a.body["status"], "verified");
     EXPECT_EQ(a.body["version"], content::kGameVersion);
     EXPECT_TRUE(a.body["statistics"][0]["verified"].get<bool>());
     auto top = s.Top(token);
@@ -103,7 +107,7 @@ TEST_F(ProvedScores, AForgedValueOrAnEditedRunIsRefusedWithTheReason) {
     const std::string token = s.LogIn(DeviceId(2));
     const int score = Honest().score;
 
-    auto raised = s.Prove(token, score + 1, Honest().recording, content::kGameVersion);
+    auto raised = s.ProveAndWait(token, score + 1, Honest().recording, content::kGameVersion);
     EXPECT_EQ(raised.status, 422);
     EXPECT_EQ(raised.body["message"], fmt::format("the replay ends with {}, not {}", score, score + 1));
 
@@ -114,7 +118,7 @@ TEST_F(ProvedScores, AForgedValueOrAnEditedRunIsRefusedWithTheReason) {
     std::string edited = Honest().recording;
     edited.replace(static_cast<std::size_t>(m.position(0)), static_cast<std::size_t>(m.length(0)),
                    "\n" + m[1].str() + " key-down Left\n");
-    auto changed = s.Prove(token, score, edited, content::kGameVersion);
+    auto changed = s.ProveAndWait(token, score, edited, content::kGameVersion);
     EXPECT_EQ(changed.status, 422) << changed.body.dump();
     EXPECT_NE(changed.body["message"].get<std::string>().find("the replay ends with"), std::string::npos);
 
@@ -195,6 +199,9 @@ TEST_F(ProvedScores, TooLongDamagedOrNotARecordingIsRefusedWithoutRunning) {
     const Case cases[] = {
         {"a day long", stored + "end 5184000\n", 413, "replay_too_long"},
         {"beyond a day", stored + "end 6000000\n", 400, "bad_recording"},
+        // Within two hours at its own rate, but more frames than two hours at the highest.
+        {"two hours' frames at 240 fps, and one", Replace(stored, "fps", "fps 1000") + "end 1728001\n", 413,
+         "replay_too_long"},
         {"a damaged line", stored + "12 key-down Banana\nend 20\n", 400, "bad_recording"},
         {"cut short", stored + "12 key-down Z\n", 400, "bad_recording"},
         {"not a recording", "GIF89a\x01\x02", 400, "bad_recording"},
@@ -212,9 +219,12 @@ TEST_F(ProvedScores, TooLongDamagedOrNotARecordingIsRefusedWithoutRunning) {
     // Over the size cap, refused before it is read whole.
     auto huge = s.Prove(token, 10, std::string(17u << 20, 'x'), content::kGameVersion);
     EXPECT_EQ(huge.status, 413);
-    // The one that does run says why it proves nothing.
-    auto ran = s.Prove(token, Honest().score, honest, content::kGameVersion);
+    // The one that does run cannot be checked here: tried again, then refused with the reason.
+    auto ran = s.ProveAndWait(token, Honest().score, honest, content::kGameVersion);
     EXPECT_EQ(ran.status, 422);
+    EXPECT_EQ(ran.body["error"], "replay_failed");
+    EXPECT_NE(ran.body["message"].get<std::string>().find("its check failed 3 times"), std::string::npos)
+        << ran.body.dump();
     EXPECT_NE(ran.body["message"].get<std::string>().find("could not be started"), std::string::npos)
         << ran.body.dump();
 }
@@ -228,31 +238,35 @@ TEST_F(ProvedScores, AReplayOverItsTimeLimitIsKilledAndRefused) {
     EXPECT_NE(v.reason.find("took longer than the leaderboard allows"), std::string::npos) << v.reason;
 }
 
-// Many uploads at once: the replays queue on the verifier's two workers, each
-// upload gets its answer, and what does not fit the queue is told it is busy at once.
-TEST_F(ProvedScores, ManyUploadsAtOnceAreAllAnswered) {
-    for (std::size_t queue : {std::size_t{32}, std::size_t{2}}) {
-        SCOPED_TRACE(queue);
-        leaderboard::ReplayVerifier verifier(Verifier(2, queue));
+// Many uploads at once: each is answered at once (queued, or busy when the
+// queue is full), and every one queued is checked in the end.
+TEST_F(ProvedScores, ManyUploadsAtOnceAreAnsweredAtOnceAndAllCheckedInTheEnd) {
+    for (std::int64_t total : {std::int64_t{32}, std::int64_t{2}}) {
+        SCOPED_TRACE(total);
+        leaderboard::ReplayVerifier verifier(Verifier(2));
         LiveServer s(verifier, content::kGameVersion, /*tickets=*/false);
+        s.serviceOptions.proofLimits.total = total;
+        s.Restart();
         constexpr int kUploads = 12;
         std::vector<std::string> tokens;
         for (int i = 0; i < kUploads; ++i) tokens.push_back(s.LogIn(DeviceId(100 + i)));
-        std::vector<int> status(kUploads, 0);
+        std::vector<LiveServer::Answer> answers(kUploads);
         std::vector<std::thread> uploads;
         for (int i = 0; i < kUploads; ++i)
-            uploads.emplace_back([&, i] {
-                status[i] = s.Prove(tokens[i], Honest().score, Honest().recording, content::kGameVersion).status;
-            });
+            uploads.emplace_back([&, i] { answers[i] = s.Prove(tokens[i], Honest().score, Honest().recording, content::kGameVersion); });
         for (auto& t : uploads) t.join();
-        int accepted = 0, busy = 0;
-        for (int st : status) {
-            EXPECT_TRUE(st == 200 || (queue < kUploads && st == 503)) << st;
-            accepted += st == 200;
+        int queued = 0, busy = 0;
+        for (int i = 0; i < kUploads; ++i) {
+            const int st = answers[i].status;
+            EXPECT_TRUE(st == 202 || (total < kUploads && st == 503)) << st;
             busy += st == 503;
+            if (st != 202) continue;
+            ++queued;
+            auto o = s.Outcome(tokens[i], answers[i]);
+            EXPECT_EQ(o.status, 200) << o.body.dump();
         }
-        EXPECT_EQ(accepted + busy, kUploads);
-        EXPECT_GE(accepted, queue < kUploads ? 2 : kUploads);
-        EXPECT_EQ(static_cast<int>(s.Top(tokens[0], 0, 100).body["entries"].size()), accepted);
+        EXPECT_EQ(queued + busy, kUploads);
+        EXPECT_GE(queued, total < kUploads ? 2 : kUploads);
+        EXPECT_EQ(static_cast<int>(s.Top(tokens[0], 0, 100).body["entries"].size()), queued);
     }
 }

@@ -86,7 +86,9 @@ TEST(StandaloneServer, OptionMistakesAreRefusedWithAPlainMessage) {
     const std::string db = (dir.path / "x.db").string();
     const std::pair<const char*, const char*> cases[] = {
         {"--replay-seconds nan", "--replay-seconds: 'nan' is not a number; it must be a number from 0.1 to 3600"},
-        {"--replay-wait nan", "--replay-wait: 'nan' is not a number"},
+        {"--outside-top-wait nan", "--outside-top-wait: 'nan' is not a number"},
+        {"--pending-per-player 0x10", "--pending-per-player: '0x10' is not a whole number in decimal digits"},
+        {"--lease-seconds 10", "--lease-seconds must be longer than --replay-seconds"},
         {"--burst nan", "--burst: 'nan' is not a number"},
         {"--rate nan", "--rate: 'nan' is not a number"},
         {"--rate -1", "--rate: must be a number from 0 to 1e+06"},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <thread>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -32,6 +33,10 @@ struct LeaderboardClient::Request {
     json body;
     std::function<std::function<void()>(const json& out, std::string& token)> read;
     OnError error;
+    // A score's outcome: asked no sooner than `notBefore`, again while the service is away, until `giveUp`.
+    bool outcome = false;
+    int asked = 0;
+    std::chrono::steady_clock::time_point notBefore, giveUp;
 };
 
 namespace {
@@ -128,6 +133,11 @@ LeaderboardTransport::Request LeaderboardClient::Wire(const Request& r) const {
 // The answer's JSON object on a 2xx, read into what the game is handed; otherwise the error with its report.
 std::function<void()> LeaderboardClient::Read(const Request& r, LeaderboardTransport::Result result) {
     OnError error = r.error;
+    // The service away for a moment while a score waits for its check: asked again later.
+    if (r.outcome && (!result.reached || result.status >= 500) && std::chrono::steady_clock::now() < r.giveUp) {
+        AskLater(std::make_shared<Request>(r));
+        return nullptr;
+    }
     if (!result.reached) return [error, report = std::move(result.report)] { error(report); };
     const json out = json::parse(result.body, nullptr, false);
     const bool isObject = !out.is_discarded() && out.is_object();
@@ -142,20 +152,58 @@ std::function<void()> LeaderboardClient::Read(const Request& r, LeaderboardTrans
                                             options_.inProcess ? std::string("this game") : options_.url)] {
             error(report);
         };
+    // A score still waiting for its check: asked again later, until its patience runs out.
+    if (r.outcome && out.value("status", "") == "pending" && std::chrono::steady_clock::now() < r.giveUp) {
+        AskLater(std::make_shared<Request>(r));
+        return nullptr;
+    }
     return r.read(out, token_);
+}
+
+void LeaderboardClient::AskLater(Pending request) {
+    // Soon at first (a check takes a fraction of a second), then every two seconds.
+    request->notBefore =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(std::min(2000, 125 << std::min(request->asked, 4)));
+    ++request->asked;
+    {
+        std::lock_guard lock(mutex_);
+        later_.push_back(std::move(request));
+    }
+    wake_.notify_one();
+}
+
+void LeaderboardClient::PromoteDue() {
+    const auto now = std::chrono::steady_clock::now();
+    for (auto it = later_.begin(); it != later_.end();)
+        if ((*it)->notBefore <= now) {
+            queue_.push_back(std::move(*it));
+            it = later_.erase(it);
+        } else {
+            ++it;
+        }
 }
 
 void LeaderboardClient::Run() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
-        // Going: what was already asked (a best score sent just before quitting) still goes out, for a moment.
+        const auto ready = [this] { return stop_ || !queue_.empty(); };
+        if (later_.empty()) {
+            wake_.wait(lock, ready);
+        } else {
+            auto next = later_.front()->notBefore;
+            for (const Pending& p : later_) next = std::min(next, p->notBefore);
+            wake_.wait_until(lock, next, ready);
+            PromoteDue();
+        }
+        // Going: what was already asked (a best score sent just before quitting) still goes out, for a moment;
+        // a verdict still awaited goes unheard.
         const auto now = std::chrono::steady_clock::now();
         if (stop_ && (queue_.empty() || now >= drainUntil_)) {
             finished_ = true;
             idle_.notify_all();
             return;
         }
+        if (queue_.empty()) continue;
         Pending request = std::move(queue_.front());
         queue_.pop_front();
         ++working_;
@@ -172,7 +220,7 @@ void LeaderboardClient::Run() {
         transport_->Send(wire, [&](LeaderboardTransport::Result r) { deliver = Read(*request, std::move(r)); });
         lock.lock();
         --working_;
-        ready_.push_back(std::move(deliver));
+        if (deliver) ready_.push_back(std::move(deliver));
         idle_.notify_all();
     }
 }
@@ -184,7 +232,7 @@ void LeaderboardClient::SendNext() {
     queue_.pop_front();
     ++working_;
     transport_->Send(Wire(*request), [this, request](LeaderboardTransport::Result r) {
-        ready_.push_back(Read(*request, std::move(r)));
+        if (auto deliver = Read(*request, std::move(r))) ready_.push_back(std::move(deliver));
         --working_;
         SendNext();
     });
@@ -198,7 +246,15 @@ void LeaderboardClient::BeginFrame() {
         outstanding_ -= now.size();
     }
     for (auto& deliver : now) deliver();
-    if (RunsInline()) RunInline();
+    if (RunsInline()) {
+        RunInline();
+    } else if (!threaded_) {  // an asynchronous transport: outcomes whose time has come go out
+        {
+            std::lock_guard lock(mutex_);
+            PromoteDue();
+        }
+        SendNext();
+    }
 }
 
 // The in-process service, or none: what was asked since the last frame, answered for the next one.
@@ -206,6 +262,7 @@ void LeaderboardClient::RunInline() {
     std::deque<Pending> asked;
     {
         std::lock_guard lock(mutex_);
+        PromoteDue();
         asked.swap(queue_);
     }
     for (Pending& request : asked) {
@@ -216,7 +273,7 @@ void LeaderboardClient::RunInline() {
             deliver = Read(*request, {false, 0, {}, options_.silent.empty() ? "there is no leaderboard service in this game"
                                                                             : options_.silent});
         std::lock_guard lock(mutex_);
-        ready_.push_back(std::move(deliver));
+        if (deliver) ready_.push_back(std::move(deliver));
     }
 }
 
@@ -225,14 +282,34 @@ std::size_t LeaderboardClient::outstanding() const {
     return outstanding_;
 }
 
+std::size_t LeaderboardClient::pendingProofs() const {
+    std::lock_guard lock(mutex_);
+    return pendingProofs_;
+}
+
+std::string LeaderboardClient::playerId() const {
+    std::lock_guard lock(mutex_);
+    return playerId_;
+}
+
 bool LeaderboardClient::WaitForAnswers(std::chrono::milliseconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
     if (RunsInline()) {
-        RunInline();
-        return true;
+        // Outcomes still awaited are asked for as their time comes, until they are known or the time is up.
+        for (;;) {
+            RunInline();
+            {
+                std::lock_guard lock(mutex_);
+                if (later_.empty()) return true;
+            }
+            if (std::chrono::steady_clock::now() >= until) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
     }
-    if (!threaded_) return queue_.empty() && working_ == 0;  // nothing can be waited for on the main thread
+    // Nothing can be waited for on the main thread.
+    if (!threaded_) return queue_.empty() && working_ == 0 && later_.empty();
     std::unique_lock lock(mutex_);
-    return idle_.wait_for(lock, limit, [this] { return queue_.empty() && working_ == 0; });
+    return idle_.wait_until(lock, until, [this] { return queue_.empty() && working_ == 0 && later_.empty(); });
 }
 
 namespace {
@@ -258,7 +335,7 @@ void LeaderboardClient::LoginWithCustomId(std::string customId, bool createAccou
     r->target = "/v1/login";
     r->body = {{"customId", std::move(customId)}, {"createAccount", createAccount}, {"getPlayerProfile", getPlayerProfile}};
     r->error = error;
-    r->read = [ok, error](const json& out, std::string& token) -> std::function<void()> {
+    r->read = [this, ok, error](const json& out, std::string& token) -> std::function<void()> {
         LeaderboardLogin login;
         std::string session;
         if (!Field(out, "sessionToken", session) || !Field(out, "playerId", login.playerId))
@@ -266,6 +343,10 @@ void LeaderboardClient::LoginWithCustomId(std::string customId, bool createAccou
         Field(out, "newlyCreated", login.newlyCreated);
         if (out.contains("profile") && out["profile"].is_object()) Field(out["profile"], "displayName", login.displayName);
         token = std::move(session);
+        {
+            std::lock_guard lock(mutex_);
+            playerId_ = login.playerId;
+        }
         return [ok, login] { ok(login); };
     };
     Ask(std::move(r));
@@ -319,8 +400,19 @@ void LeaderboardClient::UpdatePlayerStatistics(std::vector<StatisticUpdate> stat
         r->body["proof"] = {{"version", std::move(proof.version)}, {"recording", std::move(proof.recording)}};
         if (ticketed_) r->body["proof"]["ticket"] = ticket_;
     }
-    r->error = std::move(error);
-    r->read = [ok](const json& out, std::string&) -> std::function<void()> {
+    r->error = error;
+    r->read = [this, ok, error](const json& out, std::string&) -> std::function<void()> {
+        if (out.value("status", "") == "pending") {
+            // Taken, to be checked: the request answers once its outcome is known.
+            std::int64_t id = 0;
+            if (!Field(out, "proofId", id)) return [error] { error(Malformed("the score")); };
+            {
+                std::lock_guard lock(mutex_);
+                ++pendingProofs_;
+            }
+            AskLater(Outcome(fmt::format("/v1/proofs/{}", id), ok, error));
+            return nullptr;
+        }
         // A value not taken: the service holds a better one, and says so.
         std::string kept;
         if (auto list = out.find("statistics"); list != out.end() && list->is_array())
@@ -357,6 +449,52 @@ void LeaderboardClient::RequestTicket(std::function<void(const LeaderboardTicket
         return [ok, t] { ok(t); };
     };
     Ask(std::move(r));
+}
+
+// Asks how a score's check went: verified (ok), refused (error, with the service's
+// reason), still pending (asked again later), or not known in time (error).
+LeaderboardClient::Pending LeaderboardClient::Outcome(std::string target, std::function<void(const std::string&)> ok,
+                                                      OnError error) {
+    auto settled = [this] {
+        std::lock_guard lock(mutex_);
+        --pendingProofs_;
+    };
+    auto r = std::make_shared<Request>();
+    r->method = "GET";
+    r->target = std::move(target);
+    r->outcome = true;
+    r->giveUp = std::chrono::steady_clock::now() + kProofPatience;
+    r->error = [settled, error](const std::string& report) {
+        settled();
+        error(report);
+    };
+    ok = [settled, ok](const std::string& kept) {
+        settled();
+        ok(kept);
+    };
+    r->read = [ok, error = r->error](const json& out, std::string&) -> std::function<void()> {
+        const std::string status = out.value("status", "");
+        if (status == "verified") {
+            // Proved, but a better value of his stays: the service's word goes with the success.
+            std::string kept;
+            if (auto list = out.find("statistics"); list != out.end() && list->is_array())
+                for (const json& s : *list)
+                    if (bool taken = true; s.is_object() && Field(s, "taken", taken) && !taken)
+                        if (!Field(out, "message", kept) || kept.empty()) kept = "the leaderboard keeps a better value";
+            return [ok, kept] { ok(kept); };
+        }
+        if (status == "refused")
+            return [error, report = fmt::format("HTTP {}: {}", out.value("httpStatus", 422),
+                                                out.value("message", std::string("the answer carried no readable reason")))] {
+                error(report);
+            };
+        if (status != "pending") return [error] { error(Malformed("the score's check")); };
+        return [error] {  // still pending when its patience ran out
+            error(fmt::format("the leaderboard did not say within {} minutes whether the score was verified",
+                              kProofPatience.count()));
+        };
+    };
+    return r;
 }
 
 void LeaderboardClient::GetLeaderboard(std::string statistic, int startPosition, int maxResults,

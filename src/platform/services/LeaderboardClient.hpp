@@ -63,10 +63,16 @@ struct StatisticUpdate {
 //  - the session token from the last successful log-in goes with every later
 //    request; nothing waits for the log-in, so a request sent before it succeeds
 //    (or after it failed) gets the service's refusal through its error handler;
-//  - a service that is down, slow (connect 3 s, answer 5 s; 40 s for a score
-//    with its proof, which the service replays first), that answers something
-//    else than its JSON, or more than 256 KiB of it, gives an error with a
-//    readable report;
+//  - a service that is down, slow (connect 3 s, answer 5 s; 15 s to take a
+//    score with its proof), that answers something else than its JSON, or more
+//    than 256 KiB of it, gives an error with a readable report;
+//  - a score sent with its proof is answered at once as pending and checked by
+//    the service later: the client asks for its outcome (GET /v1/proofs/ID)
+//    now and then, between the other requests (a service away for a moment is
+//    asked again), and the request answers once, when it is known: success
+//    when the score was verified, the error handler with the service's reason
+//    when it was refused, or not known within kProofPatience. Until then
+//    pendingProofs() counts it;
 //  - when the client goes, requests already asked are still sent for up to 2 s
 //    (a best score sent just before quitting), and their answers go unheard;
 //    the 2 s are the whole wait: what is still under way then is dropped. (A
@@ -106,7 +112,7 @@ public:
         std::string deviceId;  // the custom identifier this device logs in with
         std::chrono::milliseconds connectTimeout{3000};
         std::chrono::milliseconds readTimeout{5000};
-        std::chrono::milliseconds proofTimeout{40000};  // a score with its proof: the service replays it first
+        std::chrono::milliseconds proofTimeout{15000};  // sending a score with its proof (up to 16 MiB)
         std::string silent;  // not empty: no request is ever made; every one fails with this report
     };
     static constexpr const char* kOfflineReport = "this session was offline: its scores stay on this device";
@@ -148,6 +154,11 @@ public:
 
     // Requests asked and not yet handed over.
     std::size_t outstanding() const;
+    // Scores sent with their proofs whose verdict has not been handed over yet.
+    std::size_t pendingProofs() const;
+    // The player the last successful log-in was for (empty: none yet).
+    std::string playerId() const;
+    static constexpr std::chrono::minutes kProofPatience{10};
     // Waits until every request has its answer ready (for tests and tools); false on time-out.
     bool WaitForAnswers(std::chrono::milliseconds limit);
 
@@ -156,6 +167,9 @@ private:
     using Pending = std::shared_ptr<Request>;
     void Ask(Pending request);
     void Fail(OnError error, std::string report);  // answered on the next frame, nothing sent
+    void AskLater(Pending request);  // a score's outcome, asked again when its time comes
+    void PromoteDue();               // under the lock: the ones whose time has come join the queue
+    Pending Outcome(std::string target, std::function<void(const std::string& kept)> ok, OnError error);
     LeaderboardTransport::Request Wire(const Request& request) const;
     std::function<void()> Read(const Request& request, LeaderboardTransport::Result result);
     void Run();
@@ -170,6 +184,9 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_, idle_;
     std::deque<Pending> queue_;
+    std::vector<Pending> later_;   // asked again at their time
+    std::size_t pendingProofs_ = 0;
+    std::string playerId_;
     std::vector<std::function<void()>> ready_;
     std::size_t outstanding_ = 0;
     std::size_t working_ = 0;  // sent and not answered yet

@@ -120,7 +120,7 @@ TEST(LeaderboardTransport, AScoreWithItsProofWaitsLongerForItsAnswer) {
     f.client->UpdatePlayerStatistics({{"S", 20}}, [](const std::string&) {}, f.Error(), {"1.0", "lifeguard-input 5\n"});
     EXPECT_EQ(f.held[0].request.timeout, std::chrono::milliseconds(5000));
     f.Answer(200, "{}");
-    EXPECT_EQ(f.held[0].request.timeout, std::chrono::milliseconds(40000));
+    EXPECT_EQ(f.held[0].request.timeout, std::chrono::milliseconds(15000));  // up to 16 MiB to send; checked later
 }
 
 }  // namespace
