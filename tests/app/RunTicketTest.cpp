@@ -41,6 +41,9 @@ leaderboard::ReplayVerifier::Options Verifier() {
     leaderboard::ReplayVerifier::Options o;
     o.program = VERIFY_BINARY;
     o.workers = 2;
+    // A whole session's replay, in a sanitizer build on a busy machine, takes seconds.
+    o.timeLimit = std::chrono::seconds(120);
+    o.wait = std::chrono::seconds(120);
     return o;
 }
 
