@@ -473,17 +473,16 @@ bool PhysicsWorld::Asks(const Collider& c) const { return !filterSilentPairs || 
 
 // Which trigger pairs overlap as the step starts, before the world moves anything:
 // what Box2D would find, found without its contacts. Every shape's box is made
-// once; the pairs where a side asks and the boxes meet come from a sweep along x
-// (few shapes) or from Box2D's broad phase, which holds every shape, triggers as
-// placeholders (many), asked by each shape that asks. Each such pair is looked at
-// once and tested exactly with b2TestOverlap, the two shapes in the order Box2D's
-// contact would put them, so a touch decided to the last bit comes out the same.
+// once; the shapes, kept in order of their boxes' left sides (last step's order,
+// sorted again: about one pass), are swept along x, and each pair where a side
+// listens and the boxes meet is tested exactly with b2TestOverlap, the two shapes
+// in the order Box2D's contact would put them, so a touch decided to the last bit
+// comes out the same. (Box2D's own broad phase, asked by every listening shape,
+// cost more: twice bare Box2D at 1,000 objects.)
 void PhysicsWorld::FindTriggerOverlaps() {
     contacts_->BeginStep();
     constexpr float kPad = 1e-3f;  // an exact test counts shapes a hair apart as touching
-    constexpr std::size_t kEveryPairAtMost = 64;  // shapes; past that the broad phase is asked
     shapes_.clear();
-    int lastProxy = -1;
     bool anyAsks = false;
     colliders_.ForEach([&](Collider& c) {
         if (c.fixtures_.empty()) return;
@@ -495,17 +494,11 @@ void PhysicsWorld::FindTriggerOverlaps() {
             f->GetShape()->ComputeAABB(&t.box, body->GetTransform(), 0);
             t.box.lowerBound -= b2Vec2(kPad, kPad);
             t.box.upperBound += b2Vec2(kPad, kPad);
-            lastProxy = std::max(lastProxy, t.proxy);
             anyAsks = anyAsks || asks;
             shapes_.push_back(t);
         }
     });
     if (!anyAsks) return;
-    // Whether a shape that asks looks at this partner found in the broad phase: not
-    // its own collider's, and a pair where both ask from the older side only.
-    auto looks = [](const TriggerShape& a, const TriggerShape& b) {
-        return b.asks ? b.serial > a.serial : b.serial != a.serial;
-    };
     // The boxes are known to meet; the rest of the test.
     auto test = [&](const TriggerShape& a, const TriggerShape& b) {
         if (!a.sensor && !b.sensor) return;
@@ -517,47 +510,34 @@ void PhysicsWorld::FindTriggerOverlaps() {
         if (b2TestOverlap(fa->GetShape(), 0, fb->GetShape(), 0, fa->GetBody()->GetTransform(), fb->GetBody()->GetTransform()))
             contacts_->Touch(*a.collider, a.sensor, *b.collider, b.sensor);
     };
-    if (shapes_.size() <= kEveryPairAtMost) {
-        // Few: swept along x (each pair whose boxes share some x met once).
+    // By the left sides of the boxes. With the same shapes as last step, last
+    // step's order sorted again: things move a little between steps, so that is
+    // about one pass; otherwise sorted afresh.
+    auto left = [&](int i) { return shapes_[static_cast<std::size_t>(i)].box.lowerBound.x; };
+    if (byLeft_.size() != shapes_.size()) {
         byLeft_.resize(shapes_.size());
         for (std::size_t i = 0; i < shapes_.size(); ++i) byLeft_[i] = static_cast<int>(i);
-        std::sort(byLeft_.begin(), byLeft_.end(), [&](int i, int j) {
-            return shapes_[static_cast<std::size_t>(i)].box.lowerBound.x < shapes_[static_cast<std::size_t>(j)].box.lowerBound.x;
-        });
-        for (std::size_t i = 0; i < byLeft_.size(); ++i) {
-            const TriggerShape& a = shapes_[static_cast<std::size_t>(byLeft_[i])];
-            for (std::size_t j = i + 1; j < byLeft_.size(); ++j) {
-                const TriggerShape& b = shapes_[static_cast<std::size_t>(byLeft_[j])];
-                if (b.box.lowerBound.x > a.box.upperBound.x) break;
-                if ((!a.asks && !b.asks) || a.serial == b.serial) continue;
-                if (b.box.lowerBound.y > a.box.upperBound.y || a.box.lowerBound.y > b.box.upperBound.y) continue;
-                test(a, b);  // the same from either side
-            }
+        std::sort(byLeft_.begin(), byLeft_.end(), [&](int i, int j) { return left(i) < left(j); });
+    } else {
+        for (std::size_t i = 1; i < byLeft_.size(); ++i) {
+            const int v = byLeft_[i];
+            const float x = left(v);
+            std::size_t j = i;
+            for (; j > 0 && left(byLeft_[j - 1]) > x; --j) byLeft_[j] = byLeft_[j - 1];
+            byLeft_[j] = v;
         }
-        return;
     }
-    shapeOfProxy_.assign(static_cast<std::size_t>(lastProxy + 1), -1);
-    for (std::size_t i = 0; i < shapes_.size(); ++i) shapeOfProxy_[static_cast<std::size_t>(shapes_[i].proxy)] = static_cast<int>(i);
-    struct Partners {  // the broad phase's query, inlined here
-        const std::vector<int>* shapeOf;
-        const std::vector<TriggerShape>* shapes;
-        const TriggerShape* mine;
-        decltype(looks)* pairLooks;
-        decltype(test)* pairTest;
-        bool QueryCallback(int32 proxyId) {
-            const int j = static_cast<std::size_t>(proxyId) < shapeOf->size() ? (*shapeOf)[static_cast<std::size_t>(proxyId)] : -1;
-            if (j < 0) return true;
-            const TriggerShape& other = (*shapes)[static_cast<std::size_t>(j)];
-            if ((*pairLooks)(*mine, other) && b2TestOverlap(mine->box, other.box)) (*pairTest)(*mine, other);
-            return true;
+    // Swept along x: each pair whose boxes share some x is met once.
+    for (std::size_t i = 0; i < byLeft_.size(); ++i) {
+        const TriggerShape& a = shapes_[static_cast<std::size_t>(byLeft_[i])];
+        for (std::size_t j = i + 1; j < byLeft_.size(); ++j) {
+            const TriggerShape& b = shapes_[static_cast<std::size_t>(byLeft_[j])];
+            if (b.box.lowerBound.x > a.box.upperBound.x) break;
+            if ((!a.asks && !b.asks) || a.serial == b.serial) continue;
+            if (b.box.lowerBound.y > a.box.upperBound.y || a.box.lowerBound.y > b.box.upperBound.y) continue;
+            test(a, b);  // the same from either side
         }
-    };
-    const b2BroadPhase& broadPhase = world_->GetContactManager().m_broadPhase;
-    for (const TriggerShape& a : shapes_)
-        if (a.asks) {
-            Partners partners{&shapeOfProxy_, &shapes_, &a, &looks, &test};
-            broadPhase.Query(&partners, a.box);
-        }
+    }
 }
 
 // A body standing still that nothing pulls (kinematic, weightless dynamic) and

@@ -166,8 +166,7 @@ private:
         bool sensor, asks;
     };
     std::vector<TriggerShape> shapes_;
-    std::vector<int> shapeOfProxy_;
-    std::vector<int> byLeft_;  // shapes by the left of their boxes
+    std::vector<int> byLeft_;  // shapes by the left of their boxes, kept from step to step
 };
 
 }  // namespace engine
