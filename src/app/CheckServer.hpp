@@ -3,8 +3,9 @@
 
 namespace app {
 
-// `lifeguard-verify --serve`: a warm checker. It is started once and fed
-// recordings one after another on standard input, each as a line
+// `lifeguard-verify --serve`: a warm checker (the desktop and server builds
+// only: it forks). It is started once and fed recordings one after another on
+// standard input, each as a line
 // "check BYTES BEST" (BEST the claimed best score, or "-") followed by BYTES
 // bytes of recording; for each it writes one JSON line to standard output, in
 // order:

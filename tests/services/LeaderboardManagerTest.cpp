@@ -20,6 +20,9 @@
 #include "platform/ui/UI.hpp"
 #include "server/LiveServer.hpp"
 #include "services/LeaderboardManager.hpp"
+#include "content/GameVersion.hpp"
+#include "leaderboard/ProofWorkers.hpp"
+#include "support/RunProgram.hpp"
 
 using testing_support::DeviceId;
 using testing_support::LiveServer;
@@ -220,6 +223,64 @@ TEST(LeaderboardManager, TheTopTenFillsRowsOnceLaterAndTwoReadsLeaveOneSet) {
     EXPECT_EQ(s.Filas()[0][2], "400");
     EXPECT_EQ(s.Filas()[0][3], "\u2713");
     EXPECT_EQ(s.Filas()[1][3], "");
+}
+
+// A best sent with its proof waits for its check: meanwhile the player's own
+// row carries the mark, the success line comes once, when it is verified, and the tick follows.
+TEST(LeaderboardManager, APendingBestMarksThePlayersRowUntilItIsVerified) {
+    testing_support::TempDir dir;
+    const auto file = dir.path / "run.lifeguard-input";
+    auto run = testing_support::RunLifeguard("--headless --autoplay --scene 1 --seconds 30 --seed 5 --data-dir " +
+                                             (dir.path / "data").string() + " --record " + file.string());
+    ASSERT_EQ(run.exitCode, 0);
+    const int score = nlohmann::json::parse(run.lastLine)["score"];
+    std::ifstream in(file);
+    const std::string recording((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    leaderboard::ReplayVerifier::Options vo;
+    vo.program = VERIFY_BINARY;
+    vo.workers = 1;
+    leaderboard::ReplayVerifier verifier(vo);
+    LiveServer server(verifier, content::kGameVersion, /*tickets=*/false, testing_support::StoreKind::Sqlite, /*workers=*/0);
+    leaderboard::ProofWorkers::Options wo;
+    wo.startOnWake = true;
+    leaderboard::ProofWorkers workers(*server.queue, *server.store, verifier, wo);
+    EscenaOnline s(server.http->url());
+    s.Esperar();
+    std::string yo;
+    server.LogIn(DeviceId(1), &yo);
+    ASSERT_TRUE(server.store->SetStatistic(yo, "BrunzoTolvanoScore", 10, /*verified=*/true));  // an older best of his
+
+    auto filas = [&] {  // the top ten read, once its answer is in
+        s.lb().GetLeaderBoard();
+        for (int i = 0; i < 500 && s.cliente->outstanding() > s.cliente->pendingProofs(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            s.e->Frame(1.f / 60.f);
+        }
+        return s.Filas();
+    };
+    int enviado = 0, fallos = 0;
+    s.cliente->UpdatePlayerStatistics({{"BrunzoTolvanoScore", score}}, [&](const std::string&) { ++enviado; },
+                                      [&](const std::string&) { ++fallos; }, {content::kGameVersion, recording});
+    for (int i = 0; i < 500 && s.cliente->pendingProofs() == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        s.e->Frame(1.f / 60.f);
+    }
+    ASSERT_EQ(s.cliente->pendingProofs(), 1u);
+    auto pendiente = filas();
+    ASSERT_EQ(pendiente.size(), 1u);
+    EXPECT_EQ(pendiente[0][2], "10");
+    EXPECT_EQ(pendiente[0][3], LeaderboardManager::kMarcaPendiente);
+    EXPECT_EQ(enviado + fallos, 0) << "answered before its check";
+
+    ASSERT_TRUE(workers.WorkOne("w"));
+    s.Esperar();
+    EXPECT_EQ(s.cliente->pendingProofs(), 0u);
+    EXPECT_EQ(enviado, 1);
+    EXPECT_EQ(fallos, 0);
+    auto verificada = filas();
+    ASSERT_EQ(verificada.size(), 1u);
+    EXPECT_EQ(verificada[0][2], std::to_string(score));
+    EXPECT_EQ(verificada[0][3], "\u2713");
 }
 
 // Under the top ten, the player's own place and one neighbour on each side:
