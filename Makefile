@@ -1,6 +1,7 @@
 # make play: install what is missing, build, start the game.
 # make test: install what is missing, build, run every test through CTest.
 # make package: the Debian packages (lifeguard, lifeguard-leaderboard) into $(BUILD).
+# make web-serve: builds both, serves the page with the leaderboard on loopback, prints the URL.
 # make web: install what the browser build needs, build it into build-web/ (lifeguard.js,
 #   .wasm); LIFEGUARD_THIRD_PARTY=DIR takes emscripten's ports, Box2D and Recast
 #   from a folder of sources instead of downloading them.
@@ -11,7 +12,9 @@ TYPE ?= RelWithDebInfo
 ARGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: play test build setup bench clean package web setup-web
+WEB_PORT ?= 8080
+
+.PHONY: play test build setup bench clean package web setup-web web-serve
 
 setup:
 	@scripts/setup
@@ -33,6 +36,10 @@ $(WEB_BUILD)/build.ninja:
 
 web: setup-web $(WEB_BUILD)/build.ninja
 	scripts/web-env cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# The page and the leaderboard service on one loopback origin (a throwaway secret and database).
+web-serve: build web
+	scripts/web-serve $(BUILD) $(WEB_BUILD)/page $(WEB_PORT)
 
 play: build
 	./$(BUILD)/lifeguard $(ARGS)

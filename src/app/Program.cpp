@@ -14,6 +14,8 @@
 
 #include "app/AutoPlayer.hpp"
 #include "app/FrameClock.hpp"
+#include "app/MainLoop.hpp"
+#include "app/PageBridge.hpp"
 #include "app/OwnLeaderboard.hpp"
 #include "app/RenderSound.hpp"
 #include "app/SdlEvents.hpp"
@@ -306,48 +308,62 @@ int Program::RunWindowed() {
     AddSubsystems(std::move(window));
     if (!StartCapture()) return 2;
     engine_->LoadSceneNow(options_.scene);
+    ExposeToPage(engine_.get());
 
-    SdlEvents events(*input_, screen);
+    // What the frames share, kept here for as long as they run (in a browser, past this call).
+    struct Windowed {
+        SdlEvents events;
+        FrameClock clock;
+        engine::UISystem* ui;
+        double seconds;
+        double elapsed = 0;
+        long frames = 0;
+        std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+        Windowed(engine::Input& input, engine::WindowBackend& screen, engine::UISystem* ui, double seconds)
+            : events(input, screen), clock(60.0, screen.vsync()), ui(ui), seconds(seconds) {}
+    };
+    auto w = std::make_shared<Windowed>(*input_, screen, engine_->GetSubsystem<engine::UISystem>(),
+                                        options_.seconds.value_or(std::numeric_limits<double>::infinity()));
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         engine_->log().Info("No gamepads: {}", SDL_GetError());
-    FrameClock clock(60.0, screen.vsync());
-    ajustes.alCambiarVentana = [&] {
+    ajustes.alCambiarVentana = [&screen, &ajustes, w] {
         screen.SetFullscreen(ajustes.pantallaCompleta);
         screen.SetVSync(ajustes.vsync);
-        clock = FrameClock(60.0, screen.vsync());
+        w->clock = FrameClock(60.0, screen.vsync());
     };
-    auto* ui = engine_->GetSubsystem<engine::UISystem>();
-    const double seconds = options_.seconds.value_or(std::numeric_limits<double>::infinity());
-    double elapsed = 0;
-    long frames = 0;
-    const auto start = std::chrono::steady_clock::now();
-    while (!engine_->quitRequested() && elapsed < seconds) {
-        float dt = capture_.FrameTime(clock.Tick());
-        if (!events.Pump()) break;   // the window was closed
-        if (ui) ui->SetHover(events.mouse());
+    auto frame = [this, &screen, &ajustes, w] {
+        if (engine_->quitRequested() || w->elapsed >= w->seconds) return false;
+        float dt = capture_.FrameTime(w->clock.Tick());
+        if (!w->events.Pump()) return false;  // the window was closed
+        if (w->ui) w->ui->SetHover(w->events.mouse());
         engine_->Frame(dt);
-        elapsed += dt;
-        if (++frames == 1) LogFirstFrame(*engine_);
-        if (events.TakeScreenshotRequest()) SaveScreenshotKey();
+        w->elapsed += dt;
+        if (++w->frames == 1) LogFirstFrame(*engine_);
+        if (w->events.TakeScreenshotRequest() && ScreenshotKeyWanted()) SaveScreenshotKey();
         if (screen.fullscreen() != ajustes.pantallaCompleta) {  // F11
             ajustes.pantallaCompleta = screen.fullscreen();
             ajustes.Guardar();
         }
-    }
-    ajustes.alCambiarVentana = nullptr;
-    if (!screen.fullscreen()) {
-        screen.windowedSize(ajustes.ventanaAncho, ajustes.ventanaAlto);
-        int x = 0, y = 0;
-        screen.windowedPosition(x, y);
-        ajustes.ventanaX = x;
-        ajustes.ventanaY = y;
-        ajustes.Guardar();
-    }
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    engine_->log().Info("Window: {} frames in {:.1f} s ({:.0f} per second{})", frames, wall,
-                        wall > 0 ? frames / wall : 0.0, clock.limiting() ? ", frame limiter" : "");
-    if (!FinishCapture()) return 1;
-    return SaveScreenshot() ? 0 : 1;
+        return true;
+    };
+    auto done = [this, &screen, &ajustes, w] {
+        ajustes.alCambiarVentana = nullptr;
+        if (!screen.fullscreen()) {
+            screen.windowedSize(ajustes.ventanaAncho, ajustes.ventanaAlto);
+            int x = 0, y = 0;
+            screen.windowedPosition(x, y);
+            ajustes.ventanaX = x;
+            ajustes.ventanaY = y;
+            ajustes.Guardar();
+        }
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - w->start).count();
+        engine_->log().Info("Window: {} frames in {:.1f} s ({:.0f} per second{})", w->frames, wall,
+                            wall > 0 ? w->frames / wall : 0.0, w->clock.limiting() ? ", frame limiter" : "");
+        ExposeToPage(nullptr);
+        if (!FinishCapture()) return 1;
+        return SaveScreenshot() ? 0 : 1;
+    };
+    return RunMainLoop(frame, done);
 }
 
 }  // namespace app

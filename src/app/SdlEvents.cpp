@@ -30,6 +30,10 @@ void SdlEvents::Handle(const SDL_Event& e) {
             if (e.window.event == SDL_WINDOWEVENT_LEAVE) mouse_.reset();
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && e.window.windowID == window_.windowId())
                 window_.Refit();
+            // Out of sight (minimised; in a browser, the tab hidden): a running run pauses.
+            if ((e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_MINIMIZED) &&
+                e.window.windowID == window_.windowId())
+                input_.Feed({engine::InputEvent::Background});
             return;
         case SDL_KEYDOWN:
             if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) window_.ToggleFullscreen();

@@ -17,7 +17,7 @@ namespace app {
 
 // Pumps the window's SDL events once a frame. The window's own events are
 // handled here (F11 switches full screen, F12 asks for a screenshot; closing
-// the window ends the run); keys, text, the mouse, every finger and gamepads go
+// the window ends the run; hiding or minimising it is InputEvent::Background); keys, text, the mouse, every finger and gamepads go
 // to the engine's SDL translation. Where the mouse rests is kept for hovering.
 class SdlEvents {
 public:

@@ -1,5 +1,6 @@
 #include "platform/SettingsCheckpointer.hpp"
 
+#include <emscripten.h>
 #include <sqlite3.h>
 
 namespace engine {
@@ -17,6 +18,8 @@ SqliteSettings::Checkpointer::~Checkpointer() = default;
 
 void SqliteSettings::Checkpointer::Nudge() {
     if (work_->db) sqlite3_wal_checkpoint_v2(work_->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    // The page keeps the data folder in the browser's own storage: a write is copied there soon after.
+    EM_ASM(if (Module['persistData']) Module['persistData'](););
 }
 
 }  // namespace engine

@@ -1,0 +1,7 @@
+#include "app/PageBridge.hpp"
+
+namespace app {
+
+void ExposeToPage(engine::Engine*) {}
+
+}  // namespace app
