@@ -4,6 +4,7 @@
 // told, and always for its own).
 #include <emscripten/fetch.h>
 
+#include <cstdint>
 #include <cstring>
 #include <unordered_set>
 #include <vector>
@@ -67,6 +68,9 @@ private:
             // No answer: the network, a refused origin (CORS) or the time-out; the browser tells no more.
             r.report = fmt::format("cannot reach the leaderboard at {} ({})", f->owner ? f->owner->url_ : f->url,
                                    fetch->statusText[0] ? fetch->statusText : "no answer, or the page's origin is not allowed");
+        } else if (fetch->numBytes > static_cast<std::uint64_t>(kMaxAnswerBytes)) {
+            // The browser has read it whole by now; the game still takes no such answer.
+            r.report = fmt::format("the leaderboard at {} answered with more than {} KiB", f->url, kMaxAnswerBytes / 1024);
         } else {
             r.reached = true;
             r.status = fetch->status;
