@@ -69,7 +69,8 @@ Made CreateOnce(const std::filesystem::path& file, const std::string& text, std:
         return Made::Ours;
     }
     if (why == EEXIST) return Made::Theirs;
-    if (why != EPERM && why != ENOTSUP && why != ENOSYS && why != EXDEV) {
+    // The browser build's file system has no hard links at all: it says EMLINK.
+    if (why != EPERM && why != ENOTSUP && why != ENOSYS && why != EXDEV && why != EMLINK) {
         error = std::strerror(why);
         return Made::Failed;
     }
