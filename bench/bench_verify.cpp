@@ -212,6 +212,7 @@ void BM_UploadUnderLoad(benchmark::State& state) {
         so.proofQueued = [&workers] { workers.Wake(); };
         so.proofLimits.perPlayer = kUploadsPerClient;
         so.gameVersion = content::kGameVersion;
+        so.requireTicket = false;  // the replays alone: the bench's session has no run ticket
         leaderboard::LeaderboardService service(store, leaderboard::TokenSigner(std::string(32, 'v')), so);
         leaderboard::HttpOptions http;
         http.threads = clients + 8;
