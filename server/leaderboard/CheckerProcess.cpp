@@ -199,7 +199,10 @@ ReplayVerdict CheckerProcess::Check(const std::string& recording, std::optional<
         Kill();
         return Failed(fmt::format("{} (the verifier gave no score).", kCannot));
     }
-    return {ReplayVerdict::Kind::Replayed, score->get<int>(), ""};
+    ReplayVerdict replayed{ReplayVerdict::Kind::Replayed, score->get<int>(), ""};
+    if (auto drift = verdict.find("drift_s"); drift != verdict.end() && drift->is_number_integer())
+        replayed.driftSecond = drift->get<long>();
+    return replayed;
 }
 
 }  // namespace leaderboard

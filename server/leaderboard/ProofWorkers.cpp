@@ -144,7 +144,11 @@ bool ProofWorkers::WorkOne(const std::string& worker) {
         case ReplayVerdict::Kind::Replayed:
             if (verdict.score != job.value)
                 return finish(Refusal(job, 422, "replay_mismatch",
-                                      fmt::format("the replay ends with {}, not {}", verdict.score, job.value)));
+                                      fmt::format("the replay ends with {}, not {}{}", verdict.score, job.value,
+                                                  verdict.driftSecond > 0
+                                                      ? fmt::format(" (it left the recorded run by second {} of play)",
+                                                                    verdict.driftSecond)
+                                                      : std::string())));
             try {
                 KeptStatistic held;
                 if (!store_.SetStatistic(job.playerId, job.statistic, job.value, /*verified=*/true, &held))

@@ -13,6 +13,7 @@ struct ReplayVerdict {
     Kind kind = Kind::Refused;
     int score = 0;       // Replayed: the score the replay proves
     std::string reason;  // otherwise: why, readable
+    long driftSecond = 0;  // Replayed: the second by which it left the recorded run (0: it never did)
 };
 
 }  // namespace leaderboard

@@ -185,6 +185,8 @@ bool Program::StartCapture() {
 }
 
 bool Program::FinishCapture() {
+    if (const engine::InputReplay* replay = capture_.replay(); replay && !options_.verifying)
+        if (const std::string drift = replay->StateMismatch(); !drift.empty()) std::cerr << "lifeguard: " << drift << "\n";
     std::string error;
     if (capture_.Finish(error)) return true;
     std::cerr << "lifeguard: " << error << "\n";
@@ -254,6 +256,7 @@ int Program::RunHeadless() {
         const float frameTime = capture_.FrameTime(dt);
         if (frameTime != dt) ownLengths += frameTime, ++ownFrames;
         engine_->Frame(frameTime);
+        capture_.AfterFrame(*engine_);
         if (++done == 1) LogFirstFrame(*engine_);
         if (stopAtBest) {
             const int best = engine_->settings().GetInt(kBestKey, 0);
@@ -274,6 +277,7 @@ int Program::RunHeadless() {
     line["wall_s"] = std::round(wall * 1000.0) / 1000.0;
     if (const engine::InputReplay* replay = capture_.replay()) {
         if (const std::string mismatch = replay->AdvertMismatch(); !mismatch.empty()) line["adverts_differ"] = mismatch;
+        if (replay->driftSecond() > 0) line["state_differs_from_s"] = replay->driftSecond();
     }
     if (options_.verifying) return 0;  // the checker reads runLine()
     std::cout << line.dump() << std::endl;
@@ -337,6 +341,7 @@ int Program::RunWindowed() {
         if (!w->events.Pump()) return false;  // the window was closed
         if (w->ui) w->ui->SetHover(w->events.mouse());
         engine_->Frame(dt);
+        capture_.AfterFrame(*engine_);
         w->elapsed += dt;
         if (++w->frames == 1) LogFirstFrame(*engine_);
         if (w->events.TakeScreenshotRequest() && ScreenshotKeyWanted()) SaveScreenshotKey();

@@ -72,6 +72,8 @@ nlohmann::ordered_json ReplayCheck::CheckText(std::string text, std::optional<in
     if (score == line.end()) return refuse("the replay ends outside a run: it has no score");
     out["score"] = *score;
     out["frames"] = line.value("frames", 0);
+    // Where a replay drifted from the run it came from: the service says so when it refuses.
+    if (auto drift = line.find("state_differs_from_s"); drift != line.end()) out["drift_s"] = *drift;
     return out;
 }
 

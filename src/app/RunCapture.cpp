@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "content/GameVersion.hpp"
+#include "content/RunDigest.hpp"
 #include "platform/Engine.hpp"
 #include "platform/ads/HouseAdService.hpp"
 #include "platform/input/InputRecorder.hpp"
@@ -53,6 +54,7 @@ const std::vector<std::pair<std::string, int>>* RunCapture::replayStore() const 
 bool RunCapture::Start(engine::Engine& engine, std::uint64_t seed, const Options& options, std::string& error,
                        const std::filesystem::path& best) {
     engine_ = &engine;
+    fps_ = options.fps;
     if (recording_) {
         replay_ = std::make_unique<engine::InputReplay>(engine, std::move(*recording_));
         recording_.reset();
@@ -78,6 +80,14 @@ bool RunCapture::Start(engine::Engine& engine, std::uint64_t seed, const Options
     }
     if (!options.record.empty() && !recorder_->WriteTo(options.record, error)) return false;
     return true;
+}
+
+void RunCapture::AfterFrame(engine::Engine& engine) {
+    if (recorder_) {
+        if (recorder_->frames() > 0 && recorder_->frames() % fps_ == 0) recorder_->NoteState(content::RunDigest(engine));
+    } else if (replay_ && replay_->frame() > 0 && replay_->frame() % fps_ == 0 && !replay_->recording().states.empty()) {
+        replay_->CheckState(content::RunDigest(engine));
+    }
 }
 
 float RunCapture::FrameTime(float live) const {

@@ -43,6 +43,9 @@ public:
     bool replaying() const { return recording_.has_value(); }
     bool replayAskedTicket() const { return recording_ && recording_->ticketAsked; }
     engine::InputReplay* replay() const { return replay_.get(); }
+    // After each frame: once a second of play, the run's digest, written by the
+    // recorder or checked by the replay (a drift is then in the replay's StateMismatch).
+    void AfterFrame(engine::Engine& engine);
     // The time of the coming frame: the recorded one while a replay lasts, else `live`.
     float FrameTime(float live) const;
     // Closes the recording; false, with `error`, when it could not be written whole.
@@ -56,6 +59,7 @@ private:
     engine::InputRecorder* recorder_ = nullptr;  // the engine's subsystem
     engine::Engine* engine_ = nullptr;
     bool replayStore_ = false;
+    int fps_ = 60;
     std::string notice_;
 };
 

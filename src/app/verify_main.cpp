@@ -22,7 +22,8 @@ constexpr std::size_t kMemoryBytes = 512u << 20;
 constexpr const char* kUsage =
     "Usage: lifeguard-verify [--best N] < RECORDING\n"
     "       lifeguard-verify --serve [--cpu-seconds N]\n"
-    "Replays a recorded run headless and prints {\"version\", \"score\", \"frames\"},\n"
+    "Replays a recorded run headless and prints {\"version\", \"score\", \"frames\"} (and\n"
+    "\"drift_s\", the second by which the replay left the recorded run, where it did),\n"
     "or {\"version\", \"error\"} when the recording cannot prove a score.\n"
     "  --best N         the best score the recording is to prove: the replay stops at\n"
     "                   the record check that stored it (a session may hold several runs)\n"

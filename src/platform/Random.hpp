@@ -14,6 +14,12 @@ public:
     explicit Random(std::uint64_t seed = 1) { Seed(seed); }
     void Seed(std::uint64_t seed) { gen_.seed(seed); seed_ = seed; }
     std::uint64_t seed() const { return seed_; }
+    // What the next draw would be, without drawing it: two generators that drew
+    // differently from one seed disagree here (a replay's check of its state).
+    std::uint64_t Digest() const {
+        auto copy = gen_;
+        return copy();
+    }
 
     int Range(int min, int maxExclusive);           // min when the range is empty
     float Range(float min, float max);              // both bounds can come out

@@ -2,11 +2,15 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
+#include <fmt/format.h>
+
+#include "app/ReplayCheck.hpp"
 #include "content/GameVersion.hpp"
 #include "platform/SettingsStore.hpp"
 #include "platform/input/InputRecording.hpp"
@@ -226,4 +230,50 @@ TEST(RecordReplayTest, ThePlatformAndATouchScreensLayoutAreRecorded) {
         EXPECT_EQ(RunReportWithoutWallTime(replayed), RunReportWithoutWallTime(recorded));
     }
     EXPECT_EQ(RunLifeguard("--headless --platform windows").exitCode, 2);
+}
+
+// A run carries its digest once a second; a replay of an edited run says from which
+// second on it left the recorded one, on the terminal, in its line, and in the
+// checker's verdict. The untouched recording replays with no such word.
+TEST(RecordReplayTest, AnEditedRecordingSaysFromWhichSecondItDrifts) {
+    Files f;
+    auto recorded = RunLifeguard("--headless --scene 1 --seconds 40 --seed 5 --autoplay --record " + f("run.txt") + f.Args());
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.out;
+    const std::string text = f.Read("run.txt");
+    EXPECT_NE(text.find("\n60 state "), std::string::npos);
+    EXPECT_NE(text.find("\n2400 state "), std::string::npos);
+    EXPECT_EQ(text.find("\n61 state "), std::string::npos);
+    // The bot's first throw after 20 s, made another key.
+    std::istringstream lines(text);
+    std::string edited, line;
+    long editedFrame = 0;
+    while (std::getline(lines, line)) {
+        long frame = 0;
+        char kind[16] = {};
+        if (!editedFrame && std::sscanf(line.c_str(), "%ld key-down %15s", &frame, kind) == 2 && frame > 1200 &&
+            std::string(kind) == "X") {
+            editedFrame = frame;
+            line = std::to_string(frame) + " key-down Down";
+        }
+        edited += line + "\n";
+    }
+    ASSERT_GT(editedFrame, 0) << "no throw after 20 s to edit";
+    f.Write("edited.txt", edited);
+
+    auto same = testing_support::RunShell("\"$G\" --headless --replay " + f("run.txt") + f.Args());
+    EXPECT_EQ(same.text.find("left the recorded run"), std::string::npos) << same.text;
+    auto drifted = testing_support::RunShell("\"$G\" --headless --replay " + f("edited.txt") + f.Args());
+    const long second = (editedFrame + 59) / 60;  // the first state line at or after the edit
+    EXPECT_NE(drifted.text.find(fmt::format("left the recorded run by second {} of play", second)), std::string::npos)
+        << "edited frame " << editedFrame << ": " << drifted.text;
+    auto replayed = RunLifeguard("--headless --replay " + f("edited.txt") + f.Args());
+    EXPECT_EQ(nlohmann::json::parse(replayed.lastLine).value("state_differs_from_s", 0L), second);
+
+    // The checker's verdict carries it, for the service's refusal (ProvedScores tests that).
+    std::istringstream proof(edited);
+    const auto verdict = app::ReplayCheck::Check(proof);
+    EXPECT_EQ(verdict.value("drift_s", 0L), second) << verdict.dump();
+    std::istringstream untouched(text);
+    const auto honest = app::ReplayCheck::Check(untouched);
+    EXPECT_FALSE(honest.contains("drift_s") || honest.contains("error")) << honest.dump();
 }

@@ -121,6 +121,9 @@ TEST_F(ProvedScores, AForgedValueOrAnEditedRunIsRefusedWithTheReason) {
     auto changed = s.ProveAndWait(token, score, edited, content::kGameVersion);
     EXPECT_EQ(changed.status, 422) << changed.body.dump();
     EXPECT_NE(changed.body["message"].get<std::string>().find("the replay ends with"), std::string::npos);
+    // And from when on it played otherwise: the recording's digests say.
+    EXPECT_NE(changed.body["message"].get<std::string>().find("it left the recorded run by second"), std::string::npos)
+        << changed.body.dump();
 
     EXPECT_TRUE(s.Top(token).body["entries"].empty());
 }

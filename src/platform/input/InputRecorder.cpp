@@ -86,6 +86,10 @@ void InputRecorder::TicketCame(std::optional<std::uint64_t> seed) {
     if (!finished_ && setup_.ticketAsked) Write(InputRecording::TicketLine(frames_ + 1, seed));
 }
 
+void InputRecorder::NoteState(std::uint64_t digest) {
+    if (!finished_ && frames_ > 0) Write(InputRecording::StateLine(frames_, digest));
+}
+
 void InputRecorder::Detach() {
     if (!input_) return;
     input_->RemoveListener(*this);

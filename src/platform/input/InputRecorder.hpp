@@ -57,6 +57,8 @@ public:
     // Stops hearing Input and the adverts (Finish does too).
     void Detach();
     long frames() const { return frames_; }
+    // The run's digest at the end of the frame now (see InputRecording's state lines).
+    void NoteState(std::uint64_t digest);
 
     // The whole recording up to the frame now, end line included.
     std::string Snapshot() const;

@@ -100,6 +100,14 @@ std::string BodyLine(const std::vector<std::string_view>& w, int version, InputR
         rec.bindingChanges.emplace_back(frame, std::string(w[2]));
         return "";
     }
+    if (w[1] == "state" && version >= 6) {
+        std::uint64_t digest = 0;
+        if (args != 1 || w[2].size() != 16 || std::from_chars(w[2].data(), w[2].data() + 16, digest, 16).ptr != w[2].data() + 16)
+            return "a bad state line (16 hexadecimal digits)";
+        if (!rec.states.empty() && rec.states.back().first == frame) return "two state lines on one frame";
+        rec.states.emplace_back(frame, digest);
+        return "";
+    }
     if ((w[1] == "ad-show" || w[1] == "ad-close") && version >= 5) {
         if (args != 1 || !InputRecording::IsWord(w[2])) return "a bad advert line";
         rec.adverts.emplace_back(frame, fmt::format("{} {}", w[1], w[2]));
@@ -392,5 +400,9 @@ std::string InputRecording::EventLine(long frame, const InputEvent& e) {
 std::string InputRecording::FrameTimeLine(long frame, float dt) { return fmt::format("{} dt {}\n", frame, dt); }
 
 std::string InputRecording::EndLine(long frames) { return fmt::format("end {}\n", frames); }
+
+std::string InputRecording::StateLine(long frame, std::uint64_t digest) {
+    return fmt::format("{} state {:016x}\n", frame, digest);
+}
 
 }  // namespace engine

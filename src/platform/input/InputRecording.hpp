@@ -34,12 +34,15 @@ namespace engine {
 //   400 background           the page went out of sight (a running run pauses)
 //   95 ticket 8812...        the run ticket came, with its seed (`95 ticket none`: it was refused);
 //                            at most one such line, and only after `ticket asked`
+//   420 state 9c0f3e2a7b51d604   a digest of what decides the run (positions, counters,
+//                            the generator's state) at the end of this frame, once a
+//                            second: a replay that drifts says from which second on
 //   3600 ...
 //   end 3600                 how many frames the run lasted
 //
 // Older formats are still read. Format 6 has no ticket lines (its sessions
-// asked for none). Format 5 has no platform line (desktop) and
-// no background events. Format 4 has no version, no stored values and
+// asked for none). Format 5 has no platform line (desktop),
+// no background events and no state lines. Format 4 has no version, no stored values and
 // no advert lines: its runs read the device's store as it was. Format 3 has no ads line: its adverts ran to
 // their end (complete). Format 2 has no bindings line either: its runs were
 // played with the default keys. Format 1, from before there were several
@@ -85,6 +88,7 @@ struct InputRecording {
     bool ticketAsked = false;  // format 7 on: the session asked for a run ticket
     long ticketFrame = 0;      // the frame its answer came on (0: none came)
     std::optional<std::uint64_t> ticketSeed;  // the ticket's seed; none when it was refused
+    std::vector<std::pair<long, std::uint64_t>> states;  // the run's digest once a second, by frame (format 6 on)
     long frames = 0;        // length of the run; the last frame seen when the end line is missing
     bool complete = false;  // the end line was there (a run that crashed has none)
 
@@ -111,6 +115,7 @@ struct InputRecording {
     static std::string AdvertLine(long frame, std::string_view what);  // "ad-show X" or "ad-close Y"
     static std::string EndLine(long frames);
     static std::string TicketLine(long frame, std::optional<std::uint64_t> seed);  // none: refused
+    static std::string StateLine(long frame, std::uint64_t digest);
     // A stored key's name and a version are one word of letters, digits, '.', '_' or '-'.
     static bool IsWord(std::string_view word);
 };

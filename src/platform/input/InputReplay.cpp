@@ -61,6 +61,20 @@ std::string InputReplay::AdvertMismatch() const {
     return "";
 }
 
+void InputReplay::CheckState(std::uint64_t digest) {
+    const auto& states = recording_.states;
+    while (nextState_ < states.size() && states[nextState_].first < frame_) ++nextState_;
+    if (nextState_ == states.size() || states[nextState_].first != frame_) return;
+    if (driftFrame_ == 0 && states[nextState_].second != digest) driftFrame_ = frame_;
+    ++nextState_;
+}
+
+std::string InputReplay::StateMismatch() const {
+    if (driftFrame_ == 0) return "";
+    return fmt::format("the replay left the recorded run by second {} of play (frame {}: its state differs from the "
+                       "recording's there)", driftSecond(), driftFrame_);
+}
+
 void InputReplay::FeedFrame(Input& input) {
     ++frame_;
     const auto& events = recording_.events;

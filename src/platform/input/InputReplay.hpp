@@ -29,10 +29,19 @@ public:
     float NextFrameTime() const { return FrameTime(frame_ + 1); }
     long frames() const { return recording_.frames; }
     bool finished() const { return frame_ >= recording_.frames; }
+    long frame() const { return frame_; }  // frames fed so far
     const InputRecording& recording() const { return recording_; }
     // How the replay's adverts went another way than the recorded ones (format 5
     // on): empty while they agree. Judged up to the frame fed last.
     std::string AdvertMismatch() const;
+    // The run's digest at the end of the frame fed last, checked against the
+    // recording's state line there, if it has one (format 6 on).
+    void CheckState(std::uint64_t digest);
+    // The second of play after which the replay left the recorded run (its first
+    // state line that disagreed, at frame fps * second); 0 while they agree.
+    long driftSecond() const { return driftFrame_ == 0 ? 0 : driftFrame_ / recording_.fps; }
+    // Said for a person: empty while they agree.
+    std::string StateMismatch() const;
 
 private:
     Input& input_;
@@ -44,6 +53,8 @@ private:
     long frame_ = 0;            // frames fed so far
     std::size_t advertsSeen_ = 0;
     std::string advertMismatch_;  // the first one
+    std::size_t nextState_ = 0;   // the next state line to check
+    long driftFrame_ = 0;         // the frame of the first state line that disagreed
 };
 
 }  // namespace engine

@@ -207,6 +207,16 @@ TEST(InputReplayTest, BadOrForeignFilesAreRejectedWithTheReason) {
         {header7 + "ticket asked\n5 ticket -1\n", "line 12: a bad ticket line"},
         {header7 + "ticket asked\n5 ticket\n", "line 12: a bad ticket line"},
         {"lifeguard-input 6" + header5.substr(17) + "stored\nplatform iphone\n5 ticket 77\n", "unknown event 'ticket'"},  // not before format 7
+        // Format 6: the run's digest once a second.
+        {"lifeguard-input 6" + header5.substr(17) + "stored\nplatform desktop\n60 state 12ab\n",
+         "line 11: a bad state line"},
+        {"lifeguard-input 6" + header5.substr(17) + "stored\nplatform desktop\n60 state 12ab34cd56ef78gz\n",
+         "line 11: a bad state line"},
+        {"lifeguard-input 6" + header5.substr(17) + "stored\nplatform desktop\n60 state\n", "line 11: a bad state line"},
+        {"lifeguard-input 6" + header5.substr(17) +
+             "stored\nplatform desktop\n60 state 0000000000000001\n60 state 0000000000000002\n",
+         "line 12: two state lines on one frame"},
+        {header5 + "stored\n60 state 0000000000000001\n", "line 10: an unknown event 'state'"},  // not before format 6
         // Format 5: the game's version, the stored values, the adverts.
         {"lifeguard-input 5\nseed 5\nfps 60\nscene 0\n", "line 2: expected 'version'"},
         {"lifeguard-input 5\nversion 1.0 beta\n", "line 2: expected 'version'"},
@@ -552,4 +562,41 @@ TEST(InputReplayTest, ThePlatformAndGoingOutOfSightAreRecordedAndReadBack) {
     rec = engine::InputRecording::Read(old, error);
     ASSERT_TRUE(rec) << error;
     EXPECT_EQ(rec->platform, "desktop");
+}
+
+// The digest lines come back as written, and a replay names the first second whose
+// digest differs from the recording's (later ones, and seconds without a line, aside).
+TEST(InputReplayTest, AReplayThatDriftsSaysFromWhichSecond) {
+    std::string text = engine::InputRecording::HeaderText(9, 10, 1);
+    for (long f = 10; f <= 50; f += 10) text += engine::InputRecording::StateLine(f, 0xfeed0000u + f);
+    text += "end 60\n";
+    EXPECT_NE(text.find("\n30 state 00000000feed001e\n"), std::string::npos) << text;
+    std::istringstream in(text);
+    std::string error;
+    auto rec = engine::InputRecording::Read(in, error);
+    ASSERT_TRUE(rec) << error;
+    ASSERT_EQ(rec->states.size(), 5u);
+    EXPECT_EQ(rec->states[2], (std::pair<long, std::uint64_t>{30, 0xfeed001eu}));
+
+    struct Case {
+        const char* what;
+        long wrongFrom;  // frames from which the replay's digest is not the recorded one (0: never)
+        long second;     // what the replay says
+    };
+    const Case cases[] = {{"agrees throughout", 0, 0}, {"drifts in its third second", 25, 3},
+                          {"drifts on a frame with a line", 40, 4}, {"drifts after the last line", 55, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Game g(9);
+        engine::InputReplay replay(*g.e, *rec);
+        for (long f = 1; f <= replay.frames(); ++f) {
+            g.e->Frame(replay.NextFrameTime());
+            const bool wrong = c.wrongFrom > 0 && f >= c.wrongFrom;
+            replay.CheckState(wrong ? 1u : 0xfeed0000u + f);
+        }
+        EXPECT_EQ(replay.driftSecond(), c.second);
+        if (c.second == 0) EXPECT_EQ(replay.StateMismatch(), "");
+        else EXPECT_NE(replay.StateMismatch().find(fmt::format("by second {} of play", c.second)), std::string::npos)
+            << replay.StateMismatch();
+    }
 }

@@ -1,0 +1,51 @@
+#include "content/RunDigest.hpp"
+
+#include <cstring>
+
+#include <box2d/box2d.h>
+
+#include "flow/GameManager.hpp"
+#include "platform/Engine.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
+
+namespace content {
+
+namespace {
+
+// FNV-1a over the values' bytes: floats by their bits, so -0 and 0 differ as they do in play.
+struct Digest {
+    std::uint64_t h = 14695981039346656037ull;
+    template <class T>
+    void Add(const T& v) {
+        unsigned char bytes[sizeof(T)];
+        std::memcpy(bytes, &v, sizeof(T));
+        for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
+    }
+};
+
+}  // namespace
+
+std::uint64_t RunDigest(engine::Engine& engine) {
+    Digest d;
+    d.Add(engine.random().Digest());
+    if (auto* physics = engine.GetSubsystem<engine::PhysicsWorld>()) {
+        for (const b2Body* b = physics->world().GetBodyList(); b; b = b->GetNext()) {
+            d.Add(b->GetPosition().x);
+            d.Add(b->GetPosition().y);
+            d.Add(b->GetAngle());
+            d.Add(b->GetLinearVelocity().x);
+            d.Add(b->GetLinearVelocity().y);
+            d.Add(b->GetAngularVelocity());
+        }
+    }
+    if (const GameManager* gm = GameManager::Instance()) {
+        d.Add(gm->score);
+        d.Add(gm->saved);
+        d.Add(gm->vida);
+        d.Add(gm->salud);
+        d.Add(gm->tiempoQueQueda);
+    }
+    return d.h;
+}
+
+}  // namespace content
