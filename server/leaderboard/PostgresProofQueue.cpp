@@ -7,11 +7,15 @@
 
 #include <libpq-fe.h>
 
+#include "leaderboard/PgRows.hpp"
 #include "leaderboard/Store.hpp"
 
 namespace leaderboard {
 
 namespace {
+
+using pg::Message;
+using pg::Rows;
 
 constexpr const char* kTake =
     "UPDATE proof_jobs SET state = 'running', lease_until = $2, worker = $3, tries = tries + 1 "
@@ -19,53 +23,8 @@ constexpr const char* kTake =
     "            AND (state = 'queued' OR lease_until < $1) ORDER BY due_at, id LIMIT 1 FOR UPDATE SKIP LOCKED) "
     "RETURNING id::text, player_id, name, value::text, recording, tries::text, COALESCE(message, '')";
 
-std::string Message(const char* text) {
-    std::string m = text ? text : "";
-    while (!m.empty() && (m.back() == '\n' || m.back() == ' ')) m.pop_back();
-    return m;
-}
 
-const char* StateName(ProofState s) {
-    switch (s) {
-        case ProofState::Queued: return "queued";
-        case ProofState::Running: return "running";
-        case ProofState::Verified: return "verified";
-        case ProofState::Refused: return "refused";
-    }
-    return "queued";
-}
 
-ProofState StateNamed(std::string_view s) {
-    if (s == "running") return ProofState::Running;
-    if (s == "verified") return ProofState::Verified;
-    if (s == "refused") return ProofState::Refused;
-    return ProofState::Queued;
-}
-
-class Rows {
-public:
-    explicit Rows(PGresult* r) : r_(r) {}
-    ~Rows() { PQclear(r_); }
-    Rows(Rows&& o) noexcept : r_(std::exchange(o.r_, nullptr)) {}
-    Rows(const Rows&) = delete;
-    Rows& operator=(const Rows&) = delete;
-    PGresult* get() const { return r_; }
-    int count() const { return PQntuples(r_); }
-    std::string Text(int row, int col) const {
-        return std::string(PQgetvalue(r_, row, col), static_cast<std::size_t>(PQgetlength(r_, row, col)));
-    }
-    std::int64_t Int(int row, int col) const {
-        const char* p = PQgetvalue(r_, row, col);
-        std::int64_t v = 0;
-        if (std::from_chars(p, p + PQgetlength(r_, row, col), v).ec != std::errc())
-            throw StoreError("database: a number that is not one");
-        return v;
-    }
-    bool changedOne() const { return std::string_view(PQcmdTuples(r_)) == "1"; }
-
-private:
-    PGresult* r_;
-};
 
 // A parameter: text, or bytes (the recording) sent as they are.
 struct Param {

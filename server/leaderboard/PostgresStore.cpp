@@ -1,4 +1,5 @@
 #include "leaderboard/PostgresStore.hpp"
+#include "leaderboard/PgRows.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -21,18 +22,15 @@ namespace leaderboard {
 
 namespace {
 
+using pg::Message;
+using pg::Rows;
+
 constexpr const char* kConnectTimeoutS = "10";
 
 std::int64_t Now() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-// libpq's messages end in a line break.
-std::string Message(const char* text) {
-    std::string m = text ? text : "";
-    while (!m.empty() && (m.back() == '\n' || m.back() == ' ')) m.pop_back();
-    return m;
-}
 
 struct Statement {
     const char* name;
@@ -99,31 +97,6 @@ const Statement kPage{"page", kPageSql.c_str()};
 const Statement kAll[] = {kPing, kTakeToken, kForgetBuckets, kFindByCredential, kCreatePlayer, kFindPlayer, kSetName, kSetStatistic, kTop,
                           kAhead,            kAfter,       kBefore,     kOwn,    kAround, kPage};
 
-// A statement's answer, cleared on every path.
-class Rows {
-public:
-    explicit Rows(PGresult* r) : r_(r) {}
-    ~Rows() { PQclear(r_); }
-    Rows(Rows&& o) noexcept : r_(std::exchange(o.r_, nullptr)) {}
-    Rows(const Rows&) = delete;
-    Rows& operator=(const Rows&) = delete;
-    PGresult* get() const { return r_; }
-    int count() const { return PQntuples(r_); }
-    std::string Text(int row, int col) const {
-        return std::string(PQgetvalue(r_, row, col), static_cast<std::size_t>(PQgetlength(r_, row, col)));
-    }
-    std::int64_t Int(int row, int col) const {
-        const char* p = PQgetvalue(r_, row, col);
-        std::int64_t v = 0;
-        if (std::from_chars(p, p + PQgetlength(r_, row, col), v).ec != std::errc())
-            throw StoreError("database: a number that is not one");
-        return v;
-    }
-    bool changedOne() const { return std::string_view(PQcmdTuples(r_)) == "1"; }
-
-private:
-    PGresult* r_;
-};
 
 }  // namespace
 

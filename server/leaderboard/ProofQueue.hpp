@@ -19,6 +19,23 @@ struct ProofJob {
 
 enum class ProofState { Queued, Running, Verified, Refused };
 
+// How a state is kept in the queue's table.
+inline const char* StateName(ProofState s) {
+    switch (s) {
+        case ProofState::Queued: return "queued";
+        case ProofState::Running: return "running";
+        case ProofState::Verified: return "verified";
+        case ProofState::Refused: return "refused";
+    }
+    return "queued";
+}
+inline ProofState StateNamed(std::string_view s) {
+    if (s == "running") return ProofState::Running;
+    if (s == "verified") return ProofState::Verified;
+    if (s == "refused") return ProofState::Refused;
+    return ProofState::Queued;
+}
+
 // What a player is told of his upload.
 struct ProofOutcome {
     ProofState state = ProofState::Queued;

@@ -4,11 +4,15 @@
 
 #include <sqlite3.h>
 
+#include "leaderboard/SqliteTransaction.hpp"
 #include "leaderboard/Store.hpp"
 
 namespace leaderboard {
 
 namespace {
+
+using sqlite::Exec;
+using sqlite::Transaction;
 
 constexpr int kBusyTimeoutMs = 5000;
 
@@ -51,47 +55,7 @@ private:
     sqlite3_stmt* s_ = nullptr;
 };
 
-void Exec(sqlite3* db, const char* sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        std::string message = error ? error : sqlite3_errmsg(db);
-        sqlite3_free(error);
-        throw StoreError("database: " + message);
-    }
-}
 
-class Transaction {
-public:
-    explicit Transaction(sqlite3* db) : db_(db) { Exec(db_, "BEGIN IMMEDIATE"); }
-    ~Transaction() {
-        if (!done_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-    void Commit() {
-        Exec(db_, "COMMIT");
-        done_ = true;
-    }
-
-private:
-    sqlite3* db_;
-    bool done_ = false;
-};
-
-const char* StateName(ProofState s) {
-    switch (s) {
-        case ProofState::Queued: return "queued";
-        case ProofState::Running: return "running";
-        case ProofState::Verified: return "verified";
-        case ProofState::Refused: return "refused";
-    }
-    return "queued";
-}
-
-ProofState StateNamed(const std::string& s) {
-    if (s == "running") return ProofState::Running;
-    if (s == "verified") return ProofState::Verified;
-    if (s == "refused") return ProofState::Refused;
-    return ProofState::Queued;
-}
 
 }  // namespace
 

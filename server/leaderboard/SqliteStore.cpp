@@ -8,10 +8,14 @@
 #include "leaderboard/BoardSql.hpp"
 #include "leaderboard/Crypto.hpp"
 #include "leaderboard/SqliteMigrations.hpp"
+#include "leaderboard/SqliteTransaction.hpp"
 
 namespace leaderboard {
 
 namespace {
+
+using sqlite::Exec;
+using sqlite::Transaction;
 
 constexpr int kBusyTimeoutMs = 5000;  // another process holding the write lock
 
@@ -54,31 +58,6 @@ private:
     sqlite3_stmt* s_ = nullptr;
 };
 
-void Exec(sqlite3* db, const char* sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        std::string message = error ? error : sqlite3_errmsg(db);
-        sqlite3_free(error);
-        throw StoreError("database: " + message);
-    }
-}
-
-// A write transaction: committed by Commit, rolled back if left before.
-class Transaction {
-public:
-    explicit Transaction(sqlite3* db) : db_(db) { Exec(db_, "BEGIN IMMEDIATE"); }
-    ~Transaction() {
-        if (!done_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-    void Commit() {
-        Exec(db_, "COMMIT");
-        done_ = true;
-    }
-
-private:
-    sqlite3* db_;
-    bool done_ = false;
-};
 
 // The best is kept (LeaderboardStore::SetStatistic): a proved value over an
 // unproved one, else the higher one; a value reached anew takes the next place

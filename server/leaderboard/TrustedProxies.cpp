@@ -41,13 +41,13 @@ std::optional<std::array<std::uint8_t, 16>> Parse(std::string_view text, bool& v
 
 }  // namespace
 
-bool TrustedProxies::Add(std::string_view spec, std::string& error) {
-    const std::string_view text = Trim(spec);
+bool TrustedProxies::Add(std::string_view entry, std::string& error) {
+    const std::string_view text = Trim(entry);
     const auto slash = text.find('/');
     bool v4 = false;
     const auto bytes = Parse(text.substr(0, slash), v4);
     if (!bytes) {
-        error = "'" + std::string(spec) + "' is not an address or a network (as 10.0.0.5, 10.0.0.0/8 or fd00::/8)";
+        error = "'" + std::string(entry) + "' is not an address or a network (as 10.0.0.5, 10.0.0.0/8 or fd00::/8)";
         return false;
     }
     Network n{*bytes, 128};
@@ -57,7 +57,7 @@ bool TrustedProxies::Add(std::string_view spec, std::string& error) {
         const auto [end, ec] = std::from_chars(b.data(), b.data() + b.size(), bits);
         const int most = v4 ? 32 : 128;
         if (b.empty() || ec != std::errc() || end != b.data() + b.size() || bits < 0 || bits > most) {
-            error = "'" + std::string(spec) + "': the prefix length must be 0 to " + std::to_string(most);
+            error = "'" + std::string(entry) + "': the prefix length must be 0 to " + std::to_string(most);
             return false;
         }
         n.bits = v4 ? 96 + bits : bits;

@@ -17,7 +17,7 @@ class TrustedProxies {
 public:
     // An address ("10.0.0.5", "::1") or a network ("10.0.0.0/8", "fd00::/8");
     // false, with the reason, when it is neither.
-    bool Add(std::string_view spec, std::string& error);
+    bool Add(std::string_view entry, std::string& error);
     bool empty() const { return networks_.empty(); }
     bool Trusts(std::string_view address) const;
     // `forwardedFor`: every X-Forwarded-For header of the request, joined by commas.
