@@ -63,6 +63,14 @@ void InputField::EndEdit() {
     if (onEndEdit) onEndEdit(text);
 }
 
+void InputField::OnAttached() {
+    if (auto* ui = engine().GetSubsystem<UISystem>()) ui->AddField(*this);
+}
+
+void InputField::OnDetached() {
+    if (auto* ui = engine().GetSubsystem<UISystem>()) ui->RemoveField(*this);
+}
+
 void Menu::OnAttached() {
     if (auto* ui = engine().GetSubsystem<UISystem>()) ui->AddMenu(*this);
 }

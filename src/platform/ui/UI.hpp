@@ -128,6 +128,10 @@ public:
     void Type(std::uint32_t codepoint);   // drops control characters and what passes the limit
     void Backspace();                     // removes the last whole character
     void EndEdit();                       // when focused: unfocus, then onEndEdit
+
+protected:
+    void OnAttached() override;
+    void OnDetached() override;
 };
 
 // The on-screen joystick: values in [-1, 1], 0 when untouched. A press on its

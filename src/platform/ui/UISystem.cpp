@@ -306,6 +306,9 @@ void UISystem::Focus(InputField* field) {
 InputField* UISystem::focusedField() {
     if (InputField* f = focused_.get(); f && f->focused && f->isActiveAndEnabled()) return f;
     focused_.reset();
+    // Asked every frame a menu shows: lay out the screen only when some field is focused.
+    if (std::none_of(fields_.begin(), fields_.end(), [](InputField* f) { return f->focused && f->isActiveAndEnabled(); }))
+        return nullptr;
     layout_.Build(engine_.scene());
     for (const UIElement& e : layout_.elements())
         if (InputField* f = Enabled<InputField>(*e.object); f && f->focused) {

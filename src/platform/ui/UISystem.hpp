@@ -55,6 +55,8 @@ public:
     void SetHover(std::optional<glm::vec2> screen);
     void AddMenu(Menu& m) { menus_.push_back(&m); }
     void RemoveMenu(Menu& m) { std::erase(menus_, &m); }
+    void AddField(InputField& f) { fields_.push_back(&f); }
+    void RemoveField(InputField& f) { std::erase(fields_, &f); }
     Menu* frontMenu() const;
     Button* focusedButton() const { return focusedButton_.get(); }
     void FocusButton(Button* b);
@@ -103,6 +105,7 @@ private:
     Ref<Button> hovered_;
     Ref<Button> focusedButton_;
     std::vector<Menu*> menus_;
+    std::vector<InputField*> fields_;   // every field in the scenes, to know without a layout whether one is focused
     Ref<Menu> openMenu_;           // the frontmost menu, last frame
     bool backTaken_ = false;
     bool keysCaptured_ = false;

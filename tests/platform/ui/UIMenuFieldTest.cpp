@@ -65,3 +65,50 @@ TEST(UIMenuField, KeysTypedIntoAFieldDoNotWorkTheMenu) {
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(backs, 0);
 }
+
+// A field that game code focuses by setting `focused` has the keys only while it
+// is shown: switched off, disabled or destroyed it leaves them to the menu.
+TEST(UIMenuField, AFieldFocusedByCodeHasTheKeysOnlyWhileShown) {
+    struct Case {
+        const char* name;
+        void (*change)(engine::GameObject& fieldObject, engine::InputField& field);
+        bool menuMoves;
+    };
+    const Case cases[] = {
+        {"shown", [](engine::GameObject&, engine::InputField&) {}, false},
+        {"object switched off", [](engine::GameObject& o, engine::InputField&) { o.SetActive(false); }, true},
+        {"field disabled", [](engine::GameObject&, engine::InputField& f) { f.SetEnabled(false); }, true},
+        {"object destroyed", [](engine::GameObject& o, engine::InputField&) { o.engine().Destroy(o); }, true},
+        {"focus taken back", [](engine::GameObject&, engine::InputField& f) { f.focused = false; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto e = testing_support::MakeEngine();
+        engine::Input& input = e->AddSubsystem<engine::Input>();
+        engine::UISystem& ui = e->AddSubsystem<engine::UISystem>(*e, input);
+        auto& canvas = e->CreateObject("Canvas");
+        auto element = [&](const char* name, glm::vec2 centre) -> engine::GameObject& {
+            auto& o = e->CreateObject(name, &canvas.transform());
+            auto& r = o.AddComponent<engine::RectTransform>();
+            r.anchor = {0, 0};
+            r.anchoredPosition = centre;
+            r.sizeDelta = {300, 60};
+            o.AddComponent<engine::Image>();
+            return o;
+        };
+        canvas.AddComponent<engine::Menu>();
+        auto& top = element("Top", {640, 500}).AddComponent<engine::Button>();
+        auto& bottom = element("Bottom", {640, 200}).AddComponent<engine::Button>();
+        auto& fieldObject = element("Field", {640, 350});
+        e->Frame(1.f / 60);   // frames with nothing focused come first, as after a game over
+        ASSERT_EQ(ui.focusedButton(), &top);
+        auto& field = fieldObject.AddComponent<engine::InputField>();
+        field.focused = true;
+        e->Frame(1.f / 60);
+        c.change(fieldObject, field);
+        e->Frame(1.f / 60);
+        input.Feed({InputEvent::KeyDown, Key::Down});
+        e->Frame(1.f / 60);
+        EXPECT_EQ(ui.focusedButton(), c.menuMoves ? &bottom : &top);
+    }
+}
