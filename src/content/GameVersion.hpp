@@ -7,7 +7,7 @@ namespace content {
 // The game's version, written in every recording and sent with every best
 // score: a replay is only proof to the build that plays the same way. Raise it
 // with every change to how a run plays (content, behaviours, engine rules).
-inline constexpr const char* kGameVersion = "1.0.0";
+inline constexpr const char* kGameVersion = "1.1.0";
 
 // The stored values a run reads when it starts and that change how it goes:
 // the records, the interstitial cadence counter, the credits, the how-to-play

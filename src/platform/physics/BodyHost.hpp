@@ -11,15 +11,14 @@ class Collider;
 class GameObject;
 class Rigidbody;
 
-// A Box2D body bound to a scene object: a Rigidbody's, or the static body of an
-// object whose colliders have no Rigidbody up their parents. Internal to physics.
+// What a scene object's colliders are placed on: a Rigidbody's Box2D body, or the
+// static world for an object whose colliders have no Rigidbody up their parents.
+// A static host has a Box2D body only once it has a solid shape: triggers never
+// enter Box2D's world (see PhysicsWorld.hpp). Internal to physics.
 struct BodyHost {
     GameObject* object = nullptr;
     Rigidbody* rigidbody = nullptr;  // null: part of the static world
-    b2Body* body = nullptr;
-    // Holds the triggers of a kinematic or static body in Box2D's broad phase (see
-    // PhysicsWorld.hpp): it follows its host, is never woken and meets nothing.
-    b2Body* sensorBody = nullptr;
+    b2Body* body = nullptr;          // null: static, with triggers only
     std::vector<Collider*> colliders;
     int slot = -1;  // in the world's list of hosts
 
@@ -28,20 +27,28 @@ struct BodyHost {
     glm::quat syncedRotation{1.f, 0.f, 0.f, 0.f};
     glm::vec3 syncedScale{1.f};
     float angle = 0;            // radians, the body's
-    // Where the bodies were when the last step looked at their contacts.
-    b2Transform bodyAtStep = b2Transform(b2Vec2_zero, b2Rot(0));
-    b2Transform sensorAtStep = b2Transform(b2Vec2_zero, b2Rot(0));
+    // Where it stood when the last step looked at its overlaps.
+    b2Transform atStep = b2Transform(b2Vec2_zero, b2Rot(0));
+    // Where a static host without a body stands (kept when it moves).
+    b2Transform place = b2Transform(b2Vec2_zero, b2Rot(0));
+    bool enabled = true;        // in play: the object on, and its Rigidbody if any
     bool frameChanged = true;   // rotation or scale changed: colliders on the object re-place
     bool objectActive = true;   // its object, as of this step
     bool movedByCode = false;   // this step
     bool massDirty = true;
 
-    bool isDynamic() const { return body->GetType() == b2_dynamicBody; }
-    bool isStatic() const { return body->GetType() == b2_staticBody; }
+    bool isDynamic() const { return body && body->GetType() == b2_dynamicBody; }
+    bool isStatic() const { return !body || body->GetType() == b2_staticBody; }
+    const b2Transform& transform() const { return body ? body->GetTransform() : place; }
 };
 
 // Shapes a collider builds, in its body's frame (at most a box and two circles).
+// `shapes` points into the list itself: it is never copied.
 struct ShapeList {
+    ShapeList() = default;
+    ShapeList(const ShapeList&) = delete;
+    ShapeList& operator=(const ShapeList&) = delete;
+
     b2CircleShape circles[2];
     b2PolygonShape polygons[1];
     const b2Shape* shapes[3] = {};
@@ -49,6 +56,7 @@ struct ShapeList {
     int circleCount = 0;
     int polygonCount = 0;
 
+    void Clear() { count = circleCount = polygonCount = 0; }
     void AddCircle(glm::vec2 center, float radius);
     void AddBox(glm::vec2 center, float halfWidth, float halfHeight, float angle);
 };

@@ -7,10 +7,13 @@
 
 namespace engine {
 
+Collider::Collider() = default;
+Collider::~Collider() = default;
+
 void Collider::SetTrigger(bool on) {
     if (trigger_ == on) return;
     trigger_ = on;
-    dirty_ = true;  // a Box2D fixture's sensor flag cannot be flipped with effect: rebuild
+    dirty_ = true;  // a trigger's shapes live outside Box2D's world, a solid's inside: rebuild
 }
 
 Rigidbody* Collider::attachedRigidbody() const { return host_ ? host_->rigidbody : nullptr; }

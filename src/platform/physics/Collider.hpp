@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -31,6 +32,9 @@ struct ShapeFrame {
 // trigger entries are sent.
 class Collider : public Component {
 public:
+    Collider();
+    ~Collider() override;
+
     glm::vec2 offset{0.f};
 
     bool isTrigger() const { return trigger_; }
@@ -55,7 +59,9 @@ private:
     friend class PhysicsWorld;
     PhysicsWorld* world_ = nullptr;
     BodyHost* host_ = nullptr;
-    std::vector<b2Fixture*> fixtures_;
+    std::vector<b2Fixture*> fixtures_;          // a solid's shapes, in Box2D's world
+    std::unique_ptr<ShapeList> triggerShapes_;  // a trigger's, kept out of it: our own overlaps
+    bool built_ = false;                        // its shapes are in place (in the world or ours)
     std::vector<const Transform*> chain_;  // parents up to the host, to notice re-parenting
     ShapeFrame builtFrame_;
     glm::vec4 builtKey_{0.f};

@@ -40,11 +40,6 @@ bool SameFrame(const ShapeFrame& a, const ShapeFrame& b) {
     return Near(a.origin, b.origin) && Near(a.ex, b.ex) && Near(a.ey, b.ey);
 }
 
-Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
-BodyHost* HostOf(b2Body* b) { return reinterpret_cast<BodyHost*>(b->GetUserData().pointer); }
-// A sensor body only holds shapes in place (see BodyHost): it is never woken.
-bool IsSensorBody(b2Body* b) { return HostOf(b)->sensorBody == b; }
-
 // A static body never counts as awake, so Box2D would not look at its pairs with
 // sleeping bodies: when it moves, is switched on or gets new shapes, whatever it
 // touches or may touch now is woken.
@@ -53,7 +48,7 @@ void WakeAround(b2World& world, b2Body* body) {
     for (b2ContactEdge* ce = body->GetContactList(); ce; ce = ce->next) ce->other->SetAwake(true);
     struct Waker : b2QueryCallback {
         bool ReportFixture(b2Fixture* f) override {
-            if (!IsSensorBody(f->GetBody())) f->GetBody()->SetAwake(true);
+            f->GetBody()->SetAwake(true);
             return true;
         }
     } waker;
@@ -62,8 +57,19 @@ void WakeAround(b2World& world, b2Body* body) {
 }
 
 void Wake(b2World& world, BodyHost& h) {
+    if (!h.body) return;
     h.body->SetAwake(true);
     WakeAround(world, h.body);
+}
+
+// Whether two shapes of different colliders touch, placed as given. The same
+// two shapes always go in the same order (a polygon before a circle, else the
+// older collider's first), so a touch decided in the last bit is decided alike
+// from either side.
+bool ShapesTouch(const b2Shape& a, std::uint64_t aKey, const b2Transform& xa, const b2Shape& b, std::uint64_t bKey,
+                 const b2Transform& xb) {
+    const bool aFirst = a.GetType() != b.GetType() ? a.GetType() == b2Shape::e_polygon : aKey < bKey;
+    return aFirst ? b2TestOverlap(&a, 0, &b, 0, xa, xb) : b2TestOverlap(&b, 0, &a, 0, xb, xa);
 }
 
 template <class T>
@@ -74,6 +80,22 @@ void EraseValue(std::vector<T>& v, const T& x) {
 }  // namespace
 
 void UseQuietBox2DTimers();
+
+// A collider's shapes as built: a trigger's are its own, a solid's its fixtures'.
+template <class F>
+void PhysicsWorld::ForEachShape(const Collider& c, F&& f) {
+    if (c.builtTrigger_) {
+        if (c.triggerShapes_)
+            for (int i = 0; i < c.triggerShapes_->count; ++i) f(*c.triggerShapes_->shapes[i], i);
+        return;
+    }
+    int i = 0;
+    for (b2Fixture* fx : c.fixtures_) f(*fx->GetShape(), i++);
+}
+
+// Two shapes of one collider never meet: a serial has room for the three shapes.
+std::uint64_t PhysicsWorld::ShapeKey(const Collider& c, int shape) { return c.serial_ * 4 + static_cast<std::uint64_t>(shape); }
+
 
 PhysicsWorld::PhysicsWorld(Engine& engine)
     : engine_(engine),
@@ -90,6 +112,7 @@ PhysicsWorld::~PhysicsWorld() {
         c.host_ = nullptr;
         c.fixtures_.clear();
     });
+    colliders_.ForEach([](Collider& c) { c.built_ = false; });
     hosts_.ForEach([](BodyHost& h) {
         if (h.rigidbody) {
             h.rigidbody->world_ = nullptr;
@@ -101,8 +124,7 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::SetGravity(glm::vec2 g) {
     world_->SetGravity({g.x, g.y});
-    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext())
-        if (!IsSensorBody(b)) b->SetAwake(true);  // weight may set them going
+    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) b->SetAwake(true);  // weight may set them going
 }
 
 glm::vec2 PhysicsWorld::gravity() const {
@@ -151,7 +173,6 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
         c->host_ = nullptr;
     }
     h->colliders.clear();
-    if (h->sensorBody) world_->DestroyBody(h->sensorBody);
     world_->DestroyBody(h->body);
     rb.body_ = nullptr;
     hosts_.Take(h->slot);
@@ -159,10 +180,16 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
     // world at the next step; no other collider's chain passes through this object.
 }
 
+// Without a body until it has a solid shape (BuildFixtures).
 BodyHost* PhysicsWorld::MakeStaticHost(GameObject& object) {
     auto h = std::make_unique<BodyHost>();
     h->object = &object;
-    h->body = CreateBody(*world_, *h, b2_staticBody);
+    const Transform& t = object.transform();
+    h->syncedPosition = t.position();
+    h->syncedRotation = t.rotation();
+    h->syncedScale = t.lossyScale();
+    h->angle = AngleOf(h->syncedRotation);
+    h->place = b2Transform(b2Vec2(h->syncedPosition.x, h->syncedPosition.y), b2Rot(h->angle));
     BodyHost* raw = h.get();
     hosts_.Add(std::move(h), raw->slot);
     staticHosts_[&object] = raw;
@@ -171,15 +198,13 @@ BodyHost* PhysicsWorld::MakeStaticHost(GameObject& object) {
 
 void PhysicsWorld::ReleaseHostIfUnused(BodyHost* h) {
     if (!h || h->rigidbody || !h->colliders.empty()) return;
-    if (h->sensorBody) world_->DestroyBody(h->sensorBody);
-    world_->DestroyBody(h->body);
+    if (h->body) world_->DestroyBody(h->body);
     staticHosts_.erase(h->object);
     hosts_.Take(h->slot);
 }
 
 // Type, mass or frozen rotation changed: applied at once, so an impulse given
-// right after sees the new mass. Fixtures are rebuilt because a trigger of a
-// dynamic body sits on the body itself, and otherwise on its sensor body.
+// right after sees the new mass. The shapes are built anew for the new type.
 void PhysicsWorld::BodyChanged(Rigidbody& rb) {
     if (!rb.body_) return;
     auto& h = *reinterpret_cast<BodyHost*>(rb.body_->GetUserData().pointer);
@@ -187,6 +212,7 @@ void PhysicsWorld::BodyChanged(Rigidbody& rb) {
     if (h.body->GetType() != type) {
         for (Collider* c : h.colliders) DestroyFixtures(*c);
         h.body->SetType(type);
+        h.massDirty = true;
         for (Collider* c : h.colliders) {
             c->dirty_ = true;
             SyncCollider(*c);
@@ -197,23 +223,26 @@ void PhysicsWorld::BodyChanged(Rigidbody& rb) {
     h.body->SetAwake(true);
 }
 
-// The mass is the Rigidbody's; the inertia spreads it over the solid shapes (all
-// shapes when none is solid), so overlapping shapes cannot add mass.
+// The mass is the Rigidbody's; the inertia spreads it over the solid shapes (the
+// triggers' when none is solid), so overlapping shapes cannot add mass.
 void PhysicsWorld::ApplyMass(BodyHost& h) {
     h.massDirty = false;
     if (!h.rigidbody || !h.isDynamic()) return;
     const float m = h.rigidbody->mass_;
     float area = 0, inertia = 0;
     b2Vec2 center(0, 0);
-    for (int pass = 0; pass < 2 && area <= 0; ++pass)
-        for (b2Fixture* f = h.body->GetFixtureList(); f; f = f->GetNext()) {
-            if (pass == 0 && f->IsSensor()) continue;
-            b2MassData md;
-            f->GetShape()->ComputeMass(&md, 1.f);
-            area += md.mass;
-            inertia += md.I;
-            center += md.mass * md.center;
-        }
+    auto add = [&](const b2Shape& shape) {
+        b2MassData md;
+        shape.ComputeMass(&md, 1.f);
+        area += md.mass;
+        inertia += md.I;
+        center += md.mass * md.center;
+    };
+    for (b2Fixture* f = h.body->GetFixtureList(); f; f = f->GetNext()) add(*f->GetShape());
+    if (area <= 0)
+        for (const Collider* c : h.colliders)
+            if (c->built_ && c->triggerShapes_)
+                for (int i = 0; i < c->triggerShapes_->count; ++i) add(*c->triggerShapes_->shapes[i]);
     b2MassData data;
     data.mass = m;
     if (area > 0) {
@@ -287,51 +316,46 @@ static bool ChainChanged(const Collider& c, const std::vector<const Transform*>&
 void PhysicsWorld::DestroyFixtures(Collider& c) {
     for (b2Fixture* f : c.fixtures_) f->GetBody()->DestroyFixture(f);
     c.fixtures_.clear();
-    if (c.host_) c.host_->massDirty = true;
+    if (c.triggerShapes_) c.triggerShapes_->Clear();
+    if (c.built_ && c.host_) c.host_->massDirty = true;
+    c.built_ = false;
 }
 
+// A trigger's shapes stay with the collider, out of Box2D's world: only our own
+// overlap tests see them. A solid's become fixtures of its host's body.
 void PhysicsWorld::BuildFixtures(Collider& c) {
     BodyHost& h = *c.host_;
+    c.builtTrigger_ = c.trigger_;
+    c.builtListens_ = c.gameObject().listensForTriggers();
+    c.built_ = true;
+    h.massDirty = true;
+    if (c.trigger_) {
+        if (!c.triggerShapes_) c.triggerShapes_ = std::make_unique<ShapeList>();
+        c.triggerShapes_->Clear();
+        c.BuildShapes(c.builtFrame_, *c.triggerShapes_);
+        return;
+    }
     ShapeList shapes;
     c.BuildShapes(c.builtFrame_, shapes);
-    b2Body* target = h.body;
-    if (c.trigger_ && !h.isDynamic()) {
-        if (!h.sensorBody) {
-            b2BodyDef def;
-            def.type = b2_dynamicBody;
-            def.gravityScale = 0;
-            def.fixedRotation = true;
-            def.allowSleep = false;
-            def.awake = false;
-            def.position = h.body->GetPosition();
-            def.angle = h.body->GetAngle();
-            def.userData.pointer = reinterpret_cast<uintptr_t>(&h);
-            h.sensorBody = world_->CreateBody(&def);
-            h.sensorBody->SetEnabled(h.body->IsEnabled());
-        }
-        target = h.sensorBody;
+    if (!h.body) {  // the static world's first solid shape here
+        h.body = CreateBody(*world_, h, b2_staticBody);
+        h.body->SetEnabled(h.enabled);
     }
     for (int i = 0; i < shapes.count; ++i) {
         b2FixtureDef def;
         def.shape = shapes.shapes[i];
-        def.isSensor = c.trigger_;
         def.density = 0;  // the mass is set, not derived (see ApplyMass)
         def.friction = 0.2f;
         def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
-        c.fixtures_.push_back(target->CreateFixture(&def));
+        c.fixtures_.push_back(h.body->CreateFixture(&def));
     }
-    c.builtTrigger_ = c.trigger_;
-    c.builtListens_ = c.gameObject().listensForTriggers();
     // A resting body only updates its contacts when awake; new shapes must be seen this step.
-    if (target == h.body) {
-        target->SetAwake(true);
-        WakeAround(*world_, target);
-    }
-    h.massDirty = true;
+    h.body->SetAwake(true);
+    WakeAround(*world_, h.body);
 }
 
 static ShapeFrame FrameIn(const BodyHost& h, const Transform& t) {
-    const b2Transform& xf = h.body->GetTransform();
+    const b2Transform& xf = h.transform();
     glm::vec3 o = t.TransformPoint({0, 0, 0});
     glm::vec3 x = t.TransformPoint({1, 0, 0}) - o;
     glm::vec3 y = t.TransformPoint({0, 1, 0}) - o;
@@ -346,11 +370,11 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     BodyHost& h = *c.host_;
     const bool want = c.enabled() && (&c.gameObject() == h.object ? h.objectActive : c.gameObject().activeInHierarchy());
     if (!want) {
-        if (!c.fixtures_.empty()) DestroyFixtures(c);
+        if (c.built_) DestroyFixtures(c);
         return;
     }
     const bool onHostObject = &c.gameObject() == h.object;
-    bool rebuild = c.dirty_ || c.fixtures_.empty() || c.offset != c.builtOffset_ || c.shapeKey() != c.builtKey_;
+    bool rebuild = c.dirty_ || !c.built_ || c.offset != c.builtOffset_ || c.shapeKey() != c.builtKey_;
     ShapeFrame frame = c.builtFrame_;
     if (rebuild || !onHostObject || h.frameChanged) {
         frame = FrameIn(h, c.transform());
@@ -371,40 +395,22 @@ void PhysicsWorld::SyncCollider(Collider& c) {
 // such, they give no entries while they keep overlapping, as before.
 void PhysicsWorld::StartedListening(Collider& c) {
     c.dirty_ = true;
-    if (!filterSilentPairs) return;
-    struct Overlaps : b2QueryCallback {
-        b2Fixture* mine = nullptr;
-        int child = 0;
-        TriggerContacts* contacts = nullptr;
-        bool ReportFixture(b2Fixture* other) override {
-            Collider* a = ColliderOf(mine);
-            Collider* b = ColliderOf(other);
-            if (a == b || (!mine->IsSensor() && !other->IsSensor())) return true;
-            b2Body* ba = mine->GetBody();
-            b2Body* bb = other->GetBody();
-            BodyHost* ha = HostOf(ba);
-            BodyHost* hb = HostOf(bb);
-            if (ha == hb || (ha->isStatic() && hb->isStatic())) return true;
-            if (ba->GetType() != b2_dynamicBody && bb->GetType() != b2_dynamicBody) return true;
-            if (a->builtListens_ || b->builtListens_ || contacts->Tracked(*a, *b)) return true;
-            // Box2D decides overlaps at the start of a step, before bodies move in it.
-            const b2Transform& xa = ba == ha->body ? ha->bodyAtStep : ha->sensorAtStep;
-            const b2Transform& xb = bb == hb->body ? hb->bodyAtStep : hb->sensorAtStep;
-            for (int j = 0; j < other->GetShape()->GetChildCount(); ++j)
-                if (b2TestOverlap(mine->GetShape(), child, other->GetShape(), j, xa, xb)) {
-                    contacts->AlreadyMet(*a, mine->IsSensor(), *b, other->IsSensor());
-                    break;
-                }
-            return true;
-        }
-    } query;
-    query.contacts = contacts_.get();
-    for (b2Fixture* f : c.fixtures_)
-        for (int child = 0; child < f->GetShape()->GetChildCount(); ++child) {
-            query.mine = f;
-            query.child = child;
-            world_->QueryAABB(&query, f->GetAABB(child));
-        }
+    if (!filterSilentPairs || !c.built_ || !c.host_) return;
+    const BodyHost& hc = *c.host_;
+    colliders_.ForEach([&](Collider& o) {
+        if (&o == &c || !o.built_ || !o.host_ || (!c.builtTrigger_ && !o.builtTrigger_)) return;
+        const BodyHost& ho = *o.host_;
+        if (&ho == &hc || (hc.isStatic() && ho.isStatic()) || !ho.enabled || !hc.enabled) return;
+        if (o.builtListens_ || contacts_->Tracked(c, o)) return;
+        // Overlaps are decided as a step starts, before the bodies move in it.
+        bool touch = false;
+        ForEachShape(c, [&](const b2Shape& sc, int ic) {
+            ForEachShape(o, [&](const b2Shape& so, int io) {
+                touch = touch || ShapesTouch(sc, ShapeKey(c, ic), hc.atStep, so, ShapeKey(o, io), ho.atStep);
+            });
+        });
+        if (touch) contacts_->AlreadyMet(c, c.builtTrigger_, o, o.builtTrigger_);
+    });
 }
 
 // ---- the step --------------------------------------------------------------
@@ -421,9 +427,9 @@ void PhysicsWorld::SyncHost(BodyHost& h) {
     h.objectActive = o.activeInHierarchy();
     h.movedByCode = false;
     bool on = h.objectActive && (!h.rigidbody || h.rigidbody->enabled());
-    if (on != h.body->IsEnabled()) {
-        h.body->SetEnabled(on);
-        if (h.sensorBody) h.sensorBody->SetEnabled(on);
+    if (on != h.enabled) {
+        h.enabled = on;
+        if (h.body) h.body->SetEnabled(on);
         if (on) Wake(*world_, h);
     }
     if (!on) return;
@@ -435,11 +441,15 @@ void PhysicsWorld::SyncHost(BodyHost& h) {
             h.angle = AngleOf(q);
             h.frameChanged = true;
         }
-        if (h.body->GetType() == b2_staticBody) WakeAround(*world_, h.body);  // what it leaves
-        h.body->SetTransform({p.x, p.y}, h.angle);
-        WakeForMove(h.body);
+        if (h.body) {
+            WakeAround(*world_, h.body);  // what it leaves
+            h.body->SetTransform({p.x, p.y}, h.angle);
+            WakeForMove(h.body);
+            WakeAround(*world_, h.body);  // what it comes to
+        } else {
+            h.place = b2Transform(b2Vec2(p.x, p.y), b2Rot(h.angle));
+        }
         h.movedByCode = true;
-        WakeAround(*world_, h.body);  // what it comes to
         h.syncedPosition = p;
         h.syncedRotation = q;
     }
@@ -450,64 +460,40 @@ void PhysicsWorld::SyncHost(BodyHost& h) {
     }
 }
 
-static void FollowWithSensorBody(BodyHost& h) {
-    if (!h.sensorBody || !h.body->IsEnabled()) return;
-    const b2Vec2 p = h.body->GetPosition();
-    const float a = h.body->GetAngle();
-    const b2Vec2 sp = h.sensorBody->GetPosition();
-    if (sp.x != p.x || sp.y != p.y || h.sensorBody->GetAngle() != a) {
-        h.sensorBody->SetTransform(p, a);
-    }
-}
-
-// The padded box Box2D keeps for a fixture's shape, where it looks for new pairs.
-// b2Fixture keeps it in a protected member; a pointer to that member may be taken
-// through a derived class and used on any fixture.
-struct FixtureProxies : b2Fixture {
-    static const b2FixtureProxy& Of(const b2Fixture& f, int child) { return (f.*(&FixtureProxies::m_proxies))[child]; }
-};
-
 // Whether a shape asks for its partners: a listening collider's does (a trigger
 // pair matters only where one side listens), and every one when all pairs are tracked.
 bool PhysicsWorld::Asks(const Collider& c) const { return !filterSilentPairs || c.builtListens_; }
 
-// Which trigger pairs overlap as the step starts, before the world moves anything:
-// what Box2D would find, found without its contacts. Every shape's box is made
-// once; the shapes, kept in order of their boxes' left sides (last step's order,
-// sorted again: about one pass), are swept along x, and each pair where a side
-// listens and the boxes meet is tested exactly with b2TestOverlap, the two shapes
-// in the order Box2D's contact would put them, so a touch decided to the last bit
-// comes out the same. (Box2D's own broad phase, asked by every listening shape,
-// cost more: twice bare Box2D at 1,000 objects.)
+// Which trigger pairs overlap as the step starts, before the world moves anything.
+// Every shape's box is made once; the shapes, kept in order of their boxes' left
+// sides (last step's order, sorted again: about one pass), are swept along x, and
+// each pair where a side listens and the boxes meet is tested exactly with
+// b2TestOverlap (ShapesTouch). Box2D never sees a trigger: this is the only place
+// trigger pairs are found, solids' and dynamic bodies' included.
 void PhysicsWorld::FindTriggerOverlaps() {
     contacts_->BeginStep();
     constexpr float kPad = 1e-3f;  // an exact test counts shapes a hair apart as touching
     shapes_.clear();
     bool anyAsks = false;
     colliders_.ForEach([&](Collider& c) {
-        if (c.fixtures_.empty()) return;
+        if (!c.built_ || !c.host_ || !c.host_->enabled) return;
+        BodyHost* host = c.host_;
         const bool asks = Asks(c);
-        for (b2Fixture* f : c.fixtures_) {
-            b2Body* body = f->GetBody();
-            if (!body->IsEnabled()) return;  // out of the broad phase
-            TriggerShape t{f, &c, HostOf(body), {}, c.serial(), FixtureProxies::Of(*f, 0).proxyId, f->IsSensor(), asks};
-            f->GetShape()->ComputeAABB(&t.box, body->GetTransform(), 0);
+        anyAsks = anyAsks || asks;
+        ForEachShape(c, [&](const b2Shape& shape, int i) {
+            TriggerShape t{&shape, &c, host, {}, c.serial(), ShapeKey(c, i), c.builtTrigger_, asks};
+            shape.ComputeAABB(&t.box, host->atStep, 0);
             t.box.lowerBound -= b2Vec2(kPad, kPad);
             t.box.upperBound += b2Vec2(kPad, kPad);
-            anyAsks = anyAsks || asks;
             shapes_.push_back(t);
-        }
+        });
     });
     if (!anyAsks) return;
     // The boxes are known to meet; the rest of the test.
     auto test = [&](const TriggerShape& a, const TriggerShape& b) {
         if (!a.sensor && !b.sensor) return;
         if (a.host == b.host || (a.host->isStatic() && b.host->isStatic())) return;
-        // Box2D's contact: the lower proxy first, but a polygon before a circle.
-        b2Fixture* fa = a.proxy < b.proxy ? a.fixture : b.fixture;
-        b2Fixture* fb = a.proxy < b.proxy ? b.fixture : a.fixture;
-        if (fa->GetType() == b2Shape::e_circle && fb->GetType() == b2Shape::e_polygon) std::swap(fa, fb);
-        if (b2TestOverlap(fa->GetShape(), 0, fb->GetShape(), 0, fa->GetBody()->GetTransform(), fb->GetBody()->GetTransform()))
+        if (ShapesTouch(*a.shape, a.key, a.host->atStep, *b.shape, b.key, b.host->atStep))
             contacts_->Touch(*a.collider, a.sensor, *b.collider, b.sensor);
     };
     // By the left sides of the boxes. With the same shapes as last step, last
@@ -559,15 +545,14 @@ static void RestIfStill(b2Body* b, bool worldWeightless) {
 
 static void RestStill(BodyHost& h, bool worldWeightless) {
     // Moved by code, a body is likely moved and woken again next step: no point.
-    // One without shapes is not woken by a move (a kinematic body whose triggers
-    // ride on its sensor body), so it rests all the same and Box2D leaves it out
-    // of the step.
+    // One without solid shapes is not woken by a move (a kinematic body carrying
+    // triggers), so it rests all the same and Box2D leaves it out of the step.
     auto mayRest = [&](b2Body* b) { return b && (!h.movedByCode || !b->GetFixtureList()); };
     if (mayRest(h.body)) RestIfStill(h.body, worldWeightless);
 }
 
 void PhysicsWorld::WriteBack(BodyHost& h) {
-    if (h.isStatic() || !h.body->IsEnabled() || !h.body->IsAwake()) return;
+    if (h.isStatic() || !h.enabled || !h.body->IsAwake()) return;
     const b2Vec2 p = h.body->GetPosition();
     const float a = h.body->GetAngle();
     // Box2D keeps the centre of mass, not the origin: a body at rest can read back
@@ -605,9 +590,7 @@ void PhysicsWorld::PhysicsStep(float dt) {
     hosts_.ForEach([&](BodyHost& h) {
         if (h.massDirty) ApplyMass(h);
         h.frameChanged = false;
-        FollowWithSensorBody(h);
-        h.bodyAtStep = h.body->GetTransform();
-        if (h.sensorBody) h.sensorAtStep = h.sensorBody->GetTransform();
+        h.atStep = h.transform();
     });
     // 3. Trigger overlaps as things stand; the world step, then bodies to transforms.
     FindTriggerOverlaps();

@@ -72,12 +72,16 @@ class Transform;
 //   (triggers have no continuous collision).
 //
 // How overlaps are found
-// - Box2D's world collides the solid shapes only; it makes no contact with a
-//   trigger. Trigger overlaps are tested here, exactly (b2TestOverlap), on the
-//   candidates of Box2D's broad phase, which keeps every shape: the triggers of
-//   kinematic and static bodies on a hidden body that is never solved. They stay
-//   there so that Box2D meets solid pairs in the order it always has (the order
-//   of its broad phase decides the solver's, and so the runs).
+// - Triggers never enter Box2D's world: a trigger collider's shapes stay with it,
+//   and an object with triggers only and no Rigidbody has no Box2D body at all.
+//   Box2D's world holds the solid shapes, collides them and reports nothing else.
+// - Every trigger pair, whatever the bodies (dynamic ones included), is found
+//   here: each step the boxes of all shapes in play are swept along x and the
+//   pairs whose boxes meet are tested exactly (b2TestOverlap), as the bodies
+//   stand when the step starts.
+// - A Rigidbody's mass spreads over its solid shapes, or over its triggers when
+//   it has none. A body with no solid shape is not woken by a move: it touches
+//   nothing Box2D could solve.
 //
 // Which pairs are tracked at all
 // - An object listens when one of its behaviours handles trigger entries: its
@@ -142,6 +146,9 @@ private:
     void ApplyMass(BodyHost& h);
     void WriteBack(BodyHost& h);
     bool Asks(const Collider& c) const;
+    template <class F>
+    static void ForEachShape(const Collider& c, F&& f);
+    static std::uint64_t ShapeKey(const Collider& c, int shape);
     void FindTriggerOverlaps();
 
     Engine& engine_;
@@ -155,14 +162,14 @@ private:
     // Objects that got a body since the last step: the colliders whose chain passes
     // through one may now belong to it. Only compared, never followed (they may be gone).
     std::vector<const Transform*> gainedBody_;
-    // Every shape in the broad phase as a step starts, with its box (FindTriggerOverlaps).
+    // Every shape in play as a step starts, with its box (FindTriggerOverlaps).
     struct TriggerShape {
-        b2Fixture* fixture;
+        const b2Shape* shape;
         Collider* collider;
         BodyHost* host;
         b2AABB box;
         std::uint64_t serial;  // the collider's
-        int proxy;
+        std::uint64_t key;     // the shape's (ShapeKey): orders exact tests
         bool sensor, asks;
     };
     std::vector<TriggerShape> shapes_;

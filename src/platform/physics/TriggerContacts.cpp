@@ -12,7 +12,6 @@ namespace engine {
 static BodyHost* HostOf(b2Body* b) { return reinterpret_cast<BodyHost*>(b->GetUserData().pointer); }
 
 bool TriggerContacts::ShouldCollide(b2Fixture* a, b2Fixture* b) {
-    if (a->IsSensor() || b->IsSensor()) return false;  // triggers are tested apart (PhysicsWorld.hpp)
     BodyHost* ha = HostOf(a->GetBody());
     BodyHost* hb = HostOf(b->GetBody());
     if (ha == hb) return false;  // a body's own shapes

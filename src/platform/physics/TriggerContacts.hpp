@@ -15,7 +15,7 @@ class Engine;
 // PhysicsWorld.hpp). Each step the trigger broad phase tells which pairs overlap;
 // a pair not told of in a step is over, a new one meets, and the entries are sent
 // after the step. Pairs are keyed by collider serials, never reused, so nothing
-// stale can alias a new collider. Also Box2D's contact filter, for the solids.
+// stale can alias a new collider. Also Box2D's contact filter (its world holds solids only).
 class TriggerContacts : public b2ContactFilter {
 public:
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;

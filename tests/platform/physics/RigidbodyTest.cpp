@@ -101,6 +101,40 @@ TEST_F(RigidbodyTest, MassIsSetNotDerivedFromShapes) {
     EXPECT_FLOAT_EQ(small.mass(), 2.f);
 }
 
+// The inertia spreads the mass over the solid shapes; a body with triggers only
+// spreads it over those (they stay out of Box2D's world, yet its mass is theirs).
+TEST_F(RigidbodyTest, InertiaSpreadsOverTheSolidShapesOrElseTheTriggers) {
+    struct Case {
+        const char* what;
+        bool solidDisc, triggerDisc;  // a disc of 0.5 m at the origin; a trigger disc of 1 m at (2, 0)
+        glm::vec2 center;
+        float inertia;  // about the body's origin, for 2 kg
+    };
+    const Case cases[] = {
+        {"a solid disc", true, false, {0, 0}, 0.5f * 2 * 0.25f},
+        {"a trigger disc only", false, true, {2, 0}, 0.5f * 2 * 1 + 2 * 4},
+        {"a solid disc and a trigger", true, true, {0, 0}, 0.5f * 2 * 0.25f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rigidbody& rb = Body();
+        if (c.solidDisc) rb.gameObject().AddComponent<CircleCollider>().radius = 0.5f;
+        if (c.triggerDisc) {
+            auto& t = rb.gameObject().AddComponent<CircleCollider>();
+            t.radius = 1;
+            t.offset = {2, 0};
+            t.SetTrigger(true);
+        }
+        rb.SetMass(2);
+        Step();
+        EXPECT_NEAR(rb.body()->GetLocalCenter().x, c.center.x, 1e-5f);
+        EXPECT_NEAR(rb.body()->GetLocalCenter().y, c.center.y, 1e-5f);
+        EXPECT_NEAR(rb.body()->GetInertia(), c.inertia, 1e-4f);
+        e->Destroy(rb.gameObject());
+        Step();
+    }
+}
+
 // A torque "once" acts for exactly one step: Δω = τ h / I, with I the mass spread
 // over the shapes (a disc: m r² / 2). A torque impulse acts at once: Δω = J / I.
 TEST_F(RigidbodyTest, TorqueOnceSpinsForOneStepsWorth) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -343,12 +344,12 @@ TEST_F(TriggerEntryTest, StillBodiesSleepAndTheirTriggersStillFire) {
     EXPECT_EQ(Take(), (Entries{"pickup<-swimmer", "swimmer<-pickup"}));
 }
 
-// The hidden body that holds a kinematic body's triggers is never solved by Box2D
-// (it is never awake), moved by code or not, and its triggers meet whatever they
-// touch all the same, still or moving: each other, a rock, after a teleport away
-// and back. Far away, a few still shapes, many, or a pile of them under a moving
-// weed change none of it.
-TEST_F(TriggerEntryTest, TriggersOfMovedBodiesMeetWithoutBox2DSolvingThem) {
+// Triggers never enter Box2D's world: it holds the Rigidbodies' bodies and the
+// static body of the solid rock, with no sensor shape anywhere and no body for
+// the static triggers. They meet whatever they touch all the same, still or
+// moving: each other, the rock, after a teleport away and back. Far away, a few
+// still shapes, many, or a pile of them under a moving weed change none of it.
+TEST_F(TriggerEntryTest, TriggersMeetOutsideBox2DsWorld) {
     struct Case {
         int pebbles;
         bool weed;
@@ -374,24 +375,26 @@ TEST_F(TriggerEntryTest, TriggersOfMovedBodiesMeetWithoutBox2DSolvingThem) {
         GameObject& crab = Make("crab", {-3, 3}, BodyType::Kinematic, true);
         GameObject& fish = Make("fish", {3, 3}, BodyType::Kinematic, true);
         Make("rock", {0, 0}, std::nullopt, false);  // solid, of the static world
-        int sensorBodiesAwake = 0, sensorBodiesSeen = 0;
         for (int i = 1; i <= 30; ++i) {  // walking into each other, 0.1 m a step each
             if (weed) weed->transform().SetPosition({-30 + 0.001f * i, -30, 0});
             crab.transform().SetPosition({-3 + 0.1f * i, 3, 0});
             fish.transform().SetPosition({3 - 0.1f * i, 3, 0});
             Step();
-            const b2Body* crabs = crab.GetComponent<Rigidbody>()->body();
-            int awake = 0;
-            for (const b2Body* b = w.world().GetBodyList(); b; b = b->GetNext())
-                if (b != crabs && b->GetPosition() == crabs->GetPosition()) {  // its sensor body
-                    awake += b->IsAwake();
-                    ++sensorBodiesSeen;
-                }
-            sensorBodiesAwake += awake;
         }
-        EXPECT_GE(sensorBodiesSeen, 30);  // the fish's too, where they meet
-        EXPECT_EQ(sensorBodiesAwake, 0);
-        EXPECT_EQ(Take(), (Entries{"crab<-fish", "fish<-crab"}));  // met, though neither hidden body was solved
+        EXPECT_EQ(Take(), (Entries{"crab<-fish", "fish<-crab"}));
+
+        std::vector<const b2Body*> bodies;
+        int sensors = 0;
+        for (const b2Body* b = w.world().GetBodyList(); b; b = b->GetNext()) {
+            bodies.push_back(b);
+            for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) sensors += f->IsSensor();
+        }
+        EXPECT_EQ(sensors, 0);
+        EXPECT_EQ(bodies.size(), c.weed ? 4u : 3u);  // crab, fish, the rock's and the weed's
+        EXPECT_EQ(crab.GetComponent<Rigidbody>()->body()->GetFixtureList(), nullptr);
+        EXPECT_NE(std::find_if(bodies.begin(), bodies.end(), [&](const b2Body* b) {
+                      return b->GetType() == b2_staticBody && b->GetFixtureList() && b->GetPosition() == b2Vec2(0, 0);
+                  }), bodies.end()) << "the rock";
 
         crab.transform().SetPosition({0.5f, 0, 0});  // onto the rock
         Step(3);
