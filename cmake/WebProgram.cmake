@@ -13,10 +13,11 @@ target_link_options(lifeguard PRIVATE
   -sFETCH=1 "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString']"
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/src/app/web/node-files.js"
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/src/app/web/page-store.js"
+  "SHELL:--post-js ${PROJECT_SOURCE_DIR}/src/app/web/page-sound.js"
   "SHELL:--embed-file ${WEB_FONTS}/DejaVuSans.ttf@${WEB_FONTS}/DejaVuSans.ttf"
   "SHELL:--embed-file ${WEB_FONTS}/DejaVuSansMono.ttf@${WEB_FONTS}/DejaVuSansMono.ttf")
 set_property(TARGET lifeguard APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/src/app/web/node-files.js
-  ${PROJECT_SOURCE_DIR}/src/app/web/page-store.js)
+  ${PROJECT_SOURCE_DIR}/src/app/web/page-store.js ${PROJECT_SOURCE_DIR}/src/app/web/page-sound.js)
 
 # The page of our own beside the program (web/): the leaderboard it talks to is
 # LIFEGUARD_WEB_LEADERBOARD (empty: the page's own origin, as make web-serve

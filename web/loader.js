@@ -144,6 +144,12 @@
     return Module._lifeguard_state ? JSON.parse(Module.UTF8ToString(Module._lifeguard_state())) : null;
   };
   window.lifeguardAudio = function () { return contexts.map(function (c) { return c.state; }); };
+  window.lifeguardSound = function () { return Module.soundGains ? Module.soundGains() : null; };
+  // Where a switched-on element of the game's screen is, by name (logical pixels), or null.
+  window.lifeguardFind = function (name) {
+    if (!Module._lifeguard_find) return null;
+    return JSON.parse(Module.UTF8ToString(Module.ccall('lifeguard_find', 'number', ['string'], [name])));
+  };
 
   var script = document.createElement('script');
   script.src = 'lifeguard.js';
