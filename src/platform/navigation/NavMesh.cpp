@@ -1,6 +1,7 @@
 #include "platform/navigation/NavMesh.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <map>
 
@@ -215,7 +216,24 @@ std::unique_ptr<NavMesh> NavMesh::Build(const std::vector<WalkablePolygon>& inpu
     mesh->query_ = dtAllocNavMeshQuery();
     if (!mesh->query_ || dtStatusFailed(mesh->query_->init(mesh->mesh_, 4096))) return fail("Detour query failed");
     mesh->polygonCount_ = static_cast<int>(pieces.size());
+    mesh->flat_ = mesh->AllAtHeightZero();
     return mesh;
+}
+
+// Every vertex, the detail ones too, at +0 exactly: Detour's height anywhere on the
+// mesh is then +0 too (it blends vertex heights with weights of at least 0).
+bool NavMesh::AllAtHeightZero() const {
+    const dtNavMesh& m = *mesh_;
+    for (int t = 0; t < m.getMaxTiles(); ++t) {
+        const dtMeshTile* tile = m.getTile(t);
+        if (!tile || !tile->header) continue;
+        for (int i = 0; i < tile->header->vertCount; ++i)
+            if (std::bit_cast<std::uint32_t>(tile->verts[i * 3 + 1]) != 0u) return false;
+        for (int i = 0; i < tile->header->detailVertCount; ++i)
+            if (std::bit_cast<std::uint32_t>(tile->detailVerts[i * 3 + 1]) != 0u) return false;
+        if (tile->header->offMeshConCount != 0) return false;
+    }
+    return true;
 }
 
 void NavMesh::SetFilter(dtQueryFilter& filter, std::uint32_t areaMask) {

@@ -48,6 +48,8 @@ public:
     std::optional<int> AreaAt(glm::vec2 p) const;
 
     int polygonCount() const { return polygonCount_; }
+    // Every height on it is +0 and it has no off-mesh links (as Build makes it).
+    bool flat() const { return flat_; }
     const dtNavMesh& mesh() const { return *mesh_; }
     dtNavMesh& mesh() { return *mesh_; }
     dtNavMeshQuery& query() const { return *query_; }
@@ -57,9 +59,11 @@ public:
 private:
     NavMesh();
     bool WellInside(unsigned int polygon, glm::vec2 p, const dtQueryFilter& filter) const;
+    bool AllAtHeightZero() const;
     dtNavMesh* mesh_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;
     int polygonCount_ = 0;
+    bool flat_ = false;
 };
 
 }  // namespace engine

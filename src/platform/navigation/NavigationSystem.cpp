@@ -97,6 +97,7 @@ void NavigationSystem::MakeCrowd(int capacity) {
     dtFreeCrowd(crowd_);
     crowd_ = dtAllocCrowd();
     crowd_->init(capacity, NavigationSystem::kCrowdRadius, &mesh_->mesh());
+    solo_.Forget();
     capacity_ = capacity;
     placed_ = 0;
     if (filterMasks_.empty()) filterMasks_.push_back(NavMesh::kAllAreas);
@@ -313,7 +314,9 @@ void NavigationSystem::Navigation(float dt) {
         Sync(a);
         if (a.crowdIndex_ >= 0) SkipVisibilityPassIfPointless(*crowd_->getEditableAgent(a.crowdIndex_));
     });
+    solo_.Before(*crowd_, mesh_->query(), mesh_->flat(), dt);
     crowd_->update(dt, nullptr);
+    solo_.After(*crowd_, mesh_->query(), dt);
     agents_.ForEach([&](NavMeshAgent& a) {
         if (a.crowdIndex_ >= 0) Follow(a);
     });

@@ -7,6 +7,7 @@
 #include "platform/SlotList.hpp"
 #include "platform/Subsystem.hpp"
 #include "platform/navigation/NavMesh.hpp"
+#include "platform/navigation/SoloSteering.hpp"
 
 class dtCrowd;
 struct dtCrowdAgent;
@@ -45,6 +46,8 @@ public:
     const NavMesh* navMesh() const { return mesh_.get(); }
     dtCrowd* crowd() const { return crowd_; }
     std::size_t agentCount() const { return agents_.size(); }
+    // Agents steered without the crowd when nothing else can touch them (on by default).
+    SoloSteering& soloSteering() { return solo_; }
 
 private:
     friend class NavMeshAgent;
@@ -77,6 +80,7 @@ private:
     std::vector<NavMeshSurface*> surfaces_;
     std::vector<std::uint32_t> filterMasks_;
     std::vector<unsigned int> pathScratch_;
+    SoloSteering solo_;
     bool meshDirty_ = false;
     bool filterWarned_ = false;
 };

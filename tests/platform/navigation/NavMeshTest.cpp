@@ -37,6 +37,7 @@ TEST(NavMeshTest, EitherWindingMakesTheSameMesh) {
         SCOPED_TRACE(clockwise ? "clockwise" : "counter-clockwise");
         auto m = NavMesh::Build({{Rect(-9, -5, 9, 0, clockwise), 0}, {Rect(-9, 0, 9, 5, clockwise), 1}});
         ASSERT_TRUE(m);
+        EXPECT_TRUE(m->flat()) << "every height +0: agents moved inside a polygon keep height 0";
         EXPECT_EQ(m->AreaAt({0, -2}), 0);
         EXPECT_EQ(m->AreaAt({0, 2}), 1);
         EXPECT_EQ(m->AreaAt({0, 7}), std::nullopt);

@@ -1,0 +1,397 @@
+#include "platform/navigation/SoloSteering.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+namespace engine {
+
+namespace {
+
+// The crowd's own constants.
+constexpr float kTopologyTurnAfter = 0.5f;  // s on a path before it may be shortened
+constexpr float kMinCornerDistance = 0.01f;  // corners closer than this are dropped
+constexpr int kPushPasses = 4;
+constexpr float kPushFactor = 0.7f;  // of half the overlap, each pass
+// How far one push-apart pass can move an agent, per metre of the two radii.
+constexpr float kPushPerPass = 0.5f * kPushFactor;
+// Slack over the rounding of the crowd's float sums (metres), and over a velocity
+// the avoidance sampler picks (never more than twice the desired speed).
+constexpr float kSlack = 1e-3f;
+constexpr float kAvoidanceSpeedFactor = 2.f;
+// Fewer agents than this are paired directly; more go through a grid.
+constexpr int kDirectPairs = 32;
+
+bool NoTargetOrVelocity(const dtCrowdAgent& ag) {
+    return ag.targetState == DT_CROWDAGENT_TARGET_NONE || ag.targetState == DT_CROWDAGENT_TARGET_VELOCITY;
+}
+
+// A path of one polygon: the visibility pass cannot shorten it (the crowd's merge
+// keeps a path whose first polygon is where the ray starts), so it is passed by.
+bool OnePolygonToTarget(const dtCrowdAgent& ag) {
+    return ag.targetState == DT_CROWDAGENT_TARGET_VALID && ag.corridor.getPathCount() == 1 &&
+           ag.corridor.getFirstPoly() == ag.targetRef;
+}
+
+// A new target in the polygon the agent stands in: the crowd's quick search ends
+// at once with a path of that one polygon.
+bool RequestInItsPolygon(const dtCrowdAgent& ag) {
+    return ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING && !ag.targetReplan && ag.corridor.getPathCount() >= 1 &&
+           ag.corridor.getFirstPoly() == ag.targetRef && dtVisfinite(ag.npos) && dtVisfinite(ag.targetPos);
+}
+
+// The crowd's answer to that request.
+void TakeRequest(dtCrowdAgent& ag) {
+    const dtPolyRef ref = ag.corridor.getFirstPoly();
+    ag.corridor.setCorridor(ag.targetPos, &ref, 1);
+    ag.boundary.reset();
+    ag.partial = false;
+    ag.targetState = DT_CROWDAGENT_TARGET_VALID;
+    ag.targetReplanTime = 0.0;
+}
+
+int PolygonVerts(const dtNavMesh& mesh, dtPolyRef ref, float* verts) {
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    mesh.getTileAndPolyByRefUnsafe(ref, &tile, &poly);
+    const int n = poly->vertCount;
+    for (int i = 0; i < n; ++i) dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
+    return n;
+}
+
+// dtNavMeshQuery::closestPointOnPolyBoundary: a point inside stays (the same
+// crossing test); one outside goes to Detour itself.
+bool ClosestOnPolygonBoundary(const dtNavMeshQuery& query, dtPolyRef ref, const float* pos, float* closest) {
+    if (!dtVisfinite(pos)) return false;
+    float verts[DT_VERTS_PER_POLYGON * 3];
+    const int n = PolygonVerts(*query.getAttachedNavMesh(), ref, verts);
+    if (dtPointInPolygon(pos, verts, n)) {
+        dtVcopy(closest, pos);
+        return true;
+    }
+    return dtStatusSucceed(query.closestPointOnPolyBoundary(ref, pos, closest));
+}
+
+// dtPathCorridor::findCorners over a path of one polygon: the straight path is its
+// start and its end (one vertex when they meet), then corners too near are dropped.
+void FindCorners(dtCrowdAgent& ag, const dtNavMeshQuery& query) {
+    const dtPolyRef ref = ag.corridor.getFirstPoly();
+    const float* pos = ag.corridor.getPos();
+    float* verts = ag.cornerVerts;
+    unsigned char* flags = ag.cornerFlags;
+    dtPolyRef* polys = ag.cornerPolys;
+    int n = 0;
+    float start[3], end[3];
+    if (dtVisfinite(ag.corridor.getTarget()) && ClosestOnPolygonBoundary(query, ref, pos, start) &&
+        ClosestOnPolygonBoundary(query, ref, ag.corridor.getTarget(), end)) {
+        dtVcopy(&verts[0], start);
+        flags[0] = DT_STRAIGHTPATH_START;
+        polys[0] = ref;
+        n = 1;
+        if (dtVequal(&verts[0], end)) {
+            flags[0] = DT_STRAIGHTPATH_END;
+            polys[0] = 0;
+        } else {
+            dtVcopy(&verts[3], end);
+            flags[1] = DT_STRAIGHTPATH_END;
+            polys[1] = 0;
+            n = 2;
+        }
+    }
+    while (n) {
+        if ((flags[0] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) || dtVdist2DSqr(&verts[0], pos) > dtSqr(kMinCornerDistance))
+            break;
+        --n;
+        if (n) {
+            std::memmove(flags, flags + 1, sizeof(unsigned char) * n);
+            std::memmove(polys, polys + 1, sizeof(dtPolyRef) * n);
+            std::memmove(verts, verts + 3, sizeof(float) * 3 * n);
+        }
+    }
+    ag.ncorners = n;
+}
+
+// The crowd's steering, operation for operation.
+void SmoothSteerDirection(const dtCrowdAgent& ag, float* dir) {
+    if (!ag.ncorners) {
+        dtVset(dir, 0, 0, 0);
+        return;
+    }
+    const float* p0 = &ag.cornerVerts[0];
+    const float* p1 = &ag.cornerVerts[std::min(1, ag.ncorners - 1) * 3];
+    float dir0[3], dir1[3];
+    dtVsub(dir0, p0, ag.npos);
+    dtVsub(dir1, p1, ag.npos);
+    dir0[1] = 0;
+    dir1[1] = 0;
+    const float len0 = dtVlen(dir0);
+    const float len1 = dtVlen(dir1);
+    if (len1 > 0.001f) dtVscale(dir1, dir1, 1.0f / len1);
+    dir[0] = dir0[0] - dir1[0] * len0 * 0.5f;
+    dir[1] = 0;
+    dir[2] = dir0[2] - dir1[2] * len0 * 0.5f;
+    dtVnormalize(dir);
+}
+
+void StraightSteerDirection(const dtCrowdAgent& ag, float* dir) {
+    if (!ag.ncorners) {
+        dtVset(dir, 0, 0, 0);
+        return;
+    }
+    dtVsub(dir, &ag.cornerVerts[0], ag.npos);
+    dir[1] = 0;
+    dtVnormalize(dir);
+}
+
+float DistanceToGoal(const dtCrowdAgent& ag, float range) {
+    if (!ag.ncorners) return range;
+    if (ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END)
+        return std::min(dtVdist2D(ag.npos, &ag.cornerVerts[(ag.ncorners - 1) * 3]), range);
+    return range;
+}
+
+void DesiredVelocity(dtCrowdAgent& ag) {
+    float dvel[3] = {0, 0, 0};
+    if (ag.params.updateFlags & DT_CROWD_ANTICIPATE_TURNS)
+        SmoothSteerDirection(ag, dvel);
+    else
+        StraightSteerDirection(ag, dvel);
+    const float slowDownRadius = ag.params.radius * 2;
+    const float speedScale = DistanceToGoal(ag, slowDownRadius) / slowDownRadius;
+    ag.desiredSpeed = ag.params.maxSpeed;
+    dtVscale(dvel, dvel, ag.desiredSpeed * speedScale);
+    dtVcopy(ag.dvel, dvel);
+}
+
+void Integrate(dtCrowdAgent& ag, float dt) {
+    const float maxDelta = ag.params.maxAcceleration * dt;
+    float dv[3];
+    dtVsub(dv, ag.nvel, ag.vel);
+    const float ds = dtVlen(dv);
+    if (ds > maxDelta) dtVscale(dv, dv, maxDelta / ds);
+    dtVadd(ag.vel, ag.vel, dv);
+    if (dtVlen(ag.vel) > 0.0001f)
+        dtVmad(ag.npos, ag.npos, ag.vel, dt);
+    else
+        dtVset(ag.vel, 0, 0, 0);
+}
+
+// dtPathCorridor::movePosition: a move that ends inside the polygon it starts in
+// ends where it was aimed, the path unchanged; any other goes to Detour itself.
+void MovePosition(dtCrowdAgent& ag, dtNavMeshQuery& query, const dtQueryFilter* filter, bool flat) {
+    const dtPolyRef ref = ag.corridor.getFirstPoly();
+    float verts[DT_VERTS_PER_POLYGON * 3];
+    const int n = PolygonVerts(*query.getAttachedNavMesh(), ref, verts);
+    if (!dtVisfinite(ag.npos) || !dtVisfinite(ag.corridor.getPos()) || !dtPointInPolygon(ag.npos, verts, n)) {
+        ag.corridor.movePosition(ag.npos, &query, filter);
+        return;
+    }
+    float result[3];
+    dtVcopy(result, ag.npos);
+    float h = ag.corridor.getPos()[1];
+    if (flat)
+        h = 0.f;
+    else
+        query.getPolyHeight(ref, result, &h);
+    result[1] = h;
+    float target[3];
+    dtVcopy(target, ag.corridor.getTarget());
+    const int count = ag.corridor.getPathCount();
+    ag.corridor.reset(ref, result);
+    if (count == 1 && ag.targetState == DT_CROWDAGENT_TARGET_VALID) ag.corridor.setCorridor(target, &ref, 1);
+}
+
+// The fastest the agent can go in this frame's integration.
+float FastestSpeed(const dtCrowdAgent& ag) {
+    float s2 = std::max({dtVlenSqr(ag.vel), dtVlenSqr(ag.dvel), dtSqr(ag.params.maxSpeed), dtSqr(ag.desiredSpeed)});
+    if (ag.targetState == DT_CROWDAGENT_TARGET_VELOCITY) s2 = std::max(s2, dtVlenSqr(ag.targetPos));
+    float s = std::sqrt(s2);
+    if (ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) s *= kAvoidanceSpeedFactor;
+    return s;
+}
+
+}  // namespace
+
+// A polygon's validity under a filter holds for the crowd's whole life (the mesh
+// and each filter are fixed by then): each slot remembers the last pair it checked.
+bool SoloSteering::Valid(dtNavMeshQuery& query, const dtQueryFilter* filter, int slot, unsigned int ref, int which) {
+    Checked& c = checked_[static_cast<std::size_t>(slot) * 2 + static_cast<std::size_t>(which)];
+    if (c.ref == ref && c.filter == filter) return true;
+    if (!query.isValidPolyRef(ref, filter)) return false;
+    c = {ref, filter};
+    return true;
+}
+
+void SoloSteering::Forget() { checked_.clear(); }
+
+void SoloSteering::Before(dtCrowd& crowd, dtNavMeshQuery& query, bool flatMesh, float dt) {
+    solo_.clear();
+    movers_.clear();
+    flat_ = flatMesh;
+    if (!enabled_ || !(dt > 0.f)) return;
+    const int n = crowd.getAgentCount();
+    if (n <= 0) return;
+    if (checked_.size() != static_cast<std::size_t>(n) * 2) checked_.assign(static_cast<std::size_t>(n) * 2, {});
+    dtCrowdAgent* const agents = crowd.getEditableAgent(0);  // one array
+    int winner = -1;
+    float winnerTime = 0;
+    bool anyCandidate = false;
+    float maxRadius = 0, maxReach = 0;
+    for (int i = 0; i < n; ++i) {
+        const dtCrowdAgent& ag = agents[i];
+        if (!ag.active) continue;
+        const bool walking = ag.state == DT_CROWDAGENT_STATE_WALKING;
+        const bool hasTarget = !NoTargetOrVelocity(ag);
+        if (walking) {
+            const dtQueryFilter* filter = crowd.getFilter(ag.params.queryFilterType);
+            if (!Valid(query, filter, i, ag.corridor.getFirstPoly(), 0)) return;
+            if (hasTarget && ag.targetState != DT_CROWDAGENT_TARGET_FAILED && !Valid(query, filter, i, ag.targetRef, 1))
+                return;
+            if (hasTarget && (ag.params.updateFlags & DT_CROWD_OPTIMIZE_TOPO)) {
+                const float t = ag.topologyOptTime + dt;
+                if (t >= kTopologyTurnAfter && (winner < 0 || t > winnerTime)) {
+                    winner = i;
+                    winnerTime = t;
+                }
+            }
+        }
+        const bool candidate =
+            walking && (ag.params.updateFlags & (DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION)) == 0 &&
+            (ag.targetState == DT_CROWDAGENT_TARGET_NONE || OnePolygonToTarget(ag) || RequestInItsPolygon(ag));
+        anyCandidate = anyCandidate || candidate;
+        const float reach = FastestSpeed(ag) * dt * (1.f + kSlack) + kSlack;
+        movers_.push_back({i, ag.npos[0], ag.npos[2], ag.params.radius, reach, candidate});
+        maxRadius = std::max(maxRadius, ag.params.radius);
+        maxReach = std::max(maxReach, reach);
+    }
+    if (!anyCandidate) return;
+    if (winner >= 0)
+        for (Mover& m : movers_)
+            if (m.index == winner) m.candidate = false;
+    FindUntouchable(maxRadius, maxReach);
+    for (std::size_t k = 0; k < movers_.size(); ++k) {
+        const Mover& m = movers_[k];
+        if (!m.candidate || touchable_[k]) continue;
+        dtCrowdAgent& ag = agents[m.index];
+        const bool request = ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING;
+        if (request) TakeRequest(ag);
+        if (ag.targetState == DT_CROWDAGENT_TARGET_VALID) {
+            FindCorners(ag, query);
+            DesiredVelocity(ag);
+        }
+        ag.state = DT_CROWDAGENT_STATE_INVALID;  // the crowd passes it by
+        solo_.push_back({m.index, request});
+    }
+    total_ += static_cast<long long>(solo_.size());
+}
+
+void SoloSteering::After(dtCrowd& crowd, dtNavMeshQuery& query, float dt) {
+    if (solo_.empty()) return;
+    dtCrowdAgent* const agents = crowd.getEditableAgent(0);
+    for (const Solo& solo : solo_) {
+        dtCrowdAgent& ag = agents[solo.index];
+        ag.state = DT_CROWDAGENT_STATE_WALKING;
+        const dtQueryFilter* filter = crowd.getFilter(ag.params.queryFilterType);
+        if (!solo.request) ag.targetReplanTime += dt;  // a request's answer set it to 0 after the count
+        if (ag.targetState == DT_CROWDAGENT_TARGET_VALID && (ag.params.updateFlags & DT_CROWD_OPTIMIZE_TOPO))
+            ag.topologyOptTime += dt;
+        const float updateThr = ag.params.collisionQueryRange * 0.25f;
+        if (dtVdist2DSqr(ag.npos, ag.boundary.getCenter()) > dtSqr(updateThr) || !ag.boundary.isValid(&query, filter))
+            ag.boundary.update(ag.corridor.getFirstPoly(), ag.npos, ag.params.collisionQueryRange, &query, filter);
+        dtVcopy(ag.nvel, ag.dvel);
+        Integrate(ag, dt);
+        for (int pass = 0; pass < kPushPasses; ++pass) {  // nobody near: each pass moves it by +0
+            dtVset(ag.disp, 0, 0, 0);
+            dtVadd(ag.npos, ag.npos, ag.disp);
+        }
+        MovePosition(ag, query, filter, flat_);
+        dtVcopy(ag.npos, ag.corridor.getPos());
+        if (NoTargetOrVelocity(ag)) {
+            ag.corridor.reset(ag.corridor.getFirstPoly(), ag.npos);
+            ag.partial = false;
+        }
+    }
+}
+
+// Marks the agents that may touch another in this frame: pairs near enough to
+// touch with their own motion alone, then, again and again, whoever a touched
+// (so pushed) agent may reach with its pushes on top.
+void SoloSteering::FindUntouchable(float maxRadius, float maxReach) {
+    const int n = static_cast<int>(movers_.size());
+    touchable_.assign(static_cast<std::size_t>(n), 0);
+    queue_.clear();
+    const double push = kPushPasses * kPushPerPass * (1.0 + kSlack);
+    auto pushOf = [&](const Mover& m) { return push * (m.radius + maxRadius); };
+    auto near = [](const Mover& a, const Mover& b, double margin) {
+        const double dx = double(a.x) - b.x, dz = double(a.z) - b.z;
+        const double reach = double(a.radius) + b.radius + a.reach + b.reach + margin + kSlack;
+        return dx * dx + dz * dz <= reach * reach;
+    };
+    auto mark = [&](int k) {
+        if (touchable_[k]) return;
+        touchable_[k] = 1;
+        queue_.push_back(k);
+    };
+
+    // The grid: cells wide enough that any two agents that matter share a cell or touch corners.
+    const double cell = 2.0 * maxRadius + 2.0 * maxReach + push * 2.0 * maxRadius + 2.0 * kSlack;
+    auto keyOf = [&](double x, double z) {
+        const auto cx = static_cast<std::int64_t>(std::floor(x / cell)), cz = static_cast<std::int64_t>(std::floor(z / cell));
+        return (static_cast<std::uint64_t>(cx) << 32) ^ static_cast<std::uint32_t>(cz);
+    };
+    const bool direct = n <= kDirectPairs || !std::isfinite(cell) || !(cell > 0);
+    if (!direct) {
+        cells_.clear();
+        for (int k = 0; k < n; ++k) {
+            if (!std::isfinite(movers_[k].x) || !std::isfinite(movers_[k].z)) {
+                touchable_.assign(static_cast<std::size_t>(n), 1);  // nothing to reason about
+                return;
+            }
+            cells_.emplace_back(keyOf(movers_[k].x, movers_[k].z), k);
+        }
+        std::sort(cells_.begin(), cells_.end());
+    }
+    auto forNear = [&](int k, auto&& visit) {
+        if (direct) {
+            for (int j = 0; j < n; ++j)
+                if (j != k) visit(j);
+            return;
+        }
+        const Mover& m = movers_[k];
+        const auto cx = static_cast<std::int64_t>(std::floor(m.x / cell)), cz = static_cast<std::int64_t>(std::floor(m.z / cell));
+        for (std::int64_t dx = -1; dx <= 1; ++dx)
+            for (std::int64_t dz = -1; dz <= 1; ++dz) {
+                const std::uint64_t key = (static_cast<std::uint64_t>(cx + dx) << 32) ^ static_cast<std::uint32_t>(cz + dz);
+                auto it = std::lower_bound(cells_.begin(), cells_.end(), std::make_pair(key, -1));
+                for (; it != cells_.end() && it->first == key; ++it)
+                    if (it->second != k) visit(it->second);
+            }
+    };
+
+    for (int k = 0; k < n; ++k) {
+        if (!std::isfinite(movers_[k].x) || !std::isfinite(movers_[k].z) || !std::isfinite(movers_[k].reach)) {
+            touchable_.assign(static_cast<std::size_t>(n), 1);
+            return;
+        }
+        forNear(k, [&](int j) {
+            if (j > k && near(movers_[k], movers_[j], 0.0)) {
+                mark(k);
+                mark(j);
+            }
+        });
+    }
+    for (std::size_t q = 0; q < queue_.size(); ++q) {
+        const int k = queue_[q];
+        const double margin = pushOf(movers_[k]);
+        forNear(k, [&](int j) {
+            if (!touchable_[j] && near(movers_[k], movers_[j], margin)) mark(j);
+        });
+    }
+}
+
+}  // namespace engine

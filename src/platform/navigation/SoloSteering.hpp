@@ -1,0 +1,89 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+class dtCrowd;
+class dtNavMeshQuery;
+class dtQueryFilter;
+struct dtCrowdAgent;
+
+namespace engine {
+
+// Steers, in the crowd's stead, the agents whose step this frame involves no one
+// else, and does it with the crowd's own arithmetic (the same corner, the same
+// speed and acceleration limits, the same float operations in the same order), so
+// that a run is the same to the bit with or without it. Most of the crowd's time
+// goes to agents walking inside one polygon, or standing, far from everyone.
+//
+// An agent goes solo for a frame when all of these hold:
+// - it walks (a valid polygon), without avoidance or separation (those read the
+//   others), and is not over an off-mesh link;
+// - it has no move target (arrived or still), or its path is one polygon that
+//   holds its target, or it asks for a new target in the polygon it stands in
+//   (the crowd's quick search would answer at once with that one polygon: the
+//   answer is given here, as the crowd gives it);
+// - nobody can touch it this frame: the crowd's only say over an agent without
+//   avoidance is the push apart of agents that overlap, so the agent must stay
+//   farther from every other than their radii, counting how far each can move
+//   in the frame and how far a pushed one can be pushed;
+// - it would not win this frame's path-shortening turn (the crowd gives that to
+//   one agent a frame: taking the winner away would hand it to another);
+// - every walking agent's polygon and target polygon are still valid (else the
+//   crowd may move or stop one before the rest is decided; nobody goes solo).
+//
+// During the crowd's update a solo agent is marked as not walking, so the crowd
+// passes it by everywhere but in its neighbour grid: it stays active, in the same
+// slot and order, and the others see it where it stands, with the velocity it
+// had; its desired velocity is set before the update, as the crowd sets it
+// before anyone plans. After the update it walks again and finishes its step:
+// the crowd's timers, its boundary upkeep, integration, the push-apart passes
+// (which move it by nothing) and the move along the mesh. Its neighbour list is
+// left as it was: the crowd rebuilds it before any use.
+class SoloSteering {
+public:
+    // Picks this frame's solo agents and marks them (just before dtCrowd::update).
+    void Before(dtCrowd& crowd, dtNavMeshQuery& query, bool flatMesh, float dt);
+    // Hands them back and finishes their step (just after dtCrowd::update).
+    void After(dtCrowd& crowd, dtNavMeshQuery& query, float dt);
+
+    // A new crowd (or mesh): what was checked of the old one no longer holds.
+    void Forget();
+
+    // Off, every agent goes through the crowd (tests compare the two).
+    void SetEnabled(bool on) { enabled_ = on; }
+    bool enabled() const { return enabled_; }
+    // Agents steered here in the last frame, and in all frames so far.
+    int lastCount() const { return static_cast<int>(solo_.size()); }
+    long long totalCount() const { return total_; }
+
+private:
+    struct Mover {
+        int index;      // in the crowd
+        float x, z;     // where it stands
+        float radius;
+        float reach;    // the farthest it can move in the frame, pushes aside
+        bool candidate;
+    };
+    struct Checked {
+        unsigned int ref = 0;
+        const dtQueryFilter* filter = nullptr;
+    };
+    void FindUntouchable(float maxRadius, float maxReach);
+    bool Valid(dtNavMeshQuery& query, const dtQueryFilter* filter, int slot, unsigned int ref, int which);
+
+    bool enabled_ = true;
+    bool flat_ = false;
+    long long total_ = 0;
+    struct Solo {
+        int index;     // in the crowd
+        bool request;  // its new target was answered here
+    };
+    std::vector<Solo> solo_;
+    std::vector<Checked> checked_;  // per crowd slot: its first polygon, its target polygon
+    std::vector<Mover> movers_;
+    std::vector<std::uint8_t> touchable_;
+    std::vector<int> queue_;
+    std::vector<std::pair<std::uint64_t, int>> cells_;
+};
+
+}  // namespace engine

@@ -1,0 +1,245 @@
+// Agents steered without the crowd must walk exactly as the crowd would have
+// walked them: each scene is played twice, with and without, and every agent's
+// whole crowd state is compared to the bit after every frame.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <DetourCrowd.h>
+
+#include "platform/GameObject.hpp"
+#include "platform/navigation/NavMeshAgent.hpp"
+#include "platform/navigation/NavMeshSurface.hpp"
+#include "platform/navigation/NavigationSystem.hpp"
+#include "support/TestEngine.hpp"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+constexpr int kBeach = 0, kSea = 1;
+
+std::vector<glm::vec2> Rect(float x0, float y0, float x1, float y1) { return {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}}; }
+
+struct World {
+    std::unique_ptr<Engine> e = testing_support::MakeEngine();
+    NavigationSystem& nav = e->AddSubsystem<NavigationSystem>(*e);
+    std::vector<NavMeshAgent*> agents;
+
+    World() {
+        auto& surface = e->CreateObject("navmesh").AddComponent<NavMeshSurface>();
+        surface.Add(Rect(-9, -5, 9, 0), kBeach);
+        surface.Add(Rect(-9, 0, 9, 5), kSea);
+    }
+    NavMeshAgent& Agent(glm::vec2 at, float speed, float radius = 0.4f, float acceleration = 8.f) {
+        GameObject& o = e->CreateObject("walker");
+        o.transform().SetPosition({at, 0.f});
+        auto& a = o.AddComponent<NavMeshAgent>();
+        a.SetSpeed(speed);
+        a.acceleration = acceleration;
+        a.radius = radius;
+        agents.push_back(&a);
+        return a;
+    }
+};
+
+// Everything the crowd keeps of an agent that a later frame may read, as bits.
+void Record(const dtCrowdAgent& ag, std::vector<std::uint32_t>& out) {
+    auto floats = [&](const float* v, int n) {
+        for (int i = 0; i < n; ++i) out.push_back(std::bit_cast<std::uint32_t>(v[i]));
+    };
+    out.push_back(static_cast<std::uint32_t>(ag.state));
+    out.push_back(static_cast<std::uint32_t>(ag.targetState));
+    out.push_back(ag.partial ? 1u : 0u);
+    floats(ag.npos, 3);
+    floats(ag.vel, 3);
+    floats(ag.dvel, 3);
+    floats(ag.nvel, 3);
+    floats(ag.disp, 3);
+    floats(&ag.desiredSpeed, 1);
+    floats(&ag.topologyOptTime, 1);
+    floats(&ag.targetReplanTime, 1);
+    floats(ag.targetPos, 3);
+    out.push_back(ag.targetRef);
+    floats(ag.corridor.getPos(), 3);
+    floats(ag.corridor.getTarget(), 3);
+    out.push_back(static_cast<std::uint32_t>(ag.corridor.getPathCount()));
+    for (int i = 0; i < ag.corridor.getPathCount(); ++i) out.push_back(ag.corridor.getPath()[i]);
+    out.push_back(static_cast<std::uint32_t>(ag.ncorners));
+    floats(ag.cornerVerts, 3 * ag.ncorners);
+    for (int i = 0; i < ag.ncorners; ++i) out.push_back(ag.cornerFlags[i] | (ag.cornerPolys[i] << 8));
+    floats(ag.boundary.getCenter(), 3);
+    out.push_back(static_cast<std::uint32_t>(ag.boundary.getSegmentCount()));
+    for (int i = 0; i < ag.boundary.getSegmentCount(); ++i) floats(ag.boundary.getSegment(i), 6);
+}
+
+struct Scene {
+    const char* name;
+    int frames;
+    float soloShare;  // of agent-frames at least, or the scene tests little
+    std::function<void(World&)> setUp;
+    std::function<void(World&, int frame)> everyFrame;  // before the frame runs
+};
+
+void PrintTo(const Scene& scene, std::ostream* os) { *os << scene.name; }
+
+struct Played {
+    std::vector<std::vector<std::uint32_t>> frames;
+    long long solo = 0;
+    long long agentFrames = 0;
+};
+
+Played Play(const Scene& scene, bool solo) {
+    World w;
+    w.nav.soloSteering().SetEnabled(solo);
+    scene.setUp(w);
+    Played p;
+    for (int f = 0; f < scene.frames; ++f) {
+        if (scene.everyFrame) scene.everyFrame(w, f);
+        w.e->Frame(kFrame);
+        std::vector<std::uint32_t> state;
+        if (dtCrowd* crowd = w.nav.crowd())
+            for (int i = 0; i < crowd->getAgentCount(); ++i) {
+                const dtCrowdAgent* ag = crowd->getAgent(i);
+                if (!ag->active) continue;
+                state.push_back(static_cast<std::uint32_t>(i));
+                Record(*ag, state);
+                ++p.agentFrames;
+            }
+        for (NavMeshAgent* a : w.agents) {  // and what the game reads
+            const glm::vec3 at = a->transform().position();
+            state.push_back(std::bit_cast<std::uint32_t>(at.x));
+            state.push_back(std::bit_cast<std::uint32_t>(at.y));
+            state.push_back(std::bit_cast<std::uint32_t>(a->remainingDistance()));
+            state.push_back(a->hasPath() ? 1u : 0u);
+        }
+        p.frames.push_back(std::move(state));
+        p.solo += w.nav.soloSteering().lastCount();
+    }
+    return p;
+}
+
+// A small generator of our own, so that both plays draw the same numbers.
+struct Draws {
+    std::uint32_t s;
+    float Next(float lo, float hi) {
+        s = s * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(s >> 8) / static_cast<float>(1u << 24);
+    }
+};
+
+const Scene kScenes[] = {
+    {"a lone walker crosses its polygon, slows down, arrives and stands", 400, 0.5f,
+     [](World& w) { w.Agent({-7, 2}, 3.f).SetDestination(glm::vec2(6, 3.5f)); }, nullptr},
+    {"two walkers meet head on, push each other aside and walk on", 500, 0.5f,
+     [](World& w) {
+         w.Agent({-7, 2.5f}, 2.f).SetDestination(glm::vec2(7, 2.5f));
+         w.Agent({7, 2.52f}, 2.5f, 0.5f).SetDestination(glm::vec2(-7, 2.5f));
+     },
+     nullptr},
+    {"a walker crosses into the next polygon, then walks inside it", 420, 0.5f,
+     [](World& w) { w.Agent({-6, -3}, 3.f).SetDestination(glm::vec2(5, 3)); }, nullptr},
+    {"a chaser takes a new destination every frame", 400, 0.5f, [](World& w) { w.Agent({-8, 3}, 4.f); },
+     [](World& w, int f) {
+         const float t = static_cast<float>(f) / 400.f;
+         w.agents[0]->SetDestination(glm::vec2(-6.f + 12.f * t, 1.f + 3.f * t * (1.f - t) * 4.f));
+     }},
+    {"a walker held back on a line every frame, its destination past it", 300, 0.5f,
+     [](World& w) { w.Agent({-2, 3}, 4.f, 1.f, 400.f).SetDestination(glm::vec2(-2, 4.8f)); },
+     [](World& w, int) {
+         Transform& t = w.agents[0]->transform();
+         if (t.position().y > 3.f) t.SetPosition({t.position().x, 3.f, 0.f});
+     }},
+    {"six walkers take turns at path shortening, some crossing polygons", 600, 0.15f,
+     [](World& w) {
+         for (int i = 0; i < 6; ++i) {
+             const float x = -8.f + 3.f * static_cast<float>(i);
+             w.Agent({x, i % 2 ? -3.f : 3.f}, 1.f + 0.3f * static_cast<float>(i), 0.3f + 0.1f * static_cast<float>(i % 3))
+                 .SetDestination(glm::vec2(-x, i % 3 ? 2.f : -2.f));
+         }
+     },
+     [](World& w, int f) {
+         if (f % 97 == 0)
+             for (std::size_t i = 0; i < w.agents.size(); ++i)
+                 w.agents[i]->SetDestination(glm::vec2(static_cast<float>(f % 7) - 3.f, i % 2 ? 4.f : -4.f));
+     }},
+    {"an agent at speed 0, one switched to the sea only, one switched off and on", 400, 0.3f,
+     [](World& w) {
+         w.Agent({-4, 2}, 0.f).SetDestination(glm::vec2(4, 2));
+         w.Agent({2, -3}, 2.f).SetDestination(glm::vec2(8, -4));
+         w.Agent({-7, -4}, 2.f).SetDestination(glm::vec2(-7, 4));
+     },
+     [](World& w, int f) {
+         if (f == 60) w.agents[1]->areaMask = 1u << kSea;
+         if (f == 100) w.agents[2]->SetEnabled(false);
+         if (f == 130) w.agents[2]->SetEnabled(true);
+         if (f == 200) w.agents[0]->SetSpeed(2.f);
+     }},
+    {"forty roamers over both polygons, new destinations now and then", 500, 0.03f,
+     [](World& w) {
+         Draws d{7};
+         for (int i = 0; i < 40; ++i)
+             w.Agent({d.Next(-8.5f, 8.5f), d.Next(-4.5f, 4.5f)}, d.Next(0.5f, 3.f), d.Next(0.2f, 0.6f))
+                 .SetDestination(glm::vec2(d.Next(-8.5f, 8.5f), d.Next(-4.5f, 4.5f)));
+     },
+     [](World& w, int f) {
+         Draws d{static_cast<std::uint32_t>(f) * 2654435761u};
+         if (f % 13 == 0) {
+             NavMeshAgent& a = *w.agents[static_cast<std::size_t>(f / 13) % w.agents.size()];
+             a.SetDestination(glm::vec2(d.Next(-8.5f, 8.5f), d.Next(-4.5f, 4.5f)));
+         }
+     }},
+};
+
+class SoloSteeringTest : public ::testing::TestWithParam<Scene> {};
+
+TEST_P(SoloSteeringTest, WalksEveryAgentExactlyAsTheCrowdDoes) {
+    const Scene& scene = GetParam();
+    const Played crowd = Play(scene, false);
+    const Played solo = Play(scene, true);
+    EXPECT_EQ(crowd.solo, 0);
+    EXPECT_GT(static_cast<double>(solo.solo), scene.soloShare * static_cast<double>(solo.agentFrames))
+        << "few agent-frames went solo: the scene tests little";
+    ASSERT_EQ(crowd.frames.size(), solo.frames.size());
+    for (std::size_t f = 0; f < crowd.frames.size(); ++f)
+        ASSERT_EQ(crowd.frames[f], solo.frames[f]) << scene.name << ": frame " << f << " differs";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, SoloSteeringTest, ::testing::ValuesIn(kScenes),
+                         [](const ::testing::TestParamInfo<Scene>& info) {
+                             std::string n;
+                             for (const char* c = info.param.name; *c && n.size() < 60; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c))) n += *c;
+                             return n + "_" + std::to_string(info.index);
+                         });
+
+// Two walkers that will touch: the crowd keeps them both while they may, and
+// they go solo again once apart.
+TEST(SoloSteeringChoice, WalkersThatMayTouchStayWithTheCrowd) {
+    World w;
+    w.Agent({-3, 2.5f}, 2.f).SetDestination(glm::vec2(3, 2.5f));
+    w.Agent({3, 2.5f}, 2.f).SetDestination(glm::vec2(-3, 2.5f));
+    w.e->Frame(kFrame);
+    w.e->Frame(kFrame);
+    EXPECT_EQ(w.nav.soloSteering().lastCount(), 2) << "six metres apart, walking: nobody can touch";
+    bool together = false;
+    for (int f = 0; f < 200 && !together; ++f) {
+        w.e->Frame(kFrame);
+        const float gap = glm::distance(glm::vec2(w.agents[0]->transform().position()),
+                                        glm::vec2(w.agents[1]->transform().position()));
+        if (gap < 0.8f) {  // radii 0.4 each: touching
+            together = true;
+            EXPECT_EQ(w.nav.soloSteering().lastCount(), 0);
+        }
+    }
+    EXPECT_TRUE(together);
+}
+
+}  // namespace
