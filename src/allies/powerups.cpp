@@ -49,6 +49,10 @@ const std::array<Efecto, 5> kEfectos{{
 
 std::string_view powerups::Nombre(tipoItem tipo) { return kEfectos.at(static_cast<std::size_t>(tipo)).nombre; }
 
+std::span<const std::string_view> powerups::TriggerTags() const {
+    return kRecogen;
+}
+
 void powerups::OnTriggerEnter(engine::Collider& other) {
     const std::string& tag = other.gameObject().tag;
     bool recoge = false;

@@ -1,4 +1,5 @@
 #pragma once
+#include <span>
 #include <string_view>
 
 #include "platform/Behaviour.hpp"
@@ -22,6 +23,8 @@ public:
     static std::string_view Nombre(tipoItem tipo);
 
     void OnTriggerEnter(engine::Collider& other) override;
+    // The tags OnTriggerEnter looks for: its table's.
+    std::span<const std::string_view> TriggerTags() const;
 
     bool Tomado() const { return tomado_; }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <span>
+#include <string_view>
 #include "platform/Behaviour.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/Ref.hpp"
@@ -22,6 +24,9 @@ public:
     animBaseCatulu2();
 
     void OnTriggerEnter(engine::Collider& other) override;
+    // The tags OnTriggerEnter looks for.
+    std::span<const std::string_view> TriggerTags() const { return kTriggerTags; }
+    static constexpr std::string_view kTriggerTags[] = {"Platano", "Salvavidas", "Jugador", "colisionadorDisparos"};
 
     static constexpr float kRestablecerTrasProyectil = 0.7f;
     static constexpr float kRestablecerTrasPunch = 0.35f;

@@ -1,4 +1,6 @@
 #pragma once
+#include <span>
+#include <string_view>
 #include "platform/Behaviour.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/Ref.hpp"
@@ -10,4 +12,7 @@ public:
     engine::Ref<engine::GameObject> objetoRaiz;  // the root with the catulu
 
     void OnTriggerEnter(engine::Collider& other) override;
+    // The tags OnTriggerEnter looks for.
+    std::span<const std::string_view> TriggerTags() const { return kTriggerTags; }
+    static constexpr std::string_view kTriggerTags[] = {"Jugador", "colisionadorDisparos", "escudo"};
 };

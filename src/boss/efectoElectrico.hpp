@@ -1,4 +1,6 @@
 #pragma once
+#include <span>
+#include <string_view>
 #include "platform/Behaviour.hpp"
 #include "platform/Ref.hpp"
 
@@ -16,4 +18,7 @@ public:
     float vidaTrasDano = -1;
 
     void OnTriggerEnter(engine::Collider& other) override;
+    // The tags OnTriggerEnter looks for.
+    std::span<const std::string_view> TriggerTags() const { return kTriggerTags; }
+    static constexpr std::string_view kTriggerTags[] = {"Jugador", "colisionadorDisparos", "escudo"};
 };

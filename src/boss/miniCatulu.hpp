@@ -1,4 +1,6 @@
 #pragma once
+#include <span>
+#include <string_view>
 #include <string>
 
 #include "platform/Behaviour.hpp"
@@ -62,6 +64,9 @@ public:
     void FrameStep() override;
     void PhysicsStep() override;
     void OnTriggerEnter(engine::Collider& other) override;
+    // The tags OnTriggerEnter looks for.
+    std::span<const std::string_view> TriggerTags() const { return kTriggerTags; }
+    static constexpr std::string_view kTriggerTags[] = {"escudo"};
 
     void Muerte();
     void Damage();

@@ -1,4 +1,6 @@
 #pragma once
+#include <span>
+#include <string_view>
 #include <string>
 
 #include "platform/Behaviour.hpp"
@@ -43,6 +45,9 @@ public:
     void OnStart() override;
     void FrameStep() override;
     void OnTriggerEnter(engine::Collider& other) override;
+    // The tags OnTriggerEnter looks for.
+    std::span<const std::string_view> TriggerTags() const { return kTriggerTags; }
+    static constexpr std::string_view kTriggerTags[] = {"Jugador", "escudo", "escudoDos"};
 
     void Muerte();  // also callable by name
 

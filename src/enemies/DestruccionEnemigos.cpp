@@ -25,6 +25,11 @@ constexpr DestruccionEnemigos::Caso kTabla[] = {
 
 std::span<const DestruccionEnemigos::Caso> DestruccionEnemigos::Tabla() { return kTabla; }
 
+std::span<const std::string_view> DestruccionEnemigos::TriggerTags() const {
+    static const std::vector<std::string_view> tags = engine::TagsOfRows(kTabla);
+    return tags;
+}
+
 void DestruccionEnemigos::OnTriggerEnter(engine::Collider& other) {
     engine::GameObject& objetivo = other.gameObject();
     // Already on its way out (cleared by an earlier entry of this step, through

@@ -32,4 +32,6 @@ public:
     static constexpr float kCierre = 0.4f;  // seconds from a catch to the zone's removal
 
     void OnTriggerEnter(engine::Collider& other) override;
+    // The tags OnTriggerEnter looks for: its table's.
+    std::span<const std::string_view> TriggerTags() const;
 };

@@ -1,4 +1,6 @@
 #pragma once
+#include <span>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,9 @@ public:
     void FrameStep() override;
     void PhysicsStep() override;
     void OnTriggerEnter(engine::Collider& other) override;
+    // The tags OnTriggerEnter looks for.
+    std::span<const std::string_view> TriggerTags() const { return kTriggerTags; }
+    static constexpr std::string_view kTriggerTags[] = {"Jugador", "colisionadorDisparos", "escudo"};
 
 private:
     void DesviarDireccion();

@@ -1,4 +1,6 @@
 #pragma once
+#include <span>
+#include <string_view>
 #include <string>
 
 #include "platform/Behaviour.hpp"
@@ -44,6 +46,9 @@ public:
     void OnStart() override;
     void FrameStep() override;
     void OnTriggerEnter(engine::Collider& other) override;
+    // The tags OnTriggerEnter looks for.
+    std::span<const std::string_view> TriggerTags() const { return kTriggerTags; }
+    static constexpr std::string_view kTriggerTags[] = {"Nino"};
 
     // Also callable by name ("Muerte", "CambiandoDePosicion").
     void Muerte();

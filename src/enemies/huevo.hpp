@@ -1,4 +1,6 @@
 #pragma once
+#include <span>
+#include <string_view>
 #include <string>
 
 #include "platform/Behaviour.hpp"
@@ -40,6 +42,9 @@ public:
     void FrameStep() override;
     void PhysicsStep() override;
     void OnTriggerEnter(engine::Collider& other) override;
+    // The tags OnTriggerEnter looks for.
+    std::span<const std::string_view> TriggerTags() const { return kTriggerTags; }
+    static constexpr std::string_view kTriggerTags[] = {"Jugador", "colisionadorDisparos", "escudo"};
 
     // Beyond these, on either side, it is gone.
     static constexpr float kLimiteY = 6.f, kLimiteX = 10.f;

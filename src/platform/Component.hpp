@@ -27,8 +27,11 @@ protected:
     virtual void OnAttached() {}
     virtual void OnDetached() {}
     virtual void OnEnabledChanged() {}
-    // The object has just gained its first behaviour that handles trigger entries.
-    virtual void OnObjectListensForTriggers() {}
+    // The object has just gained a behaviour that handles trigger entries and
+    // that listens to more than its others did (its first one, or new tags).
+    virtual void OnObjectTriggerInterestGrew() {}
+    // The object's tag was just given a new value.
+    virtual void OnObjectRetagged() {}
 
 private:
     friend class Engine;

@@ -1,5 +1,7 @@
 #include "platform/GameObject.hpp"
 
+#include <algorithm>
+
 #include "platform/Engine.hpp"
 
 namespace engine {
@@ -22,17 +24,40 @@ void GameObject::SetActive(bool on) {
     if (on && activeInHierarchy()) engine_->scene().OnActivated(*this);
 }
 
-void GameObject::Attach(std::shared_ptr<Component> c, bool handlesTriggerEntries, bool stepsEachFrame,
+void GameObject::Attach(std::shared_ptr<Component> c, bool handlesTriggerEntries,
+                        std::optional<std::span<const std::string_view>> triggerTags, bool stepsEachFrame,
                         bool stepsEachPhysicsStep) {
     c->owner_ = this;
     components_.push_back(c);
     ForgetLookups();
     c->OnAttached();
-    if (handlesTriggerEntries && !listensForTriggers_) {
+    if (handlesTriggerEntries && WidenTriggerInterest(triggerTags)) {
         listensForTriggers_ = true;
-        for (std::size_t i = 0; i + 1 < components_.size(); ++i) components_[i]->OnObjectListensForTriggers();
+        for (std::size_t i = 0; i + 1 < components_.size(); ++i) components_[i]->OnObjectTriggerInterestGrew();
     }
     engine_->scene().OnComponentAdded(*c, stepsEachFrame, stepsEachPhysicsStep);
+}
+
+// Whether the object now listens to more than it did.
+bool GameObject::WidenTriggerInterest(std::optional<std::span<const std::string_view>> tags) {
+    TriggerInterest& mine = triggerInterest_;
+    if (mine.everyTag) return false;
+    if (!tags) {
+        mine.everyTag = true;
+        mine.tags.clear();
+        return true;
+    }
+    bool grew = !listensForTriggers_;
+    for (std::string_view t : *tags)
+        if (std::find(mine.tags.begin(), mine.tags.end(), t) == mine.tags.end()) {
+            mine.tags.push_back(t);
+            grew = true;
+        }
+    return grew;
+}
+
+void GameObject::Retagged() {
+    for (auto& c : components_) c->OnObjectRetagged();
 }
 
 }  // namespace engine
@@ -44,6 +69,7 @@ ObjectLabel& ObjectLabel::Set(std::string v) {
     std::string was = std::move(static_cast<std::string&>(*this));
     static_cast<std::string&>(*this) = std::move(v);
     if (owner_ && owner_->indexed_) owner_->engine().scene().Relabel(*owner_, kind_, was, str());
+    if (owner_ && kind_ == Tag) owner_->Retagged();
     return *this;
 }
 

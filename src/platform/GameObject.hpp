@@ -1,5 +1,7 @@
 #pragma once
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -29,6 +31,53 @@ constexpr bool HandlesTriggerEntries() {
     else
         return true;
 }
+
+// The tags a behaviour of type T reacts to in its trigger entries, when the class
+// that handles them says: a `TriggerTags() const` of its own, beside its
+// OnTriggerEnter, listing every tag its handler looks for (other colliders'
+// objects' tags). Nothing said (or said by another class than the handler's):
+// any tag may matter to it.
+template <class M>
+struct MemberOf;
+template <class C, class F>
+struct MemberOf<F C::*> {
+    using type = C;
+};
+
+template <class T>
+constexpr bool DeclaresTriggerTags() {
+    if constexpr (!HandlesTriggerEntries<T>())
+        return false;
+    else if constexpr (requires { &T::OnTriggerEnter; &T::TriggerTags; }) {
+        using Handler = typename MemberOf<decltype(&T::OnTriggerEnter)>::type;
+        using Teller = typename MemberOf<decltype(&T::TriggerTags)>::type;
+        return std::is_same_v<Handler, Teller>;
+    } else
+        return false;
+}
+
+template <class T>
+std::optional<std::span<const std::string_view>> TriggerTagsOf(const T& behaviour) {
+    if constexpr (DeclaresTriggerTags<T>())
+        return std::span<const std::string_view>(behaviour.TriggerTags());
+    else
+        return std::nullopt;
+}
+
+// The tags of a handler's table, for its TriggerTags: rows that each have a `tag`.
+template <class Rows>
+std::vector<std::string_view> TagsOfRows(const Rows& rows) {
+    std::vector<std::string_view> tags;
+    for (const auto& row : rows) tags.push_back(row.tag);
+    return tags;
+}
+
+// What an object's behaviours react to in trigger entries, all of them together:
+// every tag, or the ones listed. It only grows: a behaviour removed leaves it.
+struct TriggerInterest {
+    bool everyTag = false;
+    std::vector<std::string_view> tags;  // the classes' own lists: they outlive every object
+};
 
 // Whether a component of type T has a frame step of its own: a behaviour whose
 // class (or a base below Behaviour) overrides FrameStep. Assumed so when that
@@ -85,7 +134,9 @@ public:
         T& ref = *c;
         c->isBehaviour_ = std::is_base_of_v<Behaviour, T>;
         c->handlesTriggerEntries_ = HandlesTriggerEntries<T>();
-        Attach(std::move(c), HandlesTriggerEntries<T>(), StepsEachFrame<T>(), StepsEachPhysicsStep<T>());
+        std::optional<std::span<const std::string_view>> tags;
+        if constexpr (HandlesTriggerEntries<T>()) tags = TriggerTagsOf<T>(ref);
+        Attach(std::move(c), HandlesTriggerEntries<T>(), tags, StepsEachFrame<T>(), StepsEachPhysicsStep<T>());
         return ref;
     }
     // The first component that is a T and not on its way out. Answers are kept per
@@ -132,6 +183,8 @@ public:
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
     // Some behaviour of this object handles trigger entries (or once did: it stays so).
     bool listensForTriggers() const { return listensForTriggers_; }
+    // The tags those behaviours react to (see TriggerTagsOf).
+    const TriggerInterest& triggerInterest() const { return triggerInterest_; }
 
 private:
     friend class Scene;
@@ -159,7 +212,11 @@ private:
                 if (auto* t = g.FirstBelow<T>(includeInactive)) return t;
         return nullptr;
     }
-    void Attach(std::shared_ptr<Component> c, bool handlesTriggerEntries, bool stepsEachFrame, bool stepsEachPhysicsStep);
+    void Attach(std::shared_ptr<Component> c, bool handlesTriggerEntries,
+                std::optional<std::span<const std::string_view>> triggerTags, bool stepsEachFrame,
+                bool stepsEachPhysicsStep);
+    bool WidenTriggerInterest(std::optional<std::span<const std::string_view>> tags);
+    void Retagged();  // its tag was given a new value
     template <class T>
     static constexpr char kLookupKey = 0;  // its address stands for T
     void ForgetLookups() const { lookups_.clear(); }  // a component came, or is marked to go
@@ -176,7 +233,8 @@ private:
     bool destroyRequested_ = false;
     bool destroyed_ = false;
     bool indexed_ = false;
-    bool listensForTriggers_ = false;  // in the scene's lookups by name and tag
+    bool listensForTriggers_ = false;
+    TriggerInterest triggerInterest_;
     long id_ = 0;
 };
 

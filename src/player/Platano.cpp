@@ -53,6 +53,11 @@ void Platano::FrameStep() {
     }
 }
 
+std::span<const std::string_view> Platano::TriggerTags() const {
+    static const std::vector<std::string_view> tags = engine::TagsOfRows(kTabla);
+    return tags;
+}
+
 void Platano::OnTriggerEnter(engine::Collider& other) {
     engine::GameObject& objetivo = other.gameObject();
     const Impacto* fila = BuscarImpacto(kTabla, objetivo.tag);

@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 #include <span>
 #include <string>
 
@@ -28,6 +29,8 @@ public:
     void OnStart() override;
     void FrameStep() override;
     void OnTriggerEnter(engine::Collider& other) override;
+    // The tags OnTriggerEnter looks for: its table's.
+    std::span<const std::string_view> TriggerTags() const;
 
     // Whether a banana at this height is on the sand, for a player at that height.
     static bool EnLaArena(float yPlatano, float yJugador);

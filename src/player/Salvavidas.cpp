@@ -29,6 +29,11 @@ void Salvavidas::FrameStep() {
     if (transform().position().y < kFondo) Destroy(gameObject());
 }
 
+std::span<const std::string_view> Salvavidas::TriggerTags() const {
+    static const std::vector<std::string_view> tags = engine::TagsOfRows(kTabla);
+    return tags;
+}
+
 void Salvavidas::OnTriggerEnter(engine::Collider& other) {
     engine::GameObject& objetivo = other.gameObject();
     const Impacto* fila = BuscarImpacto(kTabla, objetivo.tag);

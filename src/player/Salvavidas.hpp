@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 #include <span>
 
 #include "platform/Behaviour.hpp"
@@ -21,4 +22,6 @@ public:
     void OnStart() override;
     void FrameStep() override;
     void OnTriggerEnter(engine::Collider& other) override;
+    // The tags OnTriggerEnter looks for: its table's.
+    std::span<const std::string_view> TriggerTags() const;
 };

@@ -1,4 +1,6 @@
 #pragma once
+#include <span>
+#include <string_view>
 #include "platform/Behaviour.hpp"
 #include "platform/Ref.hpp"
 #include "platform/physics/Rigidbody.hpp"
@@ -10,6 +12,9 @@ public:
     void OnStart() override;
     void PhysicsStep() override;
     void OnTriggerEnter(engine::Collider& other) override;
+    // The tags OnTriggerEnter looks for.
+    std::span<const std::string_view> TriggerTags() const { return kTriggerTags; }
+    static constexpr std::string_view kTriggerTags[] = {"arriba", "abajo", "derecha", "izquierda"};
 
 private:
     float velocidad = 1;

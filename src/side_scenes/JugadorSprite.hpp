@@ -1,4 +1,6 @@
 #pragma once
+#include <span>
+#include <string_view>
 #include "platform/Behaviour.hpp"
 #include "platform/Color.hpp"
 #include "platform/Singleton.hpp"
@@ -12,6 +14,9 @@ public:
     JugadorSprite();
     void OnCreate() override;
     void OnTriggerEnter(engine::Collider& other) override;
+    // The tags OnTriggerEnter looks for.
+    std::span<const std::string_view> TriggerTags() const { return kTriggerTags; }
+    static constexpr std::string_view kTriggerTags[] = {"datoSprite", "Arriba", "Abajo", "Derecha", "Izquierda"};
     void ResetearMurosImpactados();
 
 private:

@@ -30,8 +30,12 @@ void Collider::OnDetached() {
 
 void Collider::OnEnabledChanged() { dirty_ = true; }
 
-void Collider::OnObjectListensForTriggers() {
-    if (world_) world_->StartedListening(*this);
+void Collider::OnObjectTriggerInterestGrew() {
+    if (world_) world_->InterestGrew(*this);
+}
+
+void Collider::OnObjectRetagged() {
+    if (world_) world_->Retagged(*this);
 }
 
 }  // namespace engine

@@ -53,7 +53,8 @@ protected:
     void OnAttached() override;
     void OnDetached() override;
     void OnEnabledChanged() override;
-    void OnObjectListensForTriggers() override;
+    void OnObjectTriggerInterestGrew() override;
+    void OnObjectRetagged() override;
 
 private:
     friend class PhysicsWorld;
@@ -72,6 +73,10 @@ private:
     bool dirty_ = true;
     bool builtTrigger_ = false;  // the trigger flag and the object's listening, as last built
     bool builtListens_ = false;
+    // Which pairs are made (PhysicsWorld.hpp): the tags its object listens to, and
+    // the object's tag as last built, as bits of the world's tag numbering.
+    std::uint64_t interest_ = 0;
+    std::uint64_t kind_ = 0;
 };
 
 }  // namespace engine

@@ -327,6 +327,8 @@ void PhysicsWorld::BuildFixtures(Collider& c) {
     BodyHost& h = *c.host_;
     c.builtTrigger_ = c.trigger_;
     c.builtListens_ = c.gameObject().listensForTriggers();
+    c.interest_ = !filterSilentPairs ? ~0ull : c.builtListens_ ? InterestOf(c.gameObject()) : 0;
+    c.kind_ = TagBit(c.gameObject().tag);
     c.built_ = true;
     h.massDirty = true;
     if (c.trigger_) {
@@ -389,19 +391,40 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     BuildFixtures(c);
 }
 
-// The collider's object now listens: its shapes are rebuilt as listening at the
-// next step, and pairs skipped until then are looked at from then on.
-// Those that overlap right now had met already (nobody heard it): noted as
-// such, they give no entries while they keep overlapping, as before.
-void PhysicsWorld::StartedListening(Collider& c) {
-    c.dirty_ = true;
-    if (!filterSilentPairs || !c.built_ || !c.host_) return;
+// ---- which pairs are made -------------------------------------------------
+
+std::uint64_t PhysicsWorld::TagBit(std::string_view tag) {
+    auto it = tagBits_.find(tag);
+    if (it == tagBits_.end()) it = tagBits_.emplace(std::string(tag), std::min<int>(static_cast<int>(tagBits_.size()), 63)).first;
+    return 1ull << it->second;
+}
+
+std::uint64_t PhysicsWorld::InterestOf(const GameObject& o) {
+    const TriggerInterest& interest = o.triggerInterest();
+    if (interest.everyTag) return ~0ull;
+    std::uint64_t bits = 0;
+    for (std::string_view t : interest.tags) bits |= TagBit(t);
+    return bits;
+}
+
+namespace {
+// A pair is made when one side listens to a tag the other may carry: its own as
+// built, or any given to a built object since.
+bool Made(std::uint64_t aInterest, std::uint64_t aKind, std::uint64_t bInterest, std::uint64_t bKind, std::uint64_t retagged) {
+    return (aInterest & (bKind | retagged)) != 0 || (bInterest & (aKind | retagged)) != 0;
+}
+}  // namespace
+
+// Pairs of `c` that are made from now on but were not, and that overlap as the
+// last step stood, had met already, unheard: noted as such, they give no entries
+// while they keep overlapping, as if they had been made all along.
+void PhysicsWorld::NoteOverlapsAsMet(Collider& c, std::uint64_t interest) {
     const BodyHost& hc = *c.host_;
     colliders_.ForEach([&](Collider& o) {
         if (&o == &c || !o.built_ || !o.host_ || (!c.builtTrigger_ && !o.builtTrigger_)) return;
         const BodyHost& ho = *o.host_;
         if (&ho == &hc || (hc.isStatic() && ho.isStatic()) || !ho.enabled || !hc.enabled) return;
-        if (o.builtListens_ || contacts_->Tracked(c, o)) return;
+        if (!Made(interest, c.kind_, o.interest_, o.kind_, retagged_) || contacts_->Tracked(c, o)) return;
         // Overlaps are decided as a step starts, before the bodies move in it.
         bool touch = false;
         ForEachShape(c, [&](const b2Shape& sc, int ic) {
@@ -410,6 +433,30 @@ void PhysicsWorld::StartedListening(Collider& c) {
             });
         });
         if (touch) contacts_->AlreadyMet(c, c.builtTrigger_, o, o.builtTrigger_);
+    });
+}
+
+// The collider's object listens to more. Its first listening behaviour has its
+// shapes rebuilt as listening at the next step; later ones widen what it listens
+// to at once.
+void PhysicsWorld::InterestGrew(Collider& c) {
+    if (!c.builtListens_) c.dirty_ = true;
+    if (!filterSilentPairs || !c.built_ || !c.host_) return;
+    const std::uint64_t interest = InterestOf(c.gameObject());
+    if (c.builtListens_) c.interest_ = interest;
+    NoteOverlapsAsMet(c, interest);
+}
+
+// A built collider's object has a new tag. The first time any object gets it,
+// every collider may carry it from now on: the pairs its listeners make with
+// them start, and those that overlap had met already.
+void PhysicsWorld::Retagged(Collider& c) {
+    if (!filterSilentPairs || !c.built_) return;
+    const std::uint64_t bit = TagBit(c.gameObject().tag);
+    if (retagged_ & bit) return;
+    retagged_ |= bit;
+    colliders_.ForEach([&](Collider& listener) {
+        if (listener.built_ && listener.host_ && (listener.interest_ & bit)) NoteOverlapsAsMet(listener, listener.interest_);
     });
 }
 
@@ -460,10 +507,6 @@ void PhysicsWorld::SyncHost(BodyHost& h) {
     }
 }
 
-// Whether a shape asks for its partners: a listening collider's does (a trigger
-// pair matters only where one side listens), and every one when all pairs are tracked.
-bool PhysicsWorld::Asks(const Collider& c) const { return !filterSilentPairs || c.builtListens_; }
-
 // Which trigger pairs overlap as the step starts, before the world moves anything.
 // Every shape's box is made once; the shapes, kept in order of their boxes' left
 // sides (last step's order, sorted again: about one pass), are swept along x, and
@@ -478,10 +521,9 @@ void PhysicsWorld::FindTriggerOverlaps() {
     colliders_.ForEach([&](Collider& c) {
         if (!c.built_ || !c.host_ || !c.host_->enabled) return;
         BodyHost* host = c.host_;
-        const bool asks = Asks(c);
-        anyAsks = anyAsks || asks;
+        anyAsks = anyAsks || c.interest_ != 0;
         ForEachShape(c, [&](const b2Shape& shape, int i) {
-            TriggerShape t{&shape, &c, host, {}, c.serial(), ShapeKey(c, i), c.builtTrigger_, asks};
+            TriggerShape t{&shape, &c, host, {}, c.serial(), ShapeKey(c, i), c.interest_, c.kind_, c.builtTrigger_};
             shape.ComputeAABB(&t.box, host->atStep, 0);
             t.box.lowerBound -= b2Vec2(kPad, kPad);
             t.box.upperBound += b2Vec2(kPad, kPad);
@@ -519,7 +561,7 @@ void PhysicsWorld::FindTriggerOverlaps() {
         for (std::size_t j = i + 1; j < byLeft_.size(); ++j) {
             const TriggerShape& b = shapes_[static_cast<std::size_t>(byLeft_[j])];
             if (b.box.lowerBound.x > a.box.upperBound.x) break;
-            if ((!a.asks && !b.asks) || a.serial == b.serial) continue;
+            if (a.serial == b.serial || !Made(a.interest, a.kind, b.interest, b.kind, retagged_)) continue;
             if (b.box.lowerBound.y > a.box.upperBound.y || a.box.lowerBound.y > b.box.upperBound.y) continue;
             test(a, b);  // the same from either side
         }

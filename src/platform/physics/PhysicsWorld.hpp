@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -86,16 +88,24 @@ class Transform;
 // Which pairs are tracked at all
 // - An object listens when one of its behaviours handles trigger entries: its
 //   class overrides OnTriggerEnter (HandlesTriggerEntries in GameObject.hpp,
-//   decided when the behaviour is added, from its type: nothing to declare, so
-//   every new kind of object is classed by what it does). Once listening, an
+//   decided when the behaviour is added, from its type). Once listening, an
 //   object stays so.
-// - Entries only reach the collider's own object, so a trigger pair matters only
-//   when one side's object listens: only listening colliders look for partners.
-//   A crowd of silent triggers (swimmers) costs no pairs among itself.
-// - This changes nothing anyone can see: an object that starts listening while
-//   its collider already overlaps a silent one hears nothing of that overlap (it
-//   had met before, unheard), exactly as if every pair had been tracked all along.
-//   `filterSilentPairs = false` tracks every pair, to check that.
+// - A listening class says which tags its handler looks for (a TriggerTags()
+//   beside its OnTriggerEnter, from its table where it has one); one that says
+//   nothing listens to every tag. An object listens to the tags of all the
+//   behaviours it was ever given.
+// - Entries only reach the collider's own object, and a handler ignores the tags
+//   it does not look for, so a pair is made only when one side listens to a tag
+//   the other may carry: its object's tag when its shapes were built, or any tag
+//   given since to an object whose shapes were built (a set that only grows).
+//   A crowd of sharks listening for swimmers costs no pairs among itself.
+// - This changes nothing anyone can see: a pair that becomes one someone listens
+//   to while it overlaps (a behaviour added, a tag given for the first time)
+//   hears nothing of that overlap (it had met before, unheard), exactly as if
+//   every pair had been tracked all along. One case differs: a tag given for
+//   the first time inside an entry handler, to an object whose pair with a
+//   listener of that tag met in that same step, gives that pair no entry.
+//   `filterSilentPairs = false` tracks every pair, to check the rest.
 class PhysicsWorld : public Subsystem {
 public:
     static constexpr glm::vec2 kDefaultGravity{0.f, -9.81f};
@@ -117,8 +127,8 @@ public:
 
     int velocityIterations = 8;
     int positionIterations = 3;
-    // Off: every trigger pair is tracked, listened to or not (to check that
-    // skipping the silent ones changes nothing). Set before any collider exists.
+    // Off: every trigger pair is tracked, listened to or not, whatever the tags
+    // (to check that skipping the others changes nothing). Set before any collider exists.
     bool filterSilentPairs = true;
     // Off: bodies that cannot move by themselves stay awake when still (to check
     // that letting them sleep changes nothing).
@@ -133,7 +143,11 @@ private:
     void Add(Collider& c);
     void Remove(Collider& c);
     void BodyChanged(Rigidbody& rb);  // type, mass, freeze rotation
-    void StartedListening(Collider& c);
+    void InterestGrew(Collider& c);
+    void Retagged(Collider& c);
+    std::uint64_t TagBit(std::string_view tag);
+    std::uint64_t InterestOf(const GameObject& o);
+    void NoteOverlapsAsMet(Collider& c, std::uint64_t interest);
 
     BodyHost* MakeStaticHost(GameObject& object);
     void Resolve(Collider& c);
@@ -145,7 +159,6 @@ private:
     void DestroyFixtures(Collider& c);
     void ApplyMass(BodyHost& h);
     void WriteBack(BodyHost& h);
-    bool Asks(const Collider& c) const;
     template <class F>
     static void ForEachShape(const Collider& c, F&& f);
     static std::uint64_t ShapeKey(const Collider& c, int shape);
@@ -170,10 +183,20 @@ private:
         b2AABB box;
         std::uint64_t serial;  // the collider's
         std::uint64_t key;     // the shape's (ShapeKey): orders exact tests
-        bool sensor, asks;
+        std::uint64_t interest, kind;
+        bool sensor;
     };
     std::vector<TriggerShape> shapes_;
     std::vector<int> byLeft_;  // shapes by the left of their boxes, kept from step to step
+    // Tags numbered as first seen, one bit each; the last bit stands for every tag
+    // past the first 63 (pairs are then made more often, never less).
+    struct TagHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+    std::unordered_map<std::string, int, TagHash, std::equal_to<>> tagBits_;
+    // Every tag given to an object after its shapes were built: any collider may carry one.
+    std::uint64_t retagged_ = 0;
 };
 
 }  // namespace engine

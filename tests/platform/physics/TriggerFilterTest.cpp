@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <box2d/box2d.h>
@@ -31,6 +33,24 @@ private:
 class ListensToo : public Listens {
     using Listens::Listens;
 };
+// Listens to some tags only, says which, and its handler looks at no other.
+template <char First, char Second>
+class ListensFor : public Behaviour {
+public:
+    explicit ListensFor(std::vector<std::string>& log) : log_(log) {}
+    void OnTriggerEnter(Collider& other) override {
+        const std::string& tag = other.gameObject().tag;
+        if (tag == kTags[0] || tag == kTags[1])
+            log_.push_back(std::to_string(time().frameCount) + " " + gameObject().name + " for " + tag + "<-" +
+                           other.gameObject().name);
+    }
+    std::span<const std::string_view> TriggerTags() const { return kTags; }
+    static constexpr char kNames[2][2] = {{First, 0}, {Second, 0}};
+    static constexpr std::string_view kTags[] = {kNames[0], kNames[1]};
+
+private:
+    std::vector<std::string>& log_;
+};
 class Silent : public Behaviour {
 public:
     void FrameStep() override {}
@@ -53,7 +73,8 @@ struct Outcome {
 // A crowded random scene: static, kinematic and dynamic objects, triggers and
 // solids, listening or not, moved by code, switched off and on, disabled,
 // flipped between trigger and solid, pushed, stopped, destroyed, and given a
-// listening behaviour late (often while they overlap something).
+// listening behaviour late (often while they overlap something). They carry
+// tags, and are given others as they go; some behaviours listen to a few tags.
 Outcome Play(unsigned seed, bool filter, bool rest) {
     auto e = testing_support::MakeEngine(seed);
     auto& world = e->AddSubsystem<PhysicsWorld>(*e);
@@ -81,7 +102,10 @@ Outcome Play(unsigned seed, bool filter, bool rest) {
             c.size = {0.5f, 0.4f};
             c.SetTrigger(chance(0.7));
         }
+        o.tag = std::string(1, static_cast<char>('a' + rng() % 4));
         if (chance(0.15)) o.AddComponent<Listens>(out.entries);
+        else if (chance(0.2)) o.AddComponent<ListensFor<'a', 'b'>>(out.entries);
+        else if (chance(0.2)) o.AddComponent<ListensFor<'c', 'c'>>(out.entries);
         else if (chance(0.5)) o.AddComponent<Silent>();
         objects.push_back(&o);
     }
@@ -94,6 +118,8 @@ Outcome Play(unsigned seed, bool filter, bool rest) {
             if (c && chance(0.01)) c->SetEnabled(!c->enabled());
             if (c && chance(0.005)) c->SetTrigger(!c->isTrigger());
             if (chance(0.005)) o->AddComponent<ListensToo>(out.entries);
+            if (chance(0.005)) o->AddComponent<ListensFor<'b', 'd'>>(out.entries);
+            if (chance(0.01)) o->tag = std::string(1, static_cast<char>('a' + rng() % 5));
             if (auto* rb = o->GetComponent<Rigidbody>(); rb && chance(0.01)) {
                 if (chance(0.5)) rb->SetVelocity(chance(0.5) ? glm::vec2(0.f) : glm::vec2(coord(rng), coord(rng)));
                 else if (rb->bodyType() == BodyType::Dynamic) rb->AddImpulse({coord(rng), coord(rng)});
@@ -111,9 +137,10 @@ Outcome Play(unsigned seed, bool filter, bool rest) {
     return out;
 }
 
-// Tracking only the pairs that someone listens to, and letting still bodies
-// sleep, change nothing anyone sees: the same entries at the same frames and the
-// same motion as with every pair tracked and every body awake.
+// Tracking only the pairs that someone listens to (by the tags it listens to),
+// and letting still bodies sleep, change nothing anyone sees: the same entries
+// at the same frames and the same motion as with every pair tracked and every
+// body awake.
 TEST(TriggerFilterTest, SkippingPairsNobodyListensToAndRestingStillBodiesChangeNothing) {
     for (unsigned seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE(seed);
