@@ -90,6 +90,10 @@ void Renderer::SceneUnloaded() {
     target_->ui.DropUnused();
 }
 
+glm::vec2 Renderer::TextSize(const Component& text) const {
+    return target_ ? target_->ui.TextSize(text) : glm::vec2(0.f);
+}
+
 bool Renderer::SaveScreenshot(const std::filesystem::path& path, std::string& error) {
     try {
         SurfaceBackend surface;

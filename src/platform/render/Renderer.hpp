@@ -48,6 +48,8 @@ public:
     bool SaveScreenshot(const std::filesystem::path& path, std::string& error);
 
     RenderBackend* backend() const { return backend_.get(); }
+    // How big a Text (or field) was drawn in the last frame, in its own UI pixels (0: not drawn).
+    glm::vec2 TextSize(const Component& text) const;
     TextureCache* textures() const;   // of the backend; none without one
     const WorldDrawList& lastWorld() const { return world_; }
 

@@ -10,15 +10,25 @@
 
 namespace engine {
 
-SurfaceBackend::SurfaceBackend() {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, kLogicalWidth, kLogicalHeight, 32, SDL_PIXELFORMAT_RGBA32);
+SurfaceBackend::SurfaceBackend() : SurfaceBackend(kLogicalWidth, kLogicalHeight) {}
+
+SurfaceBackend::SurfaceBackend(int width, int height) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface_) throw std::runtime_error(std::string("cannot make a drawing surface: ") + SDL_GetError());
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (!renderer_) {
         SDL_FreeSurface(surface_);
         throw std::runtime_error(std::string("cannot make a software renderer: ") + SDL_GetError());
     }
+    if (width != kLogicalWidth || height != kLogicalHeight)
+        SDL_RenderSetLogicalSize(renderer_, kLogicalWidth, kLogicalHeight);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+float SurfaceBackend::pixelScale() const {
+    float sx = 1.f, sy = 1.f;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    return sx > 0.f ? sx : 1.f;
 }
 
 SurfaceBackend::~SurfaceBackend() {

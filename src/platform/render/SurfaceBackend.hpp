@@ -9,17 +9,21 @@ struct SDL_Surface;
 
 namespace engine {
 
-// Draws into a surface of the logical size with SDL's software renderer: no
-// window and no display needed (headless runs, screenshots, tests).
+// Draws into a surface with SDL's software renderer: no window and no display
+// needed (headless runs, screenshots, tests). The surface is of the logical size,
+// or of a given output size with the picture fitted and letterboxed in it as a
+// window of that size shows it (texts rasterised at that scale).
 class SurfaceBackend : public RenderBackend {
 public:
     SurfaceBackend();
+    SurfaceBackend(int width, int height);
     ~SurfaceBackend() override;
     SurfaceBackend(const SurfaceBackend&) = delete;
     SurfaceBackend& operator=(const SurfaceBackend&) = delete;
 
     SDL_Renderer* renderer() override { return renderer_; }
     void Present() override;
+    float pixelScale() const override;
 
     SDL_Surface* surface() const { return surface_; }
     Color32 PixelAt(int x, int y) const;   // transparent black outside

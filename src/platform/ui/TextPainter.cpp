@@ -30,10 +30,15 @@ void TextPainter::DropUnused() {
     }
 }
 
+glm::vec2 TextPainter::DrawnSize(const Component& owner) const {
+    const auto it = entries_.find(&owner);
+    return it == entries_.end() || !it->second.texture ? glm::vec2(0.f) : it->second.size;
+}
+
 Rect TextPainter::Draw(const Component& owner, std::string_view text, const TextStyle& style, const Affine2& toScreen,
                        Rect rect) {
     if (text.empty() || style.color.a <= 0.f) return {};
-    const float scale = painter_.pixelScale();
+    const float scale = painter_.pixelScale() * style.scale;
     Color32 rgb = Color(style.color.r, style.color.g, style.color.b, 1.f).to32();
     std::string key = fmt::format("{}|{}|{}|{}|{:02x}{:02x}{:02x}|{}|{}|", style.fontSize, style.monospace,
                                   static_cast<int>(style.align), style.colorTags, rgb.r, rgb.g, rgb.b, scale,

@@ -23,6 +23,7 @@ struct TextStyle {
     Color color{1, 1, 1, 1};
     bool colorTags = true;   // read `<color=...>` tags; off for what the player types
     float wrapWidth = 0.f;   // break lines between words to stay this wide (0: never)
+    float scale = 1.f;       // drawn this many times its size (a canvas's UI size): rasterised that sharp
 };
 
 // Draws texts with SDL_ttf. Each owner (a Text or a field) keeps one texture
@@ -41,6 +42,8 @@ public:
     Rect Draw(const Component& owner, std::string_view text, const TextStyle& style, const Affine2& toScreen,
               Rect rect);
     void DropUnused();
+    // How big `owner`'s text was when last drawn, in its rectangle's local pixels (0 when never drawn).
+    glm::vec2 DrawnSize(const Component& owner) const;
 
 private:
     struct Entry {

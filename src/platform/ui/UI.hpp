@@ -27,7 +27,25 @@ public:
     glm::vec2 anchoredPosition{0.f};
     glm::vec2 sizeDelta{100.f, 30.f};
     glm::vec2 pivot{0.5f, 0.5f};
-    int sortingOrder = 0;        // among siblings; later is in front
+    int sortingOrder = 0;        // among siblings (or canvases); later is in front
+    // Kept on the screen: when it, with everything under it, would pass the
+    // screen's edge (less kScreenMargin), it is shrunk about its middle and moved
+    // in just enough to fit, but never below the design's size (what still does
+    // not fit is centred). Never grown, and left exactly as laid out when it fits.
+    bool keepOnScreen = false;
+    static constexpr float kScreenMargin = 8.f;
+    // Drawn at the design's size whatever its canvas's factor (controls sized
+    // for a thumb, not for reading): its anchor still follows the canvas, its
+    // offset, size and everything under it are in screen pixels.
+    bool keepDesignSize = false;
+};
+
+// On a root "Canvas": its interface drawn `scaleFactor` times its size (the
+// player's UI size). Its children lay out in the screen's size divided by the
+// factor, so what is anchored to a corner stays in that corner, only bigger.
+class CanvasScaler : public Component {
+public:
+    float scaleFactor = 1.f;
 };
 
 enum class TextAlign { Left, Center, Right };
@@ -153,7 +171,9 @@ public:
 };
 
 // A pointer as an element's handlers see it: which pointer, and where it is in
-// UI pixels of the whole screen (y up from the bottom left).
+// UI pixels of its canvas (y up from the bottom left; the screen's pixels
+// divided by the canvas's scale factor, or the screen's own under an element
+// kept at the design's size).
 struct PointerEventData {
     std::uint8_t pointer = 0;
     glm::vec2 position{0.f};

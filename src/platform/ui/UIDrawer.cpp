@@ -52,7 +52,7 @@ void UIDrawer::DrawElement(const UIElement& e, double unscaledTime) {
         Rect inner{e.rect.min + glm::vec2(kPadding, 0.f), e.rect.max - glm::vec2(kPadding, 0.f)};
         bool empty = field->text.empty();
         TextStyle style{field->fontSize, false, TextAlign::Left, empty ? field->placeholderColor : field->textColor,
-                        false};
+                        false, 0.f, e.scale};
         Rect drawn = text_.Draw(*field, empty ? field->placeholder : field->text, style, e.toScreen, inner);
         // A caret after the typed text, blinking twice a second.
         if (field->focused && std::fmod(unscaledTime, 1.0) < 0.5) {
@@ -64,7 +64,7 @@ void UIDrawer::DrawElement(const UIElement& e, double unscaledTime) {
     }
     if (const Text* text = Shown<Text>(o)) {
         TextStyle style{text->fontSize, text->monospace, text->align, text->color, true,
-                        text->wrap ? e.rect.size().x : 0.f};
+                        text->wrap ? e.rect.size().x : 0.f, e.scale};
         text_.Draw(*text, text->text, style, e.toScreen, e.rect);
     }
     if (const Joystick* j = Shown<Joystick>(o); j && j->showKnob) {

@@ -16,6 +16,7 @@ public:
     UIDrawer(Painter& painter, FontLibrary& fonts) : painter_(painter), text_(painter, fonts) {}
     void Draw(const UILayout& layout, double unscaledTime);
     void DropUnused() { text_.DropUnused(); }
+    glm::vec2 TextSize(const Component& text) const { return text_.DrawnSize(text); }
 
 private:
     void DrawElement(const UIElement& e, double unscaledTime);

@@ -21,8 +21,11 @@ static T* Enabled(const GameObject& o) {
     return c && c->enabled() ? c : nullptr;
 }
 
-// Screen pixels (y down) to UI pixels of the whole screen (y up).
-static glm::vec2 ScreenToUI(glm::vec2 screen) { return {screen.x, static_cast<float>(kLogicalHeight) - screen.y}; }
+// Screen pixels (y down) to UI pixels of the canvas `element` lays out on (y up).
+static glm::vec2 ScreenToUI(glm::vec2 screen, const Component& element) {
+    return glm::vec2{screen.x, static_cast<float>(kLogicalHeight) - screen.y} /
+           UILayout::CanvasScale(element.gameObject());
+}
 
 void UISystem::BeginFrame() {
     // Something over the game holds the input: nothing stays pressed or dragged
@@ -73,7 +76,7 @@ void UISystem::BeginFrame() {
         if (PointerEvents* p = c.events.get(); p && !p->isActiveAndEnabled()) {
             p->held = false;
             c.events.reset();
-            PointerEvents::Call(p->onPointerUp, {c.pointer, ScreenToUI(c.last)});
+            PointerEvents::Call(p->onPointerUp, {c.pointer, ScreenToUI(c.last, *p)});
         }
     }
 }
@@ -241,7 +244,7 @@ void UISystem::PointerDown(Capture& c, glm::vec2 screen) {
     if (hit.events && !HeldByAnother(*hit.events, &Capture::events, c)) {
         c.events = RefTo(*hit.events);
         hit.events->held = true;
-        PointerEvents::Call(hit.events->onPointerDown, {c.pointer, ScreenToUI(screen)});
+        PointerEvents::Call(hit.events->onPointerDown, {c.pointer, ScreenToUI(screen, *hit.events)});
     }
     if (hit.joystick && !HeldByAnother(*hit.joystick, &Capture::joystick, c)) {
         c.joystick = RefTo(*hit.joystick);
@@ -270,7 +273,7 @@ void UISystem::Drag(Capture& c, glm::vec2 screen) {
         float length = glm::length(v);
         j->value = length > 1.f ? v / length : v;
     }
-    if (PointerEvents* p = c.events.get()) PointerEvents::Call(p->onDrag, {c.pointer, ScreenToUI(screen)});
+    if (PointerEvents* p = c.events.get()) PointerEvents::Call(p->onDrag, {c.pointer, ScreenToUI(screen, *p)});
 }
 
 void UISystem::LetGo(Capture& c, glm::vec2 screen) {
@@ -284,7 +287,7 @@ void UISystem::LetGo(Capture& c, glm::vec2 screen) {
     if (PointerEvents* p = c.events.get()) {
         p->held = false;
         c.events.reset();
-        PointerEvents::Call(p->onPointerUp, {c.pointer, ScreenToUI(screen)});
+        PointerEvents::Call(p->onPointerUp, {c.pointer, ScreenToUI(screen, *p)});
     }
 }
 

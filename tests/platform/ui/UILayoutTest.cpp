@@ -121,3 +121,104 @@ TEST(UILayout, ScaleAndRotationTurnAboutThePivot) {
 }
 
 }  // namespace
+
+// A canvas drawn bigger: what is anchored to a corner stays in it, only bigger,
+// and a panel kept on the screen shrinks to fit it, never below the design's size.
+struct ScaledCase {
+    const char* name;
+    float factor;
+    Placement panel;
+    bool keepOnScreen;
+    glm::vec2 screenMin, screenMax;   // the panel on the screen (y down)
+};
+void PrintTo(const ScaledCase& c, std::ostream* os) { *os << c.name; }
+
+class UIScaledCanvas : public ::testing::TestWithParam<ScaledCase> {};
+
+TEST_P(UIScaledCanvas, PanelsLandWhereTheSizeSays) {
+    const ScaledCase& c = GetParam();
+    auto e = testing_support::MakeEngine();
+    auto& canvas = e->CreateObject("Canvas");
+    canvas.AddComponent<engine::CanvasScaler>().scaleFactor = c.factor;
+    auto& panel = Place(*e, "panel", canvas, c.panel);
+    panel.GetComponent<engine::RectTransform>()->keepOnScreen = c.keepOnScreen;
+    // A child sticking out below counts for the fit too.
+    Place(*e, "under", panel, {{0.5f, 0.f}, {0, -30}, {40, 20}, {0.5f, 0.5f}});
+    engine::UILayout layout;
+    layout.Build(e->scene());
+    ASSERT_EQ(layout.elements().size(), 3u);
+    const engine::Rect r = engine::UILayout::ScreenRect(layout.elements()[1]);
+    EXPECT_NEAR(r.min.x, c.screenMin.x, 1e-2f);
+    EXPECT_NEAR(r.min.y, c.screenMin.y, 1e-2f);
+    EXPECT_NEAR(r.max.x, c.screenMax.x, 1e-2f);
+    EXPECT_NEAR(r.max.y, c.screenMax.y, 1e-2f);
+    // Texts are rasterised at the scale they are drawn at.
+    const float drawn = (r.max.x - r.min.x) / c.panel.size.x;
+    EXPECT_NEAR(layout.elements()[1].scale, drawn, 1e-4f);
+    EXPECT_NEAR(layout.elements()[2].scale, drawn, 1e-4f);
+    EXPECT_FLOAT_EQ(engine::UILayout::CanvasScale(panel), c.factor);
+}
+
+const Placement kTopLeft{{0, 1}, {10, -10}, {100, 50}, {0, 1}};
+const Placement kBig{{0.5f, 0.5f}, {0, 0}, {1000, 600}, {0.5f, 0.5f}};   // with its child: 1000 x 640
+const Placement kTooBig{{0.5f, 0.5f}, {0, 0}, {1200, 700}, {0.5f, 0.5f}};
+
+INSTANTIATE_TEST_SUITE_P(
+    UI, UIScaledCanvas,
+    ::testing::Values(
+        ScaledCase{"design size", 1.f, kTopLeft, false, {10, 10}, {110, 60}},
+        ScaledCase{"corner at 150", 1.5f, kTopLeft, false, {15, 15}, {165, 90}},
+        ScaledCase{"centred at 125", 1.25f, kCentred100, false, {577.5f, 328.75f}, {702.5f, 391.25f}},
+        ScaledCase{"big panel that fits is left alone", 1.f, kBig, true, {140, 60}, {1140, 660}},
+        // 1000 x 640 at 1.25 is 1250 x 800: shrunk to the 704 lines the margins leave, and moved up with its child.
+        ScaledCase{"big panel at 125 shrinks to the screen", 1.25f, kBig, true, {640 - 550, 8}, {640 + 550, 668}},
+        ScaledCase{"big panel at 150 shrinks to the screen", 1.5f, kBig, true, {90, 8}, {1190, 668}},
+        // 1200 x 740 with its child does not fit at any size: it stays at the design's size, centred.
+        ScaledCase{"too big at the design's size: centred", 1.f, kTooBig, true, {40, -10}, {1240, 690}},
+        ScaledCase{"never under the design's size", 1.5f, kTooBig, true, {40, -10}, {1240, 690}},
+        ScaledCase{"a small panel off the edge is moved in", 1.5f, {{1, 0.5f}, {0, 0}, {100, 50}, {0.5f, 0.5f}},
+                   true, {1280 - 8 - 150, 360 - 37.5f}, {1272, 360 + 37.5f}}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
+
+TEST(UILayout, CanvasesGoBySortingOrderThenCreation) {
+    auto e = testing_support::MakeEngine();
+    auto& first = e->CreateObject("Canvas");
+    auto& backdrop = e->CreateObject("Canvas");
+    backdrop.AddComponent<engine::RectTransform>().sortingOrder = -1;
+    engine::UILayout layout;
+    layout.Build(e->scene());
+    ASSERT_EQ(layout.elements().size(), 2u);
+    EXPECT_EQ(layout.elements()[0].object, &backdrop);
+    EXPECT_EQ(layout.elements()[1].object, &first);
+}
+
+// A thumb's control keeps the design's size at any UI size: its anchor follows
+// the canvas, its offset and size (and what is under it) stay in screen pixels.
+TEST(UILayout, AnElementKeptAtTheDesignsSizeIgnoresTheCanvasFactor) {
+    auto e = testing_support::MakeEngine();
+    auto& canvas = e->CreateObject("Canvas");
+    canvas.AddComponent<engine::CanvasScaler>().scaleFactor = 1.5f;
+    auto& corner = Place(*e, "corner", canvas, {{1, 0}, {-50, 50}, {100, 100}, {0.5f, 0.5f}});
+    corner.GetComponent<engine::RectTransform>()->keepDesignSize = true;
+    auto& inside = Place(*e, "inside", corner, {{0, 0}, {10, 10}, {20, 20}, {0.5f, 0.5f}});
+    auto& grown = Place(*e, "grown", canvas, {{1, 0}, {-50, 50}, {100, 100}, {0.5f, 0.5f}});
+    engine::UILayout layout;
+    layout.Build(e->scene());
+    ASSERT_EQ(layout.elements().size(), 4u);
+    auto rect = [&](std::size_t i) { return engine::UILayout::ScreenRect(layout.elements()[i]); };
+    EXPECT_NEAR(rect(1).min.x, 1180, 1e-3f);
+    EXPECT_NEAR(rect(1).max.y, 720, 1e-3f);
+    EXPECT_NEAR(rect(1).size().x, 100, 1e-3f);
+    EXPECT_NEAR(rect(2).min.x, 1180, 1e-3f);   // (10, 10) from the corner's bottom left, 20 wide
+    EXPECT_NEAR(rect(2).max.y, 720, 1e-3f);
+    EXPECT_NEAR(rect(2).size().x, 20, 1e-3f);
+    EXPECT_NEAR(rect(3).size().x, 150, 1e-3f);  // the same place without the flag grows
+    EXPECT_EQ(layout.elements()[2].scale, 1.f);
+    EXPECT_EQ(engine::UILayout::CanvasScale(inside), 1.f);
+    EXPECT_EQ(engine::UILayout::CanvasScale(grown), 1.5f);
+}

@@ -320,3 +320,35 @@ TEST_F(UIRouting, TypingGoesToTheFocusedField) {
 }
 
 }  // namespace
+
+// At a bigger UI size a tap hits what is drawn, and pointer handlers hear the
+// place in their canvas's pixels (the screen's divided by its factor).
+TEST_F(UIRouting, AtABiggerUISizeTapsHitWhatIsDrawn) {
+    canvas.AddComponent<engine::CanvasScaler>().scaleFactor = 1.5f;
+    int clicks = 0;
+    MakeButton("A", {200, 100}, &clicks);   // drawn 150 x 60 about (300, 150)
+    Tap({300, 150});
+    Tap({370, 175});                         // near the drawn corner, outside the 100% place
+    EXPECT_EQ(clicks, 2);
+    Tap({160, 90});                          // only in its 100% place
+    Tap({376, 150});                         // just past its drawn right edge
+    EXPECT_EQ(clicks, 2);
+
+    auto& area = Element("area", {640, 360}, {400, 300});
+    area.AddComponent<engine::Image>();
+    std::vector<glm::vec2> heard;
+    auto& events = area.AddComponent<engine::PointerEvents>();
+    events.onPointerDown.push_back([&heard](const engine::PointerEventData& e) { heard.push_back(e.position); });
+    events.onDrag.push_back([&heard](const engine::PointerEventData& e) { heard.push_back(e.position); });
+    Send(InputEvent::PointerDown, {960, 540});
+    Frame();
+    Send(InputEvent::PointerMove, {900, 600});
+    Frame();
+    Send(InputEvent::PointerUp, {900, 600});
+    Frame();
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_NEAR(heard[0].x, 640, 1e-3f);
+    EXPECT_NEAR(heard[0].y, 360, 1e-3f);
+    EXPECT_NEAR(heard[1].x, 600, 1e-3f);
+    EXPECT_NEAR(heard[1].y, 400, 1e-3f);
+}
