@@ -92,6 +92,11 @@ ParseResult ParseOptions(int argc, char** argv) {
         ->excludes(touch)
         ->excludes(tryKeys)
         ->excludes(autoplay);  // the bot would add its own keys to the recorded ones
+    cli.add_option("--ui-size", o.uiSize,
+                   "The HUD's and menus' size in percent: 100, 125 or 150 (default: as stored in OPTIONS; a replay "
+                   "takes its recording's)")
+        ->check(CLI::IsMember({100, 125, 150}))
+        ->excludes(cli.get_option("--replay"));
     cli.add_option("--ads", o.ads,
                    "What adverts do: complete (run to the end, or the player closes them), skip, fail-init, "
                    "fail-load, fail-show (default complete; a replay takes its recording's)")

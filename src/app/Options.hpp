@@ -22,6 +22,7 @@ struct Options {
     bool fullscreen = false;
     bool touch = false;       // the phone layout: on-screen joystick and buttons
     bool touchScreen = false; // the main pointer is touch: the phone layout unless one is stored
+    std::optional<int> uiSize;  // the HUD's and menus' size in percent (100, 125, 150) for this session; none: stored
     std::string platform = "desktop";  // engine::RuntimePlatformNamed
     bool autoplay = false;    // a bot plays through the keyboard
     bool verbose = false;     // the game's diagnostic lines on the terminal too, not only in the log

@@ -110,6 +110,7 @@ void Program::UseStoredOptions(bool stored) {
     if (!options_.replay.empty() || options_.touch) a.tactilForzado = options_.touch;
     else if (options_.autoplay) a.tactilForzado = false;
     if (options_.touchScreen) a.tactil = true;  // the default: a layout stored in OPTIONS wins
+    if (options_.uiSize) a.tamanoUIForzado = options_.uiSize;
     if (stored) a.Cargar();
     options_.touch = a.TactilEnUso();
 }

@@ -6,6 +6,7 @@
 
 #include "content/GameVersion.hpp"
 #include "content/RunDigest.hpp"
+#include "flow/Ajustes.hpp"
 #include "platform/Engine.hpp"
 #include "platform/ads/HouseAdService.hpp"
 #include "platform/input/InputRecorder.hpp"
@@ -71,6 +72,11 @@ bool RunCapture::Start(engine::Engine& engine, std::uint64_t seed, const Options
     setup.best = best;
     for (const std::string& key : content::RunStoredKeys())
         if (engine.settings().HasKey(key)) setup.stored.emplace_back(key, engine.settings().GetInt(key, 0));
+    // A UI size from the command line is not stored, yet the run's taps were laid out at it.
+    if (const Ajustes* a = Ajustes::De(engine); a && a->tamanoUIForzado) {
+        std::erase_if(setup.stored, [](const auto& kv) { return kv.first == content::kUISizeKey; });
+        setup.stored.emplace_back(content::kUISizeKey, *a->tamanoUIForzado);
+    }
     auto* ticket = engine.GetSubsystem<engine::SessionTicket>();
     setup.ticketAsked = ticket && ticket->asked();
     recorder_ = &engine.AddSubsystem<engine::InputRecorder>(engine, std::move(setup));

@@ -1,6 +1,7 @@
 #include "content/MenuWidgets.hpp"
 
 #include "content/art/ButtonFrame.hpp"
+#include "flow/Ajustes.hpp"
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/ui/UI.hpp"
@@ -17,7 +18,22 @@ engine::RectTransform& Rect(engine::GameObject& o, const Place& place) {
 }
 }  // namespace
 
-engine::GameObject& MakeCanvas(engine::Engine& e) { return e.CreateObject("Canvas"); }
+engine::GameObject& MakeCanvas(engine::Engine& e) {
+    engine::GameObject& canvas = e.CreateObject("Canvas");
+    const Ajustes* a = Ajustes::De(e);
+    canvas.AddComponent<engine::CanvasScaler>().scaleFactor = a ? a->EscalaUI() : 1.f;
+    return canvas;
+}
+
+engine::GameObject& MakeBackdropCanvas(engine::Engine& e) {
+    engine::GameObject& canvas = e.CreateObject("Canvas");
+    canvas.AddComponent<engine::RectTransform>().sortingOrder = kOrdenFondo;
+    return canvas;
+}
+
+void KeepOnScreen(engine::GameObject& panel) {
+    if (auto* rt = panel.GetComponent<engine::RectTransform>()) rt->keepOnScreen = true;
+}
 
 engine::GameObject& MakePanel(engine::Engine& e, engine::GameObject& parent, std::string name, Place place) {
     auto& o = e.CreateObject(std::move(name), &parent.transform());

@@ -29,8 +29,17 @@ struct TextLook {
     engine::Color color{1, 1, 1, 1};
 };
 
-// The root object named "Canvas": a screen's interface, laid over the whole logical screen.
+// The root object named "Canvas": a screen's interface, laid over the whole
+// logical screen at the player's UI size (Ajustes::EscalaUI).
 engine::GameObject& MakeCanvas(engine::Engine& e);
+// A canvas for what fills the screen behind a screen's interface (a backdrop):
+// the UI size leaves it alone, and it is drawn before every other canvas.
+// Make it after the screen's own canvas, which is the one found by name.
+engine::GameObject& MakeBackdropCanvas(engine::Engine& e);
+inline constexpr int kOrdenFondo = -100;
+
+// Marks a panel to stay on the screen at any UI size (RectTransform::keepOnScreen).
+void KeepOnScreen(engine::GameObject& panel);
 
 engine::GameObject& MakePanel(engine::Engine& e, engine::GameObject& parent, std::string name, Place place);
 engine::Image& MakeImage(engine::Engine& e, engine::GameObject& parent, std::string name, Place place,

@@ -42,8 +42,8 @@ constexpr float kPasoTecla = 48.f;
 const Place kSitioComoJugar{{0.5f, 0.f}, {-300.f, 48.f}, {240.f, 56.f}};
 const Place kSitioPorDefecto{{0.5f, 0.f}, {0.f, 48.f}, {240.f, 56.f}};
 const Place kSitioVolver{{0.5f, 0.f}, {300.f, 48.f}, {240.f, 56.f}};
-// Under the left column, clear of the keys table and its notes.
-const Place kSitioMensaje{{0.f, 1.f}, {290.f, -545.f}, {520.f, 60.f}};
+// Under the keys table: the notes on the fixed keys, or a message about a key in their place.
+const Place kSitioNotas{{0.f, 1.f}, {kColumnaTeclas + 260.f, -146.f - kPasoTecla * 8.f - 24.f}, {520.f, 80.f}};
 
 const Place kTarjeta{{0.5f, 0.5f}, {0.f, 0.f}, {1000.f, 600.f}};
 const Color kFondoTarjeta = Color32{250, 244, 226, 250};
@@ -170,6 +170,7 @@ MenuOpciones& AddMenuOpciones(engine::Engine& e, GameObject& canvas) {
     fondo.raycastTarget = true;  // nothing under the panel takes a press
     GameObject& panel = fondo.gameObject();
     panel.GetComponent<engine::RectTransform>()->sortingOrder = kOrdenPanel;
+    KeepOnScreen(panel);
     auto& menu = panel.AddComponent<engine::Menu>();
     menu.order = kMenuPanel;
     engine::Ref<MenuOpciones> ref = RefTo(m);
@@ -187,6 +188,7 @@ MenuOpciones& AddMenuOpciones(engine::Engine& e, GameObject& canvas) {
     m.textoTactil = Interruptor(e, panel, m, 5, "Layout", &MenuOpciones::AlternarTactil);
     m.textoSacudida = Interruptor(e, panel, m, 6, "Camera shake", &MenuOpciones::AlternarSacudida);
     m.textoMovimiento = Interruptor(e, panel, m, 7, "Reduced motion", &MenuOpciones::AlternarMovimientoReducido);
+    m.textoTamanoUI = Interruptor(e, panel, m, 8, "UI size", &MenuOpciones::SiguienteTamanoUI);
 
     Etiqueta(e, panel, "Teclas", {{0.f, 1.f}, {kColumnaTeclas + 250.f, -100.f}, {500.f, 36.f}}, "KEYS (click, then press a key)",
              {kFuente, kTexto});
@@ -203,10 +205,9 @@ MenuOpciones& AddMenuOpciones(engine::Engine& e, GameObject& canvas) {
             AlPulsar(b, m, [indice](MenuOpciones& o) { o.EsperarTecla(indice); });
         }
     }
-    Etiqueta(e, panel, "Fijas", {{0.f, 1.f}, {kColumnaTeclas + 260.f, -146.f - kPasoTecla * 8.f - 24.f}, {520.f, 80.f}},
-             kFijas, {16, kTenue});
+    m.notas = Etiqueta(e, panel, "Fijas", kSitioNotas, kFijas, {16, kTenue}).gameObject().ref();
 
-    m.mensaje = RefTo(MakeText(e, panel, "Mensaje", kSitioMensaje, "", {kFuenteMensaje, kBotonVolver}));
+    m.mensaje = RefTo(MakeText(e, panel, "Mensaje", kSitioNotas, "", {kFuenteMensaje, kBotonVolver}));
     AlPulsar(Boton(e, panel, "BotonComoJugar", kSitioComoJugar, "HOW TO PLAY"), m,
              [](MenuOpciones& o) { o.AbrirComoJugar(); });
     AlPulsar(Boton(e, panel, "BotonTeclasPorDefecto", kSitioPorDefecto, "DEFAULT KEYS"), m,
@@ -218,6 +219,7 @@ MenuOpciones& AddMenuOpciones(engine::Engine& e, GameObject& canvas) {
     carta.raycastTarget = true;
     GameObject& tarjeta = carta.gameObject();
     tarjeta.GetComponent<engine::RectTransform>()->sortingOrder = kOrdenTarjeta;
+    KeepOnScreen(tarjeta);
     auto& menuTarjeta = tarjeta.AddComponent<engine::Menu>();
     menuTarjeta.order = kMenuTarjeta;
     menuTarjeta.onBack = [ref] {

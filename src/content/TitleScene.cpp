@@ -127,40 +127,44 @@ void Construir(Engine& e) {
     using namespace titulo;
     e.CreateObject("Main Camera").AddComponent<engine::Camera>();
     auto& canvas = MakeCanvas(e);
-    Fondo(e, canvas);
+    Fondo(e, MakeBackdropCanvas(e));
+    // The title is one composition: at a bigger UI size it grows as far as the
+    // screen lets it, as a whole. The options and the windows sit over it.
+    auto& portada = MakePanel(e, canvas, "Portada", {{0.5f, 0.5f}, {0.f, 0.f}, {kAncho, engine::kLogicalHeight}});
+    KeepOnScreen(portada);
     Place sombra = kSitioNombre;
     sombra.offset += glm::vec2(kCaidaSombra, -kCaidaSombra);
-    MakeText(e, canvas, "SombraNombre", sombra, kNombre, {kLetraNombre.fontSize, kSombra});
-    MakeText(e, canvas, "Nombre", kSitioNombre, kNombre, kLetraNombre);
-    MakeText(e, canvas, "Lema", kSitioLema, kLema, kLetraLema);
-    auto& secuencia = Luces(e, canvas);
+    MakeText(e, portada, "SombraNombre", sombra, kNombre, {kLetraNombre.fontSize, kSombra});
+    MakeText(e, portada, "Nombre", kSitioNombre, kNombre, kLetraNombre);
+    MakeText(e, portada, "Lema", kSitioLema, kLema, kLetraLema);
+    auto& secuencia = Luces(e, portada);
 
     auto& musica = AddMusicManager(e, "MusicaTitulo", "music_title");
     auto& menu = e.CreateObject("LevelManager").AddComponent<LevelManager>();
     menu.titulo = secuencia.gameObject().ref();
 
     // Each button clicks, then leaves; the click is cut short by the change of scene.
-    auto& jugar = MakeButton(e, canvas, "BotonJugar", kSitioJugar, kBotonJugar, kJugar, kLetraJugar);
+    auto& jugar = MakeButton(e, portada, "BotonJugar", kSitioJugar, kBotonJugar, kJugar, kLetraJugar);
     jugar.onClick.AddListener([&e] {
         if (Ajustes* a = Ajustes::De(e)) a->MarcarComoJugarVisto();  // a run starts: no card from now on
     });
     jugar.onClick.AddPersistent(musica, "SonidoBoton");
     jugar.onClick.AddPersistent(menu, "PararCoroutina_escenaJuego");
-    auto& salir = MakeButton(e, canvas, "BotonSalir", kSitioSalir, kBotonSalir, kSalir, kLetraSalir);
+    auto& salir = MakeButton(e, portada, "BotonSalir", kSitioSalir, kBotonSalir, kSalir, kLetraSalir);
     salir.onClick.AddPersistent(musica, "SonidoBoton");
     salir.onClick.AddPersistent(menu, "PararCoroutina_quitarJuego");
-    services::AddOnlineLeaderboard(e, canvas, canvas, kSitioOnline);
+    services::AddOnlineLeaderboard(e, canvas, portada, kSitioOnline);
 
     services::AddAdsStart(e);
-    services::AddCredits(e, canvas, jugar);
+    services::AddCredits(e, portada, jugar);
     // Keys and a gamepad work the title too; the options and, until a first run,
     // the how-to-play card sit over it.
     canvas.AddComponent<engine::Menu>();
     MenuOpciones& opciones = AddMenuOpciones(e, canvas);
-    auto& botonOpciones = MakeButton(e, canvas, "BotonOpciones", kSitioOpciones, kBotonOpciones, kOpciones, kLetraSalir);
+    auto& botonOpciones = MakeButton(e, portada, "BotonOpciones", kSitioOpciones, kBotonOpciones, kOpciones, kLetraSalir);
     botonOpciones.onClick.AddPersistent(musica, "SonidoBoton");
     botonOpciones.onClick.AddPersistent(opciones, "Abrir");
-    if (const Ajustes* a = Ajustes::De(e); a && !a->comoJugarVisto) TarjetaPrimeraVez(e, canvas, *a);
+    if (const Ajustes* a = Ajustes::De(e); a && !a->comoJugarVisto) TarjetaPrimeraVez(e, portada, *a);
 }
 
 }  // namespace

@@ -4,7 +4,11 @@
 
 #include <fmt/format.h>
 
+#include "content/GameVersion.hpp"
 #include "platform/Engine.hpp"
+#include "platform/GameObject.hpp"
+#include "platform/Scene.hpp"
+#include "platform/ui/UI.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/input/KeyNames.hpp"
@@ -25,6 +29,7 @@ constexpr const char* kVentanaY = "opciones.ventanaY";
 constexpr const char* kComoJugarVisto = "opciones.comoJugarVisto";
 constexpr const char* kSacudida = "opciones.sacudida";
 constexpr const char* kMovimientoReducido = "opciones.movimientoReducido";
+constexpr const char* kTamanoUI = content::kUISizeKey;
 constexpr int kVentanaMinima = 320, kVentanaMaxima = 16384;
 }  // namespace
 
@@ -45,6 +50,8 @@ void Ajustes::Cargar() {
     }
     sacudida = s.GetInt(kSacudida, sacudida) != 0;
     movimientoReducido = s.GetInt(kMovimientoReducido, movimientoReducido) != 0;
+    // A size this build does not offer (a damaged store) is the design's.
+    if (const int t = s.GetInt(kTamanoUI, tamanoUI); TamanoUIValido(t)) tamanoUI = t;
     if (auto leidas = engine::DefaultBindings().WithText(s.GetString(kTeclas, ""))) teclas_ = *leidas;
     Aplicar();
 }
@@ -53,6 +60,8 @@ void Ajustes::Aplicar() {
     if (auto* audio = engine_.GetSubsystem<engine::AudioSystem>())
         audio->SetMix({musica / float(kVolumenMaximo), efectos / float(kVolumenMaximo), silencio});
     if (auto* renderer = engine_.GetSubsystem<engine::Renderer>()) renderer->shakeEnabled = SacudidaEnUso();
+    for (const auto& o : engine_.scene().objects())
+        if (auto* scaler = o->GetComponent<engine::CanvasScaler>()) scaler->scaleFactor = EscalaUI();
     // Without the stored keys, the keys are whoever drives the input's (a replay's
     // own, the bot's defaults): a volume changed mid-replay must not reset them.
     if (!teclasGuardadas) return;
@@ -76,8 +85,21 @@ void Ajustes::Guardar() {
     s.SetInt(kComoJugarVisto, comoJugarVisto);
     s.SetInt(kSacudida, sacudida);
     s.SetInt(kMovimientoReducido, movimientoReducido);
+    s.SetInt(kTamanoUI, tamanoUI);
     s.SetString(kTeclas, teclas_.ToText());
     s.Save();
+}
+
+bool Ajustes::TamanoUIValido(int percent) {
+    return std::find(kTamanosUI.begin(), kTamanosUI.end(), percent) != kTamanosUI.end();
+}
+
+void Ajustes::SiguienteTamanoUI() {
+    const auto at = std::find(kTamanosUI.begin(), kTamanosUI.end(), TamanoUIEnUso());
+    tamanoUI = at == kTamanosUI.end() || at + 1 == kTamanosUI.end() ? kTamanosUI.front() : *(at + 1);
+    tamanoUIForzado.reset();
+    Aplicar();
+    Guardar();
 }
 
 void Ajustes::MarcarComoJugarVisto() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -11,8 +12,8 @@ class Engine;
 class SettingsStore;
 }  // namespace engine
 
-// The player's options: volumes, mute, the window, the phone layout, the keys,
-// and whether the how-to-play card was seen. They live in the settings store
+// The player's options: volumes, mute, the window, the phone layout, the UI
+// size, the keys, and whether the how-to-play card was seen. They live in the settings store
 // under keys of their own ("opciones.*"), are read at start and applied at once
 // when changed (the volumes to the sound mix, the keys to the input; the window
 // through `alCambiarVentana`, which the program sets).
@@ -38,6 +39,17 @@ public:
 
     bool SacudidaEnUso() const { return sacudida && !movimientoReducido; }
 
+    // The HUD's and menus' size, in percent of the design's. Taps are tested
+    // against the layout drawn at this size, so a recording keeps it with its
+    // stored values (RunStoredKeys) and its replay lays out the same.
+    static constexpr std::array<int, 3> kTamanosUI{100, 125, 150};
+    int tamanoUI = 100;
+    std::optional<int> tamanoUIForzado;  // from the command line, until the player picks one
+    int TamanoUIEnUso() const { return tamanoUIForzado.value_or(tamanoUI); }
+    float EscalaUI() const { return static_cast<float>(TamanoUIEnUso()) / 100.f; }
+    static bool TamanoUIValido(int percent);
+    void SiguienteTamanoUI();  // 100 -> 125 -> 150 -> 100, stored and applied to the screen at once
+
     std::optional<bool> tactilForzado;  // from the command line or a replay
     bool teclasGuardadas = true;        // false: the stored keys play no part (replay, bot)
     bool teclasDePrueba = false;        // the creatures' try-out keys are on: they cannot be bound
@@ -47,7 +59,7 @@ public:
     explicit Ajustes(engine::Engine& e) : engine_(e) {}
 
     void Cargar();                  // from the store, then applied
-    void Aplicar();                 // the mix, and the keys when the stored ones play
+    void Aplicar();                 // the mix, the shakes, the UI size, and the keys when the stored ones play
     void Guardar();                 // every option to the store
     void CambiarVentana();          // store, then tell the window
     void MarcarComoJugarVisto();    // a run was started (stores that alone)

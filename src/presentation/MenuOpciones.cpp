@@ -42,6 +42,12 @@ MenuOpciones::MenuOpciones() {
 
 Ajustes* MenuOpciones::ajustes() const { return Ajustes::De(engine()); }
 
+// The message shares its place with the fixed keys' notes: they step aside while it shows.
+void MenuOpciones::Decir(std::string texto) {
+    if (engine::GameObject* n = notas.get()) n->SetActive(texto.empty());
+    Poner(mensaje, std::move(texto));
+}
+
 bool MenuOpciones::abierto() const {
     engine::GameObject* p = panel.get();
     return p && p->activeSelf();
@@ -49,7 +55,7 @@ bool MenuOpciones::abierto() const {
 
 void MenuOpciones::Abrir() {
     if (engine::GameObject* p = panel.get()) p->SetActive(true);
-    Poner(mensaje, "");
+    Decir("");
     Redibujar();
 }
 
@@ -120,6 +126,12 @@ void MenuOpciones::AlternarMovimientoReducido() {
     Redibujar();
 }
 
+// The screen this menu is on is laid out again at once, at the new size.
+void MenuOpciones::SiguienteTamanoUI() {
+    if (Ajustes* a = ajustes()) a->SiguienteTamanoUI();
+    Redibujar();
+}
+
 void MenuOpciones::AlternarVsync() {
     if (Ajustes* a = ajustes()) {
         a->vsync = !a->vsync;
@@ -134,7 +146,7 @@ void MenuOpciones::AlternarTactil() {
     if (Ajustes* a = ajustes()) {
         a->tactil = !a->tactil;
         a->Guardar();
-        Poner(mensaje, a->tactilForzado ? "This game keeps the layout it was started with (--touch or a replay)."
+        Decir(a->tactilForzado ? "This game keeps the layout it was started with (--touch or a replay)."
                                         : "The new layout comes with the next start of the game.");
     }
     Redibujar();
@@ -145,7 +157,7 @@ void MenuOpciones::EsperarTecla(std::size_t i) {
     esperando_ = static_cast<int>(i);
     if (auto* ui = engine().GetSubsystem<engine::UISystem>()) ui->CaptureKeys(true);
     Poner(teclas[i].texto, "...");
-    Poner(mensaje, fmt::format("Press a key for {} (Escape gives up).", teclas[i].accion));
+    Decir(fmt::format("Press a key for {} (Escape gives up).", teclas[i].accion));
 }
 
 void MenuOpciones::Soltar() {
@@ -158,7 +170,7 @@ void MenuOpciones::Soltar() {
 void MenuOpciones::TeclasPorDefecto() {
     Soltar();
     if (Ajustes* a = ajustes()) a->TeclasPorDefecto();
-    Poner(mensaje, "The keys are back to their defaults.");
+    Decir("The keys are back to their defaults.");
     Redibujar();
 }
 
@@ -171,13 +183,13 @@ void MenuOpciones::FrameStep() {
         const Tecla t = teclas[static_cast<std::size_t>(esperando_)];
         if (e.key == engine::Key::Escape || e.key == engine::Key::PadB) {
             Soltar();
-            Poner(mensaje, "");
+            Decir("");
             return;
         }
         Ajustes* a = ajustes();
         const std::string refusal = a ? a->Asignar(t.accion, t.hueco, e.key) : "the options are not available";
         Soltar();
-        Poner(mensaje, refusal.empty() ? fmt::format("{} now works {}.", NombreTecla(e.key), t.accion)
+        Decir(refusal.empty() ? fmt::format("{} now works {}.", NombreTecla(e.key), t.accion)
                                        : fmt::format("Not bound: {}.", refusal));
         return;
     }
@@ -194,6 +206,7 @@ void MenuOpciones::Redibujar() {
     Poner(textoTactil, a->tactil ? "PHONE" : "KEYBOARD");
     Poner(textoSacudida, SiNo(a->sacudida));
     Poner(textoMovimiento, SiNo(a->movimientoReducido));
+    Poner(textoTamanoUI, fmt::format("{}%", a->TamanoUIEnUso()));
     for (std::size_t i = 0; i < teclas.size(); ++i) {
         if (static_cast<int>(i) == esperando_) continue;
         const auto* accion = a->teclas().Find(teclas[i].accion);

@@ -16,7 +16,7 @@ class Text;
 class Ajustes;
 
 // The options screen, over the title or the pause: volumes, mute, the window,
-// the phone layout, the camera shake and reduced motion, and the keys, each shown with its value and changed at once
+// the phone layout, the camera shake and reduced motion, the UI size, and the keys, each shown with its value and changed at once
 // (through Ajustes, which stores it). A key is rebound by pressing its button,
 // then the new key (Escape gives up); a key already taken is refused with the
 // reason. It also opens the how-to-play card.
@@ -32,8 +32,9 @@ public:
     engine::Ref<engine::GameObject> panel;       // the options screen
     engine::Ref<engine::GameObject> tarjeta;     // the how-to-play card
     engine::Ref<engine::Text> textoMusica, textoEfectos, textoSilencio, textoPantalla, textoVsync, textoTactil;
-    engine::Ref<engine::Text> textoSacudida, textoMovimiento;
+    engine::Ref<engine::Text> textoSacudida, textoMovimiento, textoTamanoUI;
     engine::Ref<engine::Text> mensaje;           // what a rebinding asks for or why it was refused
+    engine::Ref<engine::GameObject> notas;       // the fixed keys' notes, where the message shows
     engine::Ref<engine::Text> textoComoJugar;    // the card's lines
     std::vector<Tecla> teclas;
     std::function<std::string(const Ajustes&, bool tactil)> comoJugar;  // writes the card for a layout
@@ -55,6 +56,7 @@ public:
     void AlternarTactil();
     void AlternarSacudida();
     void AlternarMovimientoReducido();
+    void SiguienteTamanoUI();
     void EsperarTecla(std::size_t i);   // the next key pressed goes to teclas[i]
     void TeclasPorDefecto();
     bool esperandoTecla() const { return esperando_ >= 0; }
@@ -64,6 +66,7 @@ public:
 private:
     Ajustes* ajustes() const;
     void Soltar();                       // stop waiting for a key
+    void Decir(std::string texto);       // the message (empty: none, the notes back)
 
     int esperando_ = -1;                 // index in teclas, or -1
 };

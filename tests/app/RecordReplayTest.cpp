@@ -194,6 +194,57 @@ TEST(RecordReplayTest, ThePhonesHelicopterButtonIsTheHKey) {
     EXPECT_EQ(linea, RunReportWithoutWallTime(solo));  // the second tap, while it was out, did nothing
 }
 
+// Taps are tested against the layout drawn at the UI size, so the size goes
+// into the recording's stored values and its replay lays out the same: a tap
+// where the pause button is drawn at 150% pauses the run (its clock stops),
+// and the same tap at 100% (where the button is smaller) does nothing.
+TEST(RecordReplayTest, TheUISizeIsRecordedAndTapsReplayOnTheSameLayout) {
+    Files f;
+    const std::string taps = "60 pointer-down 1 1180 100\n61 pointer-up 1 1180 100\nend 300\n";
+    auto cabecera = [](std::vector<std::pair<std::string, int>> stored) {
+        return engine::InputRecording::HeaderText(4, 60, 1, /*touch=*/true, {}, "complete", "unversioned", stored);
+    };
+    f.Write("150.txt", cabecera({{"opciones.tamanoUI", 150}}) + taps);
+    f.Write("100.txt", cabecera({}) + taps);
+    auto grande = RunLifeguard("--headless --replay " + f("150.txt") + f.Args());
+    auto normal = RunLifeguard("--headless --replay " + f("100.txt") + f.Args());
+    ASSERT_EQ(grande.exitCode, 0) << grande.out;
+    ASSERT_EQ(normal.exitCode, 0) << normal.out;
+    const double reloj150 = RunReportWithoutWallTime(grande)["tiempoQueQueda"];
+    const double reloj100 = RunReportWithoutWallTime(normal)["tiempoQueQueda"];
+    EXPECT_GT(reloj150, reloj100 + 3.0) << "paused at 150% for the last 4 s, not at 100%";
+
+    // A size from the command line is not stored on the device, yet it is recorded;
+    // so is one chosen in OPTIONS before.
+    struct Case {
+        const char* args;
+        int stored;  // opciones.tamanoUI on the device, 0: none
+        const char* recorded;
+    } cases[] = {{"--ui-size 150", 0, "opciones.tamanoUI=150"},
+                 {"--ui-size 100", 125, "opciones.tamanoUI=100"},
+                 {"", 125, "opciones.tamanoUI=125"}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const std::string data = (f.dir / ("data" + std::to_string(++n))).string();
+        if (c.stored) {
+            std::filesystem::create_directories(data);
+            engine::SqliteSettings(std::filesystem::path(data) / "settings.db").SetInt("opciones.tamanoUI", c.stored);
+        }
+        const std::string record = f("ui" + std::to_string(n) + ".txt");
+        auto recorded = RunLifeguard(std::string("--headless --scene 1 --seconds 1 --seed 4 --touch ") + c.args +
+                                     " --record " + record + " --data-dir " + data);
+        ASSERT_EQ(recorded.exitCode, 0) << recorded.out;
+        std::ifstream in(record);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_NE(text.find(c.recorded), std::string::npos) << text;
+        auto replayed = RunLifeguard("--headless --replay " + record + " --data-dir " + data);
+        ASSERT_EQ(replayed.exitCode, 0) << replayed.out;
+        EXPECT_EQ(RunReportWithoutWallTime(replayed), RunReportWithoutWallTime(recorded));
+    }
+    EXPECT_EQ(RunLifeguard("--headless --ui-size 130").exitCode, 2);
+}
+
 // The device the run played on goes into the recording and comes back with its
 // replay; a touch screen takes the phone layout unless OPTIONS stored a layout.
 TEST(RecordReplayTest, ThePlatformAndATouchScreensLayoutAreRecorded) {

@@ -76,3 +76,37 @@ TEST(AjustesTest, TheWindowsPlaceAndTheMotionOptionsAreKept) {
     EXPECT_TRUE(b.movimientoReducido);
     EXPECT_FALSE(b.SacudidaEnUso());
 }
+
+// The UI size is one this build offers: a stored 125 or 150 comes back, anything
+// else (a damaged store) is the design's 100; a size from the command line is
+// in use until the player picks one in OPTIONS, and is never stored by itself.
+TEST(AjustesTest, TheUISizeIsOneOfThreeAndTheCommandLinesHoldsUntilOneIsPicked) {
+    const struct {
+        int stored;
+        int loaded;
+    } cases[] = {{125, 125}, {150, 150}, {100, 100}, {130, 100}, {0, 100}, {-150, 100}, {1500, 100}};
+    for (const auto& c : cases) {
+        engine::EngineOptions eo;
+        eo.echoLog = false;
+        engine::Engine e(std::move(eo));
+        e.settings().SetInt("opciones.tamanoUI", c.stored);
+        Ajustes a(e);
+        a.Cargar();
+        EXPECT_EQ(a.tamanoUI, c.loaded) << c.stored;
+        EXPECT_FLOAT_EQ(a.EscalaUI(), c.loaded / 100.f) << c.stored;
+    }
+    engine::EngineOptions eo;
+    eo.echoLog = false;
+    engine::Engine e(std::move(eo));
+    Ajustes a(e);
+    a.tamanoUIForzado = 150;
+    a.Cargar();
+    EXPECT_EQ(a.TamanoUIEnUso(), 150);
+    a.Guardar();
+    EXPECT_EQ(e.settings().GetInt("opciones.tamanoUI", 0), 100);  // the stored one, not the command line's
+    a.SiguienteTamanoUI();                                         // picked after 150: back to 100
+    EXPECT_FALSE(a.tamanoUIForzado);
+    EXPECT_EQ(a.TamanoUIEnUso(), 100);
+    a.SiguienteTamanoUI();
+    EXPECT_EQ(e.settings().GetInt("opciones.tamanoUI", 0), 125);
+}

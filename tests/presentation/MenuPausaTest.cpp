@@ -199,12 +199,22 @@ TEST(MenuPausaTest, OptionsSurviveARestartAndAReboundKeyThrows) {
         j.Tocar("MusicMenos");
         j.Tocar("MusicMenos");
         j.Tocar("Mute");
+        EXPECT_TRUE(j.Visible("Fijas"));
         j.Tocar("Tecla_banana_0");
+        EXPECT_FALSE(j.Visible("Fijas"));  // the message is in the notes' place
         j.Tecla(Key::X);  // taken by the lifebuoy: refused
         EXPECT_EQ(Ajustes::De(*j.e)->teclas().Find("banana")->keys[0], Key::Z);
+        EXPECT_FALSE(j.Visible("Fijas"));
         j.Tocar("Tecla_banana_0");
         j.Tecla(Key::V);
         EXPECT_EQ(Ajustes::De(*j.e)->teclas().Find("banana")->keys[0], Key::V);
+        // A bigger UI size lays the options out again at once: the next taps land on the new places.
+        j.Tocar("UI size");
+        j.Tocar("UI size");
+        EXPECT_EQ(Ajustes::De(*j.e)->tamanoUI, 150);
+        j.Tocar("BotonVolver");
+        j.Tocar("BotonOpciones");
+        EXPECT_TRUE(j.Visible("Fijas"));  // opened again: no message, the notes back
         auto* audio = j.e->GetSubsystem<engine::AudioSystem>();
         EXPECT_FLOAT_EQ(audio->mix().music, 0.6f);
         EXPECT_TRUE(audio->mix().muted);
@@ -214,6 +224,8 @@ TEST(MenuPausaTest, OptionsSurviveARestartAndAReboundKeyThrows) {
     EXPECT_EQ(a.musica, 60);
     EXPECT_TRUE(a.silencio);
     EXPECT_EQ(a.teclas().Find("banana")->keys[0], Key::V);
+    EXPECT_EQ(a.tamanoUI, 150);
+    EXPECT_FLOAT_EQ(j.Objeto("Canvas")->GetComponent<engine::CanvasScaler>()->scaleFactor, 1.5f);
     EXPECT_TRUE(j.e->GetSubsystem<engine::AudioSystem>()->mix().muted);
 
     j.Frames(200);  // the lifeguard is placed and may throw

@@ -33,6 +33,8 @@ engine::GameObject& AddJoystickTactil(engine::Engine& e, engine::GameObject& can
     engine::Image& zona = MakeImage(e, canvas, "Joystick", {{0.f, 0.f}, kArea * 0.5f, kArea}, {1, 1, 1, 0});
     zona.raycastTarget = true;
     engine::GameObject& area = zona.gameObject();
+    // A thumb's control, in screen pixels at every UI size (as the buttons on the right).
+    area.GetComponent<engine::RectTransform>()->keepDesignSize = true;
 
     engine::Image& fondo = MakeImage(e, area, "JoystickBG", {{0.f, 0.f}, kCasa, {kFondo, kFondo}}, kColorFondo, disco);
     engine::Image& pomo = MakeImage(e, area, "JoystickPomo", {{0.f, 0.f}, kCasa, {kPomo, kPomo}}, kColorPomo, disco);

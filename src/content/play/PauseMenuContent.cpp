@@ -30,6 +30,7 @@ const Color kColorTitulo = Color32{255, 244, 150, 255};
 constexpr int kFuenteTitulo = 72, kFuenteBoton = 30;
 constexpr float kPrimerBoton = 90.f, kPasoBoton = 86.f;
 const glm::vec2 kTamanoBoton{340.f, 68.f};
+const glm::vec2 kTamanoGrupo{600.f, 520.f};  // round the title and the four buttons
 const Color kColorSeguir = Color32{255, 218, 40, 255};
 const Color kColorBoton = Color32{236, 236, 244, 255};
 const Color kTextoBoton = Color32{28, 24, 38, 255};
@@ -50,12 +51,15 @@ void AddMenuPausa(engine::Engine& e, engine::GameObject& canvas, GameManager& gm
         if (MenuPausa* p = ref.get()) p->Reanudar();
     };
 
-    MakeText(e, panel, "Titulo", kTitulo, "PAUSED", {kFuenteTitulo, kColorTitulo});
+    // The title and the buttons, kept on the screen together at any UI size (the veil fills it anyway).
+    engine::GameObject& grupo = MakePanel(e, panel, "Contenido", {{0.5f, 0.5f}, {0.f, 0.f}, kTamanoGrupo});
+    KeepOnScreen(grupo);
+    MakeText(e, grupo, "Titulo", kTitulo, "PAUSED", {kFuenteTitulo, kColorTitulo});
     const std::pair<const char*, const char*> botones[] = {
         {"RESUME", "Reanudar"}, {"RESTART", "Reiniciar"}, {"OPTIONS", "Opciones"}, {"QUIT TO TITLE", "AlTitulo"}};
     float y = kPrimerBoton;
     for (auto [rotulo, metodo] : botones) {
-        auto& b = MakeButton(e, panel, std::string("Boton") + metodo, {{0.5f, 0.5f}, {0.f, y}, kTamanoBoton},
+        auto& b = MakeButton(e, grupo, std::string("Boton") + metodo, {{0.5f, 0.5f}, {0.f, y}, kTamanoBoton},
                              y == kPrimerBoton ? kColorSeguir : kColorBoton, rotulo, {kFuenteBoton, kTextoBoton});
         b.onClick.AddPersistent(pausa, metodo);
         y -= kPasoBoton;

@@ -98,8 +98,12 @@ const Place kSaltar{{1.f, 0.f}, {-84.f, 84.f}, {120.f, 120.f}};
 const Place kPlatano{{1.f, 0.f}, {-222.f, 64.f}, {100.f, 100.f}};
 const Place kSalvavidas{{1.f, 0.f}, {-104.f, 214.f}, {100.f, 100.f}};
 // The helicopter is called seldom: its button sits on the sand at the right,
-// under the lives, where no swimmer ever is.
-const Place kHelicoptero{{1.f, 1.f}, {-64.f, -196.f}, {92.f, 92.f}};
+// under the lives (196 pixels from the top), where no swimmer ever is.
+const Place kHelicoptero{{1.f, 0.f}, {-64.f, 720.f - 196.f}, {92.f, 92.f}};
+// The four sit in one group in the bottom-right corner. They are sized for a
+// thumb, not for reading: a bigger UI size leaves them as they are (grown, the
+// HELI button would meet the lives above it and the BUOY button below it).
+const Place kGrupoDerecha{{1.f, 0.f}, {-150.f, 300.f}, {300.f, 600.f}};
 const Color kColorHelicoptero = Color32{120, 220, 120, 170};
 const Color kColorSaltar = Color32{140, 212, 236, 150};
 const Color kColorPlatano = Color32{255, 218, 40, 150};
@@ -323,13 +327,15 @@ void Controles(engine::Engine& e, engine::GameObject& canvas, GameManager& gm, b
     gm.boton_gb.push_back(pausa.gameObject().ref());
 
     // The phone's controls; the keyboard has keys for all of them but the pause.
+    engine::GameObject& derecha = MakePanel(e, canvas, "BotonesTactiles", kGrupoDerecha);
+    derecha.GetComponent<engine::RectTransform>()->keepDesignSize = true;
     engine::Button& saltar =
-        Boton(e, canvas, "BotonSaltar", kSaltar, kColorSaltar, "JUMP", gm, "Saltar", disco, kFuenteBotonTactil);
-    engine::Button& platano = Boton(e, canvas, "BotonPlatano", kPlatano, kColorPlatano, "BANANA", gm, "LanzarPlatano",
+        Boton(e, derecha, "BotonSaltar", kSaltar, kColorSaltar, "JUMP", gm, "Saltar", disco, kFuenteBotonTactil);
+    engine::Button& platano = Boton(e, derecha, "BotonPlatano", kPlatano, kColorPlatano, "BANANA", gm, "LanzarPlatano",
                                     disco, kFuenteBotonTactil);
-    engine::Button& salvavidas = Boton(e, canvas, "BotonSalvavidas", kSalvavidas, kColorSalvavidas, "BUOY", gm,
+    engine::Button& salvavidas = Boton(e, derecha, "BotonSalvavidas", kSalvavidas, kColorSalvavidas, "BUOY", gm,
                                        "LanzarSalvavidas", disco, kFuenteBotonTactil);
-    engine::Button& helicoptero = Boton(e, canvas, "BotonHelicoptero", kHelicoptero, kColorHelicoptero, "HELI", gm,
+    engine::Button& helicoptero = Boton(e, derecha, "BotonHelicoptero", kHelicoptero, kColorHelicoptero, "HELI", gm,
                                         "LlamarHelicoptero", disco, kFuenteBotonTactil);
     engine::GameObject& joystick = AddJoystickTactil(e, canvas, disco);
     for (engine::GameObject* o :
@@ -345,6 +351,7 @@ void PanelGameOver(engine::Engine& e, engine::GameObject& canvas, GameManager& g
     panel.raycastTarget = true;  // nothing under the panel takes a press
     panel.gameObject().GetComponent<engine::RectTransform>()->sortingOrder = 100;
     engine::GameObject& p = panel.gameObject();
+    KeepOnScreen(p);  // with the buttons and the reward card around it
     p.AddComponent<engine::Menu>().order = kMenuGameOver;  // TRY AGAIN and QUIT with keys and a gamepad too
     gm.panelGameOver = p.ref();
     MakeText(e, p, "Titulo", kTituloGameOver, "GAME OVER", {kFuenteTitulo, kRecordGameOver});

@@ -12,6 +12,7 @@ engine::GameObject& Ventana(engine::Engine& e, engine::GameObject& canvas, std::
     engine::Image& fondo = MakeImage(e, canvas, std::move(nombre), sitio, ventanas::kFondo);
     fondo.raycastTarget = true;
     fondo.gameObject().GetComponent<engine::RectTransform>()->sortingOrder = ventanas::kOrden + capa;
+    KeepOnScreen(fondo.gameObject());
     fondo.gameObject().AddComponent<engine::Menu>().order = ventanas::kMenu + capa;
     MakeText(e, fondo.gameObject(), "Titulo", {{0.5f, 1.f}, {0.f, -44.f}, {sitio.size.x - 40.f, 60.f}},
              std::move(titulo), {ventanas::kFuenteTitulo, ventanas::kTitulo});
