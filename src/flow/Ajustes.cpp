@@ -59,7 +59,10 @@ void Ajustes::Cargar() {
 void Ajustes::Aplicar() {
     if (auto* audio = engine_.GetSubsystem<engine::AudioSystem>())
         audio->SetMix({musica / float(kVolumenMaximo), efectos / float(kVolumenMaximo), silencio});
-    if (auto* renderer = engine_.GetSubsystem<engine::Renderer>()) renderer->shakeEnabled = SacudidaEnUso();
+    if (auto* renderer = engine_.GetSubsystem<engine::Renderer>()) {
+        renderer->shakeEnabled = SacudidaEnUso();
+        renderer->calmEnabled = movimientoReducido;
+    }
     for (const auto& o : engine_.scene().objects())
         if (auto* scaler = o->GetComponent<engine::CanvasScaler>()) scaler->scaleFactor = EscalaUI();
     // Without the stored keys, the keys are whoever drives the input's (a replay's

@@ -35,7 +35,7 @@ public:
     std::optional<int> ventanaX, ventanaY;  // where the window was last; none: centred
     bool comoJugarVisto = false;  // a run was started: the title stops showing the card
     bool sacudida = true;            // the camera shakes at hits and blasts (drawing only)
-    bool movimientoReducido = false; // no shakes, and the title's lights held calm
+    bool movimientoReducido = false; // no shakes; the title's lights, the hit flash and the revival blink held calm
 
     bool SacudidaEnUso() const { return sacudida && !movimientoReducido; }
 

@@ -293,19 +293,30 @@ Par DibujarCria(Cria pose) {
     return {base, Mascara(f, n + " mascara")};
 }
 
+// A white flash whose calm look (reduced motion) is the resting pose it
+// alternates with: the hit clips then hold still instead of flashing.
+engine::SpriteRef Calmado(const engine::SpriteRef& s, engine::SpriteRef calmo) {
+    auto copia = std::make_shared<engine::Sprite>(*s);
+    copia->calm = std::move(calmo);
+    return copia;
+}
+Par Calmado(const Par& blanco, const Par& reposo) {
+    return {Calmado(blanco.base, reposo.base), Calmado(blanco.mascara, reposo.mascara)};
+}
+
 }  // namespace
 
 Par CuerpoCatulu(Cuerpo pose) {
     static std::map<Cuerpo, Par> hechos;
     auto& p = hechos[pose];
-    if (!p.base) p = DibujarCuerpo(pose);
+    if (!p.base) p = pose == Cuerpo::Golpe ? Calmado(DibujarCuerpo(pose), CuerpoCatulu(Cuerpo::Reposo0)) : DibujarCuerpo(pose);
     return p;
 }
 
 Par BrazoCatulu(Brazo pose) {
     static std::map<Brazo, Par> hechos;
     auto& p = hechos[pose];
-    if (!p.base) p = DibujarBrazo(pose);
+    if (!p.base) p = pose == Brazo::Blanco ? Calmado(DibujarBrazo(pose), BrazoCatulu(Brazo::Reposo0)) : DibujarBrazo(pose);
     return p;
 }
 
@@ -341,7 +352,7 @@ engine::SpriteRef BarraVerde(int nivel) {
 Par CuerpoCria(Cria pose) {
     static std::map<Cria, Par> hechos;
     auto& p = hechos[pose];
-    if (!p.base) p = DibujarCria(pose);
+    if (!p.base) p = pose == Cria::Blanco ? Calmado(DibujarCria(pose), CuerpoCria(Cria::Reposo0)) : DibujarCria(pose);
     return p;
 }
 

@@ -20,6 +20,8 @@ constexpr float kPixelesSombra = 16.f;
 constexpr float kPixelesArrojadizo = 24.f;
 constexpr float kPixelesCorazon = 28.f;
 constexpr float kPixelesEscudo = 15.f;
+// The revival's figure with reduced motion: steadily half see-through instead of blinking.
+constexpr int kAlfaResucitaCalmo = 150;
 
 // The lifeguard's colours.
 constexpr Color32 kPiel{236, 178, 122, 255};
@@ -218,6 +220,15 @@ Lienzo Silueta(const Lienzo& figura) {
     return l;
 }
 
+// `s` with `calmo` as its look when motion is reduced (a copy when renamed: the
+// same picture used elsewhere keeps its own look).
+engine::SpriteRef ConCalma(const engine::SpriteRef& s, engine::SpriteRef calmo, const std::string& nombre = {}) {
+    auto copia = std::make_shared<engine::Sprite>(*s);
+    if (!nombre.empty()) copia->name = nombre;
+    copia->calm = std::move(calmo);
+    return copia;
+}
+
 // A picture with its outline as its highlight.
 engine::SpriteRef ConSilueta(const std::string& nombre, const Lienzo& l, float pixelesPorUnidad, glm::vec2 pivote) {
     return Hacer(nombre, l, pixelesPorUnidad, pivote, Hacer(nombre + "_silueta", Silueta(l), pixelesPorUnidad, pivote));
@@ -264,12 +275,17 @@ const Socorrista& Jugador() {
                                                     .piernaDetras = -24, .flexion = 3}), kPixelesJugador, kPivote);
         const Lienzo golpe = Figura({.brazoDelante = 125, .brazoDetras = -125, .piernaDelante = 12, .piernaDetras = -12});
         j.golpeado = ConSilueta("socorrista_golpeado", golpe, kPixelesJugador, kPivote);
-        j.golpeadoRojo =
-            ConSilueta("socorrista_golpeado_rojo", Tenido(golpe, {255, 40, 40, 255}, 0.55f), kPixelesJugador, kPivote);
+        j.golpeadoRojo = ConCalma(
+            ConSilueta("socorrista_golpeado_rojo", Tenido(golpe, {255, 40, 40, 255}, 0.55f), kPixelesJugador, kPivote),
+            j.golpeado);
         const Lienzo tendido = Tumbado(Figura({.brazoDelante = 170, .brazoDetras = 175, .piernaDelante = 2,
                                                .piernaDetras = -2}));
         j.tendido = ConSilueta("socorrista_tendido", tendido, kPixelesJugador, kPivote);
-        j.fantasma = ConSilueta("socorrista_fantasma", Transparente(Figura({}), 80), kPixelesJugador, kPivote);
+        const engine::SpriteRef calmo =
+            ConSilueta("socorrista_resucita_calmo", Transparente(Figura({}), kAlfaResucitaCalmo), kPixelesJugador, kPivote);
+        j.resucita = ConCalma(j.quieto[0], calmo, "socorrista_resucita");
+        j.fantasma = ConCalma(ConSilueta("socorrista_fantasma", Transparente(Figura({}), 80), kPixelesJugador, kPivote),
+                              calmo);
         return j;
     }();
     return s;

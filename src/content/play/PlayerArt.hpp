@@ -15,9 +15,11 @@ struct Socorrista {
     engine::SpriteRef lanza;
     engine::SpriteRef salta;
     engine::SpriteRef golpeado;
-    engine::SpriteRef golpeadoRojo;
+    engine::SpriteRef golpeadoRojo; // the hit's flash; calm: the hit pose itself, steady
     engine::SpriteRef tendido;     // dead, lying on the sand
-    engine::SpriteRef fantasma;    // see-through, for the revival's blinking
+    // The revival blinks between these two; calm, both are one half see-through figure.
+    engine::SpriteRef resucita;    // the standing figure
+    engine::SpriteRef fantasma;    // see-through
 };
 const Socorrista& Jugador();
 

@@ -141,7 +141,7 @@ engine::AnimatorControllerRef ControladorJugador() {
         ctl->states["atraido"] = Clip("atraido", Alternando(a.golpeado, a.quieto[0], kCuadrosGolpe), kCuadroGolpe, false);
         ctl->states["muerte"] = Clip("muerte", {a.golpeado, a.tendido}, 0.3f, false);
         ctl->states["resucitar"] =
-            Clip("resucitar", Alternando(a.quieto[0], a.fantasma, kCuadrosResurreccion), kCuadroResurreccion, false);
+            Clip("resucitar", Alternando(a.resucita, a.fantasma, kCuadrosResurreccion), kCuadroResurreccion, false);
         ctl->transitions = {
             {T::Trigger, "quieto", "corre", "jugadorCorre"},
             {T::Trigger, "corre", "quieto", "jugadorIdle"},

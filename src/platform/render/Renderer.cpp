@@ -143,7 +143,8 @@ void Renderer::DrawInto(Target& target) {
         highlights_.clear();
         for (Component* item : world_.items()) {
             if (auto* r = dynamic_cast<SpriteRenderer*>(item)) {
-                DrawSprite(painter, *r, *r->sprite, r->sprite, view);
+                const SpriteRef& shown = calmEnabled && r->sprite->calm ? r->sprite->calm : r->sprite;
+                DrawSprite(painter, *r, *shown, shown, view);
                 if (r->highlightOnTop && r->sprite->highlight) highlights_.push_back(r);
             } else if (auto* fx = dynamic_cast<VisualEffect*>(item)) {
                 DrawParticles(painter, *fx, view);

@@ -62,6 +62,9 @@ public:
     // shake replaces a weaker one; switched off, none starts.
     void Shake(float pixels, float seconds);
     bool shakeEnabled = true;
+    // Reduced motion: sprites with a calm look (Sprite::calm) are drawn with it.
+    // Drawing only: clips, their timing and their events run as ever.
+    bool calmEnabled = false;
     glm::vec2 shakeOffset() const;   // where the world is drawn from now
 
 private:

@@ -21,6 +21,9 @@ struct Sprite {
     // Drawn over the whole world at the same place, the same size and pivot, by a
     // renderer that asks for it (an outline that shows a figure others cover).
     std::shared_ptr<const Sprite> highlight;
+    // Drawn in its place when motion is reduced (Renderer::calmEnabled): the
+    // steady look of a frame that flashes or blinks. Its highlight stays this one's.
+    std::shared_ptr<const Sprite> calm;
 
     glm::vec2 worldSize() const { return glm::vec2(width, height) / pixelsPerUnit; }
 };

@@ -159,3 +159,18 @@ TEST_F(RenderSpriteLook, ANewSpriteNeverShowsAFreedOnesTexture) {
 }
 
 }  // namespace
+
+// With reduced motion a sprite with a calm look is drawn with it; one without is drawn as it is.
+TEST_F(RenderSpriteLook, ACalmLookIsDrawnOnlyWhenMotionIsReduced) {
+    auto flash = std::make_shared<engine::Sprite>(*Solid(kRed));
+    flash->calm = Solid(kGreen);
+    AddSprite("flash", flash, {-2, 0});
+    AddSprite("plain", Solid(kBlue), {2, 0});
+    for (bool calm : {false, true}) {
+        SCOPED_TRACE(calm ? "reduced motion" : "default");
+        renderer->calmEnabled = calm;
+        Draw();
+        EXPECT_EQ(At({-2, 0}), calm ? kGreen : kRed);
+        EXPECT_EQ(At({2, 0}), kBlue);
+    }
+}
