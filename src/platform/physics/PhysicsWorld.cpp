@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/Engine.hpp"
@@ -508,11 +509,13 @@ void PhysicsWorld::SyncHost(BodyHost& h) {
 }
 
 // Which trigger pairs overlap as the step starts, before the world moves anything.
-// Every shape's box is made once; the shapes, kept in order of their boxes' left
-// sides (last step's order, sorted again: about one pass), are swept along x, and
-// each pair where a side listens and the boxes meet is tested exactly with
-// b2TestOverlap (ShapesTouch). Box2D never sees a trigger: this is the only place
-// trigger pairs are found, solids' and dynamic bodies' included.
+// Every shape's box is made once; the shapes are kept in order of their boxes'
+// left sides (last step's order, sorted again: about one pass), all together and
+// by tag, and each listening shape looks along x among the tags it listens to;
+// a pair whose boxes meet is tested exactly with b2TestOverlap (ShapesTouch).
+// Box2D never sees a trigger: this is the only place trigger pairs are found,
+// solids' and dynamic bodies' included. What one creature costs does not grow
+// with a crowd of others it does not listen to.
 void PhysicsWorld::FindTriggerOverlaps() {
     contacts_->BeginStep();
     constexpr float kPad = 1e-3f;  // an exact test counts shapes a hair apart as touching
@@ -555,15 +558,49 @@ void PhysicsWorld::FindTriggerOverlaps() {
             byLeft_[j] = v;
         }
     }
-    // Swept along x: each pair whose boxes share some x is met once.
-    for (std::size_t i = 0; i < byLeft_.size(); ++i) {
-        const TriggerShape& a = shapes_[static_cast<std::size_t>(byLeft_[i])];
-        for (std::size_t j = i + 1; j < byLeft_.size(); ++j) {
-            const TriggerShape& b = shapes_[static_cast<std::size_t>(byLeft_[j])];
+    // Each tag's shapes in the same order, with the widest box among them.
+    float widestOfAll = 0;
+    for (KindList& k : byKind_) {
+        k.order.clear();
+        k.widest = 0;
+    }
+    for (int i : byLeft_) {
+        const TriggerShape& t = shapes_[static_cast<std::size_t>(i)];
+        const float width = t.box.upperBound.x - t.box.lowerBound.x;
+        KindList& k = byKind_[static_cast<std::size_t>(std::countr_zero(t.kind))];
+        k.order.push_back(i);
+        k.widest = std::max(k.widest, width);
+        widestOfAll = std::max(widestOfAll, width);
+    }
+    // Each listening shape looks for partners among the shapes of the tags it
+    // listens to (among all, when it listens to a tag anything may carry now, or
+    // to many), along x from the first whose box could reach its own. A pair
+    // both sides would find is tested from the side that comes first.
+    auto finds = [&](const TriggerShape& x, const TriggerShape& y) { return (x.interest & (y.kind | retagged_)) != 0; };
+    auto scan = [&](const TriggerShape& a, int ai, const std::vector<int>& order, float widest) {
+        const float from = a.box.lowerBound.x - widest - kPad;  // the margin: widths are rounded
+        auto it = std::lower_bound(order.begin(), order.end(), from, [&](int i, float x) { return left(i) < x; });
+        for (; it != order.end(); ++it) {
+            const TriggerShape& b = shapes_[static_cast<std::size_t>(*it)];
             if (b.box.lowerBound.x > a.box.upperBound.x) break;
-            if (a.serial == b.serial || !Made(a.interest, a.kind, b.interest, b.kind, retagged_)) continue;
+            if (b.box.upperBound.x < a.box.lowerBound.x || a.serial == b.serial || !finds(a, b)) continue;
+            if (*it < ai && finds(b, a)) continue;
             if (b.box.lowerBound.y > a.box.upperBound.y || a.box.lowerBound.y > b.box.upperBound.y) continue;
             test(a, b);  // the same from either side
+        }
+    };
+    constexpr int kFewTags = 8;  // listening to more, a shape looks among all
+    for (std::size_t i = 0; i < shapes_.size(); ++i) {
+        const TriggerShape& a = shapes_[i];
+        if (a.interest == 0) continue;
+        const int ai = static_cast<int>(i);
+        if ((a.interest & retagged_) != 0 || std::popcount(a.interest) > kFewTags) {
+            scan(a, ai, byLeft_, widestOfAll);
+            continue;
+        }
+        for (std::uint64_t bits = a.interest; bits != 0; bits &= bits - 1) {
+            const KindList& k = byKind_[static_cast<std::size_t>(std::countr_zero(bits))];
+            if (!k.order.empty()) scan(a, ai, k.order, k.widest);
         }
     }
 }

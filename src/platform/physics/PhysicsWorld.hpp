@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -78,9 +79,9 @@ class Transform;
 //   and an object with triggers only and no Rigidbody has no Box2D body at all.
 //   Box2D's world holds the solid shapes, collides them and reports nothing else.
 // - Every trigger pair, whatever the bodies (dynamic ones included), is found
-//   here: each step the boxes of all shapes in play are swept along x and the
-//   pairs whose boxes meet are tested exactly (b2TestOverlap), as the bodies
-//   stand when the step starts.
+//   here: each step every listening shape looks along x among the shapes of the
+//   tags it listens to (see below), and the pairs whose boxes meet are tested
+//   exactly (b2TestOverlap), as the bodies stand when the step starts.
 // - A Rigidbody's mass spreads over its solid shapes, or over its triggers when
 //   it has none. A body with no solid shape is not woken by a move: it touches
 //   nothing Box2D could solve.
@@ -188,6 +189,11 @@ private:
     };
     std::vector<TriggerShape> shapes_;
     std::vector<int> byLeft_;  // shapes by the left of their boxes, kept from step to step
+    struct KindList {
+        std::vector<int> order;  // the shapes of one tag bit, by the left of their boxes
+        float widest = 0;
+    };
+    std::array<KindList, 64> byKind_;
     // Tags numbered as first seen, one bit each; the last bit stands for every tag
     // past the first 63 (pairs are then made more often, never less).
     struct TagHash {
