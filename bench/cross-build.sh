@@ -10,4 +10,4 @@ cd "$(dirname "$0")/.."
 native=${1:-build/lifeguard}
 web=${2:-build-web/lifeguard.js}
 scripts/cross-build-check "$native" "$web" 1 2 3 4 5 | tee /dev/stderr |
-  awk '{ n += $(NF-8); w += $(NF-3) } END { if (n > 0) printf "all five: native %.3f s, wasm %.3f s, wasm/native %.2f per frame\n", n, w, w / n }'
+  awk '/^seed/ { n += $(NF-8); w += $(NF-3) } END { if (n > 0) printf "all five: native %.3f s, wasm %.3f s, wasm/native %.2f per frame\n", n, w, w / n }'

@@ -10,6 +10,12 @@
 #  - SQLite: its amalgamation (LIFEGUARD_SQLITE_DIR, made by scripts/setup --web).
 include(FetchContent)
 
+# Exceptions are caught as on the desktop (emscripten's default ends the program at
+# the first throw, caught or not): WebAssembly's own exception handling, which costs
+# nothing until something throws (Chrome 95, Firefox 100, Safari 15.2 and later).
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
+
 set(LIFEGUARD_THIRD_PARTY "" CACHE PATH "A folder with the Box2D and Recast tarballs (none: download them)")
 set(LIFEGUARD_SQLITE_DIR "${PROJECT_SOURCE_DIR}/.web-deps/sqlite" CACHE PATH "SQLite's amalgamation (sqlite3.c, sqlite3.h)")
 

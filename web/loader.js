@@ -124,7 +124,12 @@
       status.textContent = 'Starting…';
       receive(result.instance, result.module);
     }).catch(function (e) {
-      fail('Lifeguard could not be loaded (' + e.message + '). Check the connection and reload the page.');
+      if (e instanceof WebAssembly.CompileError)
+        fail('Lifeguard could not start: the download was cut short, or this browser\'s WebAssembly is too old ' +
+             '(it needs exception handling: Chrome 95, Firefox 100, Safari 15.2 or later). Reload the page, or ' +
+             'update the browser.');
+      else
+        fail('Lifeguard could not be loaded (' + e.message + '). Check the connection and reload the page.');
     });
     return {};
   }

@@ -12,6 +12,8 @@ namespace app {
 //    block), RunMainLoop never returns to its caller, and the program ends
 //    with `done`'s code; the page may also ask for one frame at once (the tab is being
 //    hidden, and no animation frame will come until it is shown) (MainLoopWeb.cpp).
+//    Leaving main's stack undoes its callers' locals (their destructors run, main's
+//    too): what the frames use is held by `frame` and `done`, or outlives main.
 int RunMainLoop(std::function<bool()> frame, std::function<int()> done);
 
 // F12 saves a screenshot into the data folder (the desktop); in a browser F12

@@ -27,7 +27,8 @@ void Step(void* arg) {
 
 int RunMainLoop(std::function<bool()> frame, std::function<int()> done) {
     current = new Loop{std::move(frame), std::move(done)};
-    // 0: at the browser's animation frames; true: main does not go on (nothing on its stack is undone).
+    // 0: at the browser's animation frames; true: main does not go on (a thrown "unwind" leaves it,
+    // undoing its locals on the way: see MainLoop.hpp).
     emscripten_set_main_loop_arg(Step, current, 0, true);
     return 0;  // not reached
 }

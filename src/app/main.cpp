@@ -7,11 +7,16 @@
 int main(int argc, char** argv) {
     auto parsed = app::ParseOptions(argc, argv);
     if (!parsed.options) return parsed.exitCode;
+    // Not a local of main: in a browser the frames go on after main has been left
+    // (MainLoopWeb.cpp), and leaving it runs the destructors of what main holds.
+    app::Program* program = nullptr;
+    int code = 1;
     try {
-        app::Program program(*parsed.options);
-        return program.Run();
+        program = new app::Program(*parsed.options);
+        code = program->Run();
     } catch (const std::exception& e) {
         std::cerr << "lifeguard: " << e.what() << "\n";
-        return 1;
     }
+    delete program;
+    return code;
 }
