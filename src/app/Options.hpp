@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 namespace engine {
 class Engine;
 class Input;
+struct InputRecording;
 }  // namespace engine
 
 namespace app {
@@ -33,9 +35,10 @@ struct Options {
     std::vector<std::string> renderSound;  // NAME FILE: write a sound to WAV and exit
     std::string leaderboardUrl;  // a running leaderboard service (empty: the game runs its own)
     std::string ads = "complete";  // what the advertising service reports (HouseAdModeNamed)
-    // Checking a recording (lifeguard-verify): replayed from this text, headless,
-    // with no data folder, no leaderboard and nothing written anywhere.
-    std::string replayText;
+    // Checking a recording (lifeguard-verify): replayed from this one, already read
+    // by the checker, headless, with no data folder, no leaderboard and nothing
+    // written anywhere.
+    std::shared_ptr<engine::InputRecording> replayRecording;
     bool verifying = false;
     // Tests only, never from the command line: called once Input exists, to add
     // what plays in a player's place (scripted keys, the bot's hands, a clock)

@@ -38,7 +38,7 @@ nlohmann::ordered_json ReplayCheck::CheckText(std::string text, std::optional<in
     };
     if (text.size() > kMaxBytes) return refuse(fmt::format("the recording is larger than {} bytes", kMaxBytes));
 
-    std::istringstream lines(text);
+    std::istringstream lines(std::move(text));
     std::string error;
     auto rec = engine::InputRecording::Read(lines, error);
     if (!rec) return refuse("the recording is damaged or not a recording (" + error + ")");
@@ -52,7 +52,8 @@ nlohmann::ordered_json ReplayCheck::CheckText(std::string text, std::optional<in
     Options options;
     options.headless = true;
     options.verifying = true;
-    options.replayText = std::move(text);
+    const std::optional<std::uint64_t> ticketSeed = rec->ticketSeed;
+    options.replayRecording = std::make_shared<engine::InputRecording>(std::move(*rec));  // read once: the replay takes it
     options.claimedBest = claimedBest;
     auto owned = std::make_unique<Program>(std::move(options));
     Program& program = *owned;
@@ -61,9 +62,9 @@ nlohmann::ordered_json ReplayCheck::CheckText(std::string text, std::optional<in
     if (program.Run() != 0) return refuse("the recording could not be replayed");
     const auto& line = program.runLine();
     // A run ticket's seed proves nothing unless the session's first run started under it.
-    if (rec->ticketSeed) {
+    if (ticketSeed) {
         const auto* ticket = program.engine().GetSubsystem<engine::SessionTicket>();
-        if (!ticket || ticket->runSeed() != rec->ticketSeed)
+        if (!ticket || ticket->runSeed() != ticketSeed)
             return refuse("the recording's runs did not start under its ticket's seed");
     }
     if (auto differ = line.find("adverts_differ"); differ != line.end())

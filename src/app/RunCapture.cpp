@@ -19,10 +19,10 @@ RunCapture::RunCapture() = default;
 RunCapture::~RunCapture() { Stop(); }
 
 bool RunCapture::Prepare(Options& options, std::string& error) {
-    if (options.replay.empty() && options.replayText.empty()) return true;
-    if (!options.replayText.empty()) {
-        std::istringstream in(options.replayText);
-        recording_ = engine::InputRecording::Read(in, error);
+    if (options.replay.empty() && !options.replayRecording) return true;
+    if (options.replayRecording) {
+        recording_ = std::move(*options.replayRecording);
+        options.replayRecording.reset();
         options.replay = "the recording";
     } else {
         recording_ = engine::InputRecording::Load(options.replay, error);
