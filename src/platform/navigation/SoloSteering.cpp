@@ -20,6 +20,7 @@ constexpr int kPushPasses = 4;
 constexpr float kPushFactor = 0.7f;  // of half the overlap, each pass
 // How far one push-apart pass can move an agent, per metre of the two radii.
 constexpr float kPushPerPass = 0.5f * kPushFactor;
+constexpr float kOneSpotPush = 0.01f;  // per metre a second of desired speed, agents on one spot
 // Slack over the rounding of the crowd's float sums (metres), and over a velocity
 // the avoidance sampler picks (never more than twice the desired speed).
 constexpr float kSlack = 1e-3f;
@@ -241,7 +242,7 @@ void SoloSteering::Before(dtCrowd& crowd, dtNavMeshQuery& query, bool flatMesh, 
     int winner = -1;
     float winnerTime = 0;
     bool anyCandidate = false;
-    float maxRadius = 0, maxReach = 0;
+    float maxRadius = 0, maxReach = 0, maxSpeed = 0;
     for (int i = 0; i < n; ++i) {
         const dtCrowdAgent& ag = agents[i];
         if (!ag.active) continue;
@@ -264,7 +265,9 @@ void SoloSteering::Before(dtCrowd& crowd, dtNavMeshQuery& query, bool flatMesh, 
             walking && (ag.params.updateFlags & (DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION)) == 0 &&
             (ag.targetState == DT_CROWDAGENT_TARGET_NONE || OnePolygonToTarget(ag) || RequestInItsPolygon(ag));
         anyCandidate = anyCandidate || candidate;
-        const float reach = FastestSpeed(ag) * dt * (1.f + kSlack) + kSlack;
+        const float speed = FastestSpeed(ag);
+        const float reach = speed * dt * (1.f + kSlack) + kSlack;
+        maxSpeed = std::max(maxSpeed, speed);
         movers_.push_back({i, ag.npos[0], ag.npos[2], ag.params.radius, reach, candidate});
         maxRadius = std::max(maxRadius, ag.params.radius);
         maxReach = std::max(maxReach, reach);
@@ -273,7 +276,7 @@ void SoloSteering::Before(dtCrowd& crowd, dtNavMeshQuery& query, bool flatMesh, 
     if (winner >= 0)
         for (Mover& m : movers_)
             if (m.index == winner) m.candidate = false;
-    FindUntouchable(maxRadius, maxReach);
+    FindUntouchable(maxRadius, maxReach, maxSpeed);
     for (std::size_t k = 0; k < movers_.size(); ++k) {
         const Mover& m = movers_[k];
         if (!m.candidate || touchable_[k]) continue;
@@ -321,12 +324,23 @@ void SoloSteering::After(dtCrowd& crowd, dtNavMeshQuery& query, float dt) {
 // Marks the agents that may touch another in this frame: pairs near enough to
 // touch with their own motion alone, then, again and again, whoever a touched
 // (so pushed) agent may reach with its pushes on top.
-void SoloSteering::FindUntouchable(float maxRadius, float maxReach) {
+//
+// How far pushes can carry an agent: a pass moves it by at most 0.35 of its
+// deepest overlap (or 0.01 of its desired speed, for two agents on one spot),
+// and can deepen any overlap by two such moves. So with the deepest overlap the
+// motion alone can make, the four passes add up to a bound; so does 0.35 of the
+// two radii a pass, an overlap being never deeper. The smaller is taken.
+void SoloSteering::FindUntouchable(float maxRadius, float maxReach, float maxSpeed) {
     const int n = static_cast<int>(movers_.size());
     touchable_.assign(static_cast<std::size_t>(n), 0);
     queue_.clear();
     const double push = kPushPasses * kPushPerPass * (1.0 + kSlack);
-    auto pushOf = [&](const Mover& m) { return push * (m.radius + maxRadius); };
+    const double onOneSpot = kOneSpotPush * double(maxSpeed) * (1.0 + kSlack);
+    double deepest = 0;  // overlap the motion alone can make
+    double byOverlap = 0;
+    auto pushOf = [&](const Mover& m) {
+        return std::min(push * (m.radius + maxRadius) + kPushPasses * onOneSpot, byOverlap);
+    };
     auto near = [](const Mover& a, const Mover& b, double margin) {
         const double dx = double(a.x) - b.x, dz = double(a.z) - b.z;
         const double reach = double(a.radius) + b.radius + a.reach + b.reach + margin + kSlack;
@@ -339,7 +353,7 @@ void SoloSteering::FindUntouchable(float maxRadius, float maxReach) {
     };
 
     // The grid: cells wide enough that any two agents that matter share a cell or touch corners.
-    const double cell = 2.0 * maxRadius + 2.0 * maxReach + push * 2.0 * maxRadius + 2.0 * kSlack;
+    const double cell = 2.0 * maxRadius + 2.0 * maxReach + push * 2.0 * maxRadius + kPushPasses * onOneSpot + 2.0 * kSlack;
     auto keyOf = [&](double x, double z) {
         const auto cx = static_cast<std::int64_t>(std::floor(x / cell)), cz = static_cast<std::int64_t>(std::floor(z / cell));
         return (static_cast<std::uint64_t>(cx) << 32) ^ static_cast<std::uint32_t>(cz);
@@ -382,8 +396,17 @@ void SoloSteering::FindUntouchable(float maxRadius, float maxReach) {
             if (j > k && near(movers_[k], movers_[j], 0.0)) {
                 mark(k);
                 mark(j);
+                const Mover &a = movers_[k], &b = movers_[j];
+                const double dx = double(a.x) - b.x, dz = double(a.z) - b.z;
+                const double overlap = double(a.radius) + b.radius + a.reach + b.reach + kSlack - std::sqrt(dx * dx + dz * dz);
+                deepest = std::max(deepest, overlap);
             }
         });
+    }
+    for (int pass = 0; pass < kPushPasses; ++pass) {
+        const double move = kPushPerPass * (1.0 + kSlack) * deepest + onOneSpot;
+        byOverlap += move;
+        deepest += 2.0 * move;
     }
     for (std::size_t q = 0; q < queue_.size(); ++q) {
         const int k = queue_[q];

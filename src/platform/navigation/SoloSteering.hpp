@@ -68,7 +68,7 @@ private:
         unsigned int ref = 0;
         const dtQueryFilter* filter = nullptr;
     };
-    void FindUntouchable(float maxRadius, float maxReach);
+    void FindUntouchable(float maxRadius, float maxReach, float maxSpeed);
     bool Valid(dtNavMeshQuery& query, const dtQueryFilter* filter, int slot, unsigned int ref, int which);
 
     bool enabled_ = true;

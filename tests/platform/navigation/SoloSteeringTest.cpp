@@ -144,6 +144,13 @@ const Scene kScenes[] = {
          w.Agent({7, 2.52f}, 2.5f, 0.5f).SetDestination(glm::vec2(-7, 2.5f));
      },
      nullptr},
+    {"a runner shoves a standing agent into another standing just clear of it", 300, 0.05f,
+     [](World& w) {
+         w.Agent({0, 2.5f}, 0.f, 0.5f);
+         w.Agent({1.02f, 2.5f}, 0.f, 0.5f);  // beyond the reach of both alone, not of a push
+         w.Agent({-3, 2.5f}, 6.f, 0.5f, 50.f).SetDestination(glm::vec2(4, 2.5f));
+     },
+     nullptr},
     {"a walker crosses into the next polygon, then walks inside it", 420, 0.5f,
      [](World& w) { w.Agent({-6, -3}, 3.f).SetDestination(glm::vec2(5, 3)); }, nullptr},
     {"a chaser takes a new destination every frame", 400, 0.5f, [](World& w) { w.Agent({-8, 3}, 4.f); },
