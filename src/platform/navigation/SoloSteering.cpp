@@ -56,22 +56,26 @@ void TakeRequest(dtCrowdAgent& ag) {
     ag.targetReplanTime = 0.0;
 }
 
-int PolygonVerts(const dtNavMesh& mesh, dtPolyRef ref, float* verts) {
+// dtPointInPolygon's crossing test, on the tile's own vertices.
+bool Inside(const dtNavMesh& mesh, dtPolyRef ref, const float* pt) {
     const dtMeshTile* tile = nullptr;
     const dtPoly* poly = nullptr;
     mesh.getTileAndPolyByRefUnsafe(ref, &tile, &poly);
-    const int n = poly->vertCount;
-    for (int i = 0; i < n; ++i) dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
-    return n;
+    bool c = false;
+    for (int i = 0, j = poly->vertCount - 1; i < poly->vertCount; j = i++) {
+        const float* vi = &tile->verts[poly->verts[i] * 3];
+        const float* vj = &tile->verts[poly->verts[j] * 3];
+        if (((vi[2] > pt[2]) != (vj[2] > pt[2])) && (pt[0] < (vj[0] - vi[0]) * (pt[2] - vi[2]) / (vj[2] - vi[2]) + vi[0]))
+            c = !c;
+    }
+    return c;
 }
 
 // dtNavMeshQuery::closestPointOnPolyBoundary: a point inside stays (the same
 // crossing test); one outside goes to Detour itself.
 bool ClosestOnPolygonBoundary(const dtNavMeshQuery& query, dtPolyRef ref, const float* pos, float* closest) {
     if (!dtVisfinite(pos)) return false;
-    float verts[DT_VERTS_PER_POLYGON * 3];
-    const int n = PolygonVerts(*query.getAttachedNavMesh(), ref, verts);
-    if (dtPointInPolygon(pos, verts, n)) {
+    if (Inside(*query.getAttachedNavMesh(), ref, pos)) {
         dtVcopy(closest, pos);
         return true;
     }
@@ -80,7 +84,7 @@ bool ClosestOnPolygonBoundary(const dtNavMeshQuery& query, dtPolyRef ref, const 
 
 // dtPathCorridor::findCorners over a path of one polygon: the straight path is its
 // start and its end (one vertex when they meet), then corners too near are dropped.
-void FindCorners(dtCrowdAgent& ag, const dtNavMeshQuery& query) {
+void FindCorners(dtCrowdAgent& ag, const dtNavMeshQuery& query, SoloSteering::TargetEnd& cached) {
     const dtPolyRef ref = ag.corridor.getFirstPoly();
     const float* pos = ag.corridor.getPos();
     float* verts = ag.cornerVerts;
@@ -88,8 +92,14 @@ void FindCorners(dtCrowdAgent& ag, const dtNavMeshQuery& query) {
     dtPolyRef* polys = ag.cornerPolys;
     int n = 0;
     float start[3], end[3];
-    if (dtVisfinite(ag.corridor.getTarget()) && ClosestOnPolygonBoundary(query, ref, pos, start) &&
-        ClosestOnPolygonBoundary(query, ref, ag.corridor.getTarget(), end)) {
+    const float* target = ag.corridor.getTarget();
+    if (cached.ref != ref || std::memcmp(cached.target, target, sizeof cached.target) != 0) {
+        cached.ref = ref;
+        std::memcpy(cached.target, target, sizeof cached.target);
+        cached.found = ClosestOnPolygonBoundary(query, ref, target, cached.end);
+    }
+    if (dtVisfinite(target) && ClosestOnPolygonBoundary(query, ref, pos, start) && cached.found) {
+        dtVcopy(end, cached.end);
         dtVcopy(&verts[0], start);
         flags[0] = DT_STRAIGHTPATH_START;
         polys[0] = ref;
@@ -186,9 +196,7 @@ void Integrate(dtCrowdAgent& ag, float dt) {
 // ends where it was aimed, the path unchanged; any other goes to Detour itself.
 void MovePosition(dtCrowdAgent& ag, dtNavMeshQuery& query, const dtQueryFilter* filter, bool flat) {
     const dtPolyRef ref = ag.corridor.getFirstPoly();
-    float verts[DT_VERTS_PER_POLYGON * 3];
-    const int n = PolygonVerts(*query.getAttachedNavMesh(), ref, verts);
-    if (!dtVisfinite(ag.npos) || !dtVisfinite(ag.corridor.getPos()) || !dtPointInPolygon(ag.npos, verts, n)) {
+    if (!dtVisfinite(ag.npos) || !dtVisfinite(ag.corridor.getPos()) || !Inside(*query.getAttachedNavMesh(), ref, ag.npos)) {
         ag.corridor.movePosition(ag.npos, &query, filter);
         return;
     }
@@ -228,7 +236,10 @@ bool SoloSteering::Valid(dtNavMeshQuery& query, const dtQueryFilter* filter, int
     return true;
 }
 
-void SoloSteering::Forget() { checked_.clear(); }
+void SoloSteering::Forget() {
+    checked_.clear();
+    ends_.clear();
+}
 
 void SoloSteering::Before(dtCrowd& crowd, dtNavMeshQuery& query, bool flatMesh, float dt) {
     solo_.clear();
@@ -237,7 +248,10 @@ void SoloSteering::Before(dtCrowd& crowd, dtNavMeshQuery& query, bool flatMesh, 
     if (!enabled_ || !(dt > 0.f)) return;
     const int n = crowd.getAgentCount();
     if (n <= 0) return;
-    if (checked_.size() != static_cast<std::size_t>(n) * 2) checked_.assign(static_cast<std::size_t>(n) * 2, {});
+    if (checked_.size() != static_cast<std::size_t>(n) * 2) {
+        checked_.assign(static_cast<std::size_t>(n) * 2, {});
+        ends_.assign(static_cast<std::size_t>(n), {});
+    }
     dtCrowdAgent* const agents = crowd.getEditableAgent(0);  // one array
     int winner = -1;
     float winnerTime = 0;
@@ -284,7 +298,7 @@ void SoloSteering::Before(dtCrowd& crowd, dtNavMeshQuery& query, bool flatMesh, 
         const bool request = ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING;
         if (request) TakeRequest(ag);
         if (ag.targetState == DT_CROWDAGENT_TARGET_VALID) {
-            FindCorners(ag, query);
+            FindCorners(ag, query, ends_[static_cast<std::size_t>(m.index)]);
             DesiredVelocity(ag);
         }
         ag.state = DT_CROWDAGENT_STATE_INVALID;  // the crowd passes it by
@@ -370,9 +384,9 @@ void SoloSteering::FindUntouchable(float maxRadius, float maxReach, float maxSpe
         }
         std::sort(cells_.begin(), cells_.end());
     }
-    auto forNear = [&](int k, auto&& visit) {
+    auto forNear = [&](int k, int from, auto&& visit) {  // `from`: where a direct look may start
         if (direct) {
-            for (int j = 0; j < n; ++j)
+            for (int j = from; j < n; ++j)
                 if (j != k) visit(j);
             return;
         }
@@ -392,7 +406,7 @@ void SoloSteering::FindUntouchable(float maxRadius, float maxReach, float maxSpe
             touchable_.assign(static_cast<std::size_t>(n), 1);
             return;
         }
-        forNear(k, [&](int j) {
+        forNear(k, k + 1, [&](int j) {
             if (j > k && near(movers_[k], movers_[j], 0.0)) {
                 mark(k);
                 mark(j);
@@ -411,7 +425,7 @@ void SoloSteering::FindUntouchable(float maxRadius, float maxReach, float maxSpe
     for (std::size_t q = 0; q < queue_.size(); ++q) {
         const int k = queue_[q];
         const double margin = pushOf(movers_[k]);
-        forNear(k, [&](int j) {
+        forNear(k, 0, [&](int j) {
             if (!touchable_[j] && near(movers_[k], movers_[j], margin)) mark(j);
         });
     }

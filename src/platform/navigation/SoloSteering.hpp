@@ -56,6 +56,14 @@ public:
     int lastCount() const { return static_cast<int>(solo_.size()); }
     long long totalCount() const { return total_; }
 
+    // Where a path of one polygon ends, as last worked out for a crowd slot.
+    struct TargetEnd {
+        float target[3] = {0, 0, 0};
+        unsigned int ref = 0;
+        float end[3] = {0, 0, 0};
+        bool found = false;
+    };
+
 private:
     struct Mover {
         int index;      // in the crowd
@@ -80,6 +88,7 @@ private:
     };
     std::vector<Solo> solo_;
     std::vector<Checked> checked_;  // per crowd slot: its first polygon, its target polygon
+    std::vector<TargetEnd> ends_;   // per crowd slot
     std::vector<Mover> movers_;
     std::vector<std::uint8_t> touchable_;
     std::vector<int> queue_;
