@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
@@ -27,6 +28,12 @@ constexpr float kSlack = 1e-3f;
 constexpr float kAvoidanceSpeedFactor = 2.f;
 // Fewer agents than this are paired directly; more go through a grid.
 constexpr int kDirectPairs = 32;
+// Looks at a neighbour allowed through the grid, all passes together: per agent,
+// and at least (a look costs far less than the crowd's step of one agent).
+constexpr int kLooksPerAgent = 16;
+constexpr int kLeastLooks = 4096;
+// Agents per filled cell of the grid beyond which nobody is looked at.
+constexpr double kCrowdedCell = 4.0;
 
 bool NoTargetOrVelocity(const dtCrowdAgent& ag) {
     return ag.targetState == DT_CROWDAGENT_TARGET_NONE || ag.targetState == DT_CROWDAGENT_TARGET_VELOCITY;
@@ -335,99 +342,126 @@ void SoloSteering::After(dtCrowd& crowd, dtNavMeshQuery& query, float dt) {
     }
 }
 
-// Marks the agents that may touch another in this frame: pairs near enough to
-// touch with their own motion alone, then, again and again, whoever a touched
-// (so pushed) agent may reach with its pushes on top.
+// Marks the agents that may touch another in this frame: those near enough to
+// another to touch with their own motion alone, then, again and again, whoever
+// a touched (so pushed) agent may reach with its pushes on top.
 //
 // How far pushes can carry an agent: a pass moves it by at most 0.35 of its
 // deepest overlap (or 0.01 of its desired speed, for two agents on one spot),
 // and can deepen any overlap by two such moves. So with the deepest overlap the
 // motion alone can make, the four passes add up to a bound; so does 0.35 of the
-// two radii a pass, an overlap being never deeper. The smaller is taken.
+// two radii a pass, an overlap being never deeper. The smaller is taken (the
+// deepest overlap is looked for only among a few touched agents).
+//
+// Each look stops at the first agent near enough, so a dense crowd costs a few
+// looks an agent, not one for every pair.
 void SoloSteering::FindUntouchable(float maxRadius, float maxReach, float maxSpeed) {
     const int n = static_cast<int>(movers_.size());
     touchable_.assign(static_cast<std::size_t>(n), 0);
-    queue_.clear();
+    for (const Mover& m : movers_)
+        if (!std::isfinite(m.x) || !std::isfinite(m.z) || !std::isfinite(m.reach)) {
+            touchable_.assign(static_cast<std::size_t>(n), 1);  // nothing to reason about
+            return;
+        }
     const double push = kPushPasses * kPushPerPass * (1.0 + kSlack);
     const double onOneSpot = kOneSpotPush * double(maxSpeed) * (1.0 + kSlack);
-    double deepest = 0;  // overlap the motion alone can make
-    double byOverlap = 0;
-    auto pushOf = [&](const Mover& m) {
-        return std::min(push * (m.radius + maxRadius) + kPushPasses * onOneSpot, byOverlap);
-    };
-    auto near = [](const Mover& a, const Mover& b, double margin) {
+    auto gap = [](const Mover& a, const Mover& b) {  // between their reaches; < 0: they may touch
         const double dx = double(a.x) - b.x, dz = double(a.z) - b.z;
-        const double reach = double(a.radius) + b.radius + a.reach + b.reach + margin + kSlack;
-        return dx * dx + dz * dz <= reach * reach;
-    };
-    auto mark = [&](int k) {
-        if (touchable_[k]) return;
-        touchable_[k] = 1;
-        queue_.push_back(k);
+        return std::sqrt(dx * dx + dz * dz) - (double(a.radius) + b.radius + a.reach + b.reach + kSlack);
     };
 
     // The grid: cells wide enough that any two agents that matter share a cell or touch corners.
     const double cell = 2.0 * maxRadius + 2.0 * maxReach + push * 2.0 * maxRadius + kPushPasses * onOneSpot + 2.0 * kSlack;
-    auto keyOf = [&](double x, double z) {
-        const auto cx = static_cast<std::int64_t>(std::floor(x / cell)), cz = static_cast<std::int64_t>(std::floor(z / cell));
+    const bool direct = n <= kDirectPairs || !std::isfinite(cell) || !(cell > 0);
+    auto cellOf = [&](double v) { return static_cast<std::int64_t>(std::floor(v / cell)); };
+    auto keyOf = [](std::int64_t cx, std::int64_t cz) {
         return (static_cast<std::uint64_t>(cx) << 32) ^ static_cast<std::uint32_t>(cz);
     };
-    const bool direct = n <= kDirectPairs || !std::isfinite(cell) || !(cell > 0);
     if (!direct) {
         cells_.clear();
-        for (int k = 0; k < n; ++k) {
-            if (!std::isfinite(movers_[k].x) || !std::isfinite(movers_[k].z)) {
-                touchable_.assign(static_cast<std::size_t>(n), 1);  // nothing to reason about
-                return;
-            }
-            cells_.emplace_back(keyOf(movers_[k].x, movers_[k].z), k);
-        }
+        for (int k = 0; k < n; ++k) cells_.emplace_back(keyOf(cellOf(movers_[k].x), cellOf(movers_[k].z)), k);
         std::sort(cells_.begin(), cells_.end());
-    }
-    auto forNear = [&](int k, int from, auto&& visit) {  // `from`: where a direct look may start
-        if (direct) {
-            for (int j = from; j < n; ++j)
-                if (j != k) visit(j);
-            return;
-        }
-        const Mover& m = movers_[k];
-        const auto cx = static_cast<std::int64_t>(std::floor(m.x / cell)), cz = static_cast<std::int64_t>(std::floor(m.z / cell));
-        for (std::int64_t dx = -1; dx <= 1; ++dx)
-            for (std::int64_t dz = -1; dz <= 1; ++dz) {
-                const std::uint64_t key = (static_cast<std::uint64_t>(cx + dx) << 32) ^ static_cast<std::uint32_t>(cz + dz);
-                auto it = std::lower_bound(cells_.begin(), cells_.end(), std::make_pair(key, -1));
-                for (; it != cells_.end() && it->first == key; ++it)
-                    if (it->second != k) visit(it->second);
-            }
-    };
-
-    for (int k = 0; k < n; ++k) {
-        if (!std::isfinite(movers_[k].x) || !std::isfinite(movers_[k].z) || !std::isfinite(movers_[k].reach)) {
+        std::size_t filled = 0;
+        for (std::size_t i = 0; i < cells_.size(); ++i) filled += (i == 0 || cells_[i].first != cells_[i - 1].first) ? 1 : 0;
+        if (static_cast<double>(n) > kCrowdedCell * static_cast<double>(filled)) {  // crowded: little can go solo
             touchable_.assign(static_cast<std::size_t>(n), 1);
             return;
         }
-        forNear(k, k + 1, [&](int j) {
-            if (j > k && near(movers_[k], movers_[j], 0.0)) {
-                mark(k);
-                mark(j);
-                const Mover &a = movers_[k], &b = movers_[j];
-                const double dx = double(a.x) - b.x, dz = double(a.z) - b.z;
-                const double overlap = double(a.radius) + b.radius + a.reach + b.reach + kSlack - std::sqrt(dx * dx + dz * dz);
-                deepest = std::max(deepest, overlap);
+    }
+    // Calls `visit` with every other agent that may matter to `k` until it answers true.
+    // A crowd too dense for the grid to help costs the looks of a few agents each,
+    // then everyone stays with the crowd.
+    long long looksLeft = std::max<long long>(static_cast<long long>(kLooksPerAgent) * n, kLeastLooks);
+    bool gaveUp = false;
+    auto anyNear = [&](int k, auto&& visit) {
+        if (direct) {
+            for (int j = 0; j < n; ++j)
+                if (j != k && visit(j)) return true;
+            return false;
+        }
+        const std::int64_t cx = cellOf(movers_[k].x), cz = cellOf(movers_[k].z);
+        for (std::int64_t dx = -1; dx <= 1; ++dx)
+            for (std::int64_t dz = -1; dz <= 1; ++dz) {
+                const std::uint64_t key = keyOf(cx + dx, cz + dz);
+                for (auto it = std::lower_bound(cells_.begin(), cells_.end(), std::make_pair(key, -1));
+                     it != cells_.end() && it->first == key; ++it) {
+                    if (it->second == k) continue;
+                    if (--looksLeft < 0) {
+                        gaveUp = true;
+                        return true;
+                    }
+                    if (visit(it->second)) return true;
+                }
             }
+        return false;
+    };
+    auto giveUp = [&] { touchable_.assign(static_cast<std::size_t>(n), 1); };
+
+    int touched = 0;
+    for (int k = 0; k < n; ++k) {
+        if (touchable_[k]) continue;
+        anyNear(k, [&](int j) {
+            if (gap(movers_[k], movers_[j]) > 0) return false;
+            touched += (touchable_[k] ? 0 : 1) + (touchable_[j] ? 0 : 1);
+            touchable_[k] = touchable_[j] = 1;
+            return true;
         });
     }
-    for (int pass = 0; pass < kPushPasses; ++pass) {
-        const double move = kPushPerPass * (1.0 + kSlack) * deepest + onOneSpot;
-        byOverlap += move;
-        deepest += 2.0 * move;
+    if (gaveUp) return giveUp();
+    bool candidateLeft = false;
+    for (int k = 0; k < n && !candidateLeft; ++k) candidateLeft = movers_[k].candidate && !touchable_[k];
+    if (!candidateLeft) return;
+
+    double byOverlap = std::numeric_limits<double>::infinity();
+    if (touched <= kDirectPairs) {
+        double deepest = 0;  // the deepest overlap the motion alone can make
+        for (int k = 0; k < n; ++k)
+            if (touchable_[k])
+                anyNear(k, [&](int j) {
+                    deepest = std::max(deepest, -gap(movers_[k], movers_[j]));
+                    return false;
+                });
+        if (gaveUp) return giveUp();
+        byOverlap = 0;
+        for (int pass = 0; pass < kPushPasses; ++pass) {
+            const double move = kPushPerPass * (1.0 + kSlack) * deepest + onOneSpot;
+            byOverlap += move;
+            deepest += 2.0 * move;
+        }
     }
-    for (std::size_t q = 0; q < queue_.size(); ++q) {
-        const int k = queue_[q];
-        const double margin = pushOf(movers_[k]);
-        forNear(k, 0, [&](int j) {
-            if (!touchable_[j] && near(movers_[k], movers_[j], margin)) mark(j);
-        });
+    auto pushOf = [&](const Mover& m) {
+        return std::min(push * (m.radius + maxRadius) + kPushPasses * onOneSpot, byOverlap);
+    };
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (int k = 0; k < n; ++k) {
+            if (touchable_[k]) continue;
+            if (anyNear(k, [&](int j) { return touchable_[j] && gap(movers_[k], movers_[j]) <= pushOf(movers_[j]); })) {
+                if (gaveUp) return giveUp();
+                touchable_[k] = 1;
+                grew = true;
+            }
+        }
     }
 }
 

@@ -91,7 +91,6 @@ private:
     std::vector<TargetEnd> ends_;   // per crowd slot
     std::vector<Mover> movers_;
     std::vector<std::uint8_t> touchable_;
-    std::vector<int> queue_;
     std::vector<std::pair<std::uint64_t, int>> cells_;
 };
 
