@@ -13,6 +13,7 @@
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/SpriteRenderer.hpp"
+#include "platform/ui/UI.hpp"
 #include "side_scenes/ComportamientoDisparo.hpp"
 #include "side_scenes/ComportamientoSprite.hpp"
 #include "side_scenes/ControladorCircle.hpp"
@@ -129,7 +130,9 @@ void Construir(engine::Engine& e) {
     figura.AddComponent<JugadorSprite>();
 
     auto& canvas = MakeCanvas(e);
-    MakeText(e, canvas, "Ayuda", {{0.5f, 1.f}, {0.f, -30.f}, {1240.f, 40.f}}, kAyuda, {24, {1, 1, 1, 1}});
+    // The line spans the screen at the design's size: a bigger UI size keeps it whole on it.
+    KeepOnScreen(MakeText(e, canvas, "Ayuda", {{0.5f, 1.f}, {0.f, -30.f}, {1240.f, 40.f}}, kAyuda, {24, {1, 1, 1, 1}})
+                     .gameObject());
 }
 
 }  // namespace
