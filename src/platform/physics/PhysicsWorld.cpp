@@ -558,49 +558,74 @@ void PhysicsWorld::FindTriggerOverlaps() {
             byLeft_[j] = v;
         }
     }
-    // Each tag's shapes in the same order, with the widest box among them.
-    float widestOfAll = 0;
+    // A shape that listens to a tag anything may carry now, or to many, looks
+    // among all shapes ("wide"); the others are kept by tag, in the same order.
+    constexpr int kFewTags = 8;
+    auto isWide = [&](const TriggerShape& t) {
+        return t.interest != 0 && ((t.interest & retagged_) != 0 || std::popcount(t.interest) > kFewTags);
+    };
+    float widestQuiet = 0;
+    quiet_.clear();
+    wide_.clear();
     for (KindList& k : byKind_) {
         k.order.clear();
         k.widest = 0;
     }
-    for (int i : byLeft_) {
+    for (std::size_t p = 0; p < byLeft_.size(); ++p) {
+        const int i = byLeft_[p];
         const TriggerShape& t = shapes_[static_cast<std::size_t>(i)];
+        if (isWide(t)) {
+            wide_.push_back(static_cast<int>(p));
+            continue;
+        }
         const float width = t.box.upperBound.x - t.box.lowerBound.x;
         KindList& k = byKind_[static_cast<std::size_t>(std::countr_zero(t.kind))];
         k.order.push_back(i);
         k.widest = std::max(k.widest, width);
-        widestOfAll = std::max(widestOfAll, width);
+        quiet_.push_back(static_cast<int>(p));
+        widestQuiet = std::max(widestQuiet, width);
     }
-    // Each listening shape looks for partners among the shapes of the tags it
-    // listens to (among all, when it listens to a tag anything may carry now, or
-    // to many), along x from the first whose box could reach its own. A pair
-    // both sides would find is tested from the side that comes first.
-    auto finds = [&](const TriggerShape& x, const TriggerShape& y) { return (x.interest & (y.kind | retagged_)) != 0; };
-    auto scan = [&](const TriggerShape& a, int ai, const std::vector<int>& order, float widest) {
-        const float from = a.box.lowerBound.x - widest - kPad;  // the margin: widths are rounded
-        auto it = std::lower_bound(order.begin(), order.end(), from, [&](int i, float x) { return left(i) < x; });
-        for (; it != order.end(); ++it) {
-            const TriggerShape& b = shapes_[static_cast<std::size_t>(*it)];
-            if (b.box.lowerBound.x > a.box.upperBound.x) break;
-            if (b.box.upperBound.x < a.box.lowerBound.x || a.serial == b.serial || !finds(a, b)) continue;
-            if (*it < ai && finds(b, a)) continue;
-            if (b.box.lowerBound.y > a.box.upperBound.y || a.box.lowerBound.y > b.box.upperBound.y) continue;
-            test(a, b);  // the same from either side
-        }
+    auto yApart = [](const TriggerShape& a, const TriggerShape& b) {
+        return b.box.lowerBound.y > a.box.upperBound.y || a.box.lowerBound.y > b.box.upperBound.y;
     };
-    constexpr int kFewTags = 8;  // listening to more, a shape looks among all
+    auto finds = [&](const TriggerShape& x, const TriggerShape& y) { return (x.interest & (y.kind | retagged_)) != 0; };
+    // A wide shape meets every shape after it along x, and the others before it;
+    // a wide pair is met from the side that comes first.
+    for (int p : wide_) {
+        const TriggerShape& a = shapes_[static_cast<std::size_t>(byLeft_[static_cast<std::size_t>(p)])];
+        for (std::size_t q = static_cast<std::size_t>(p) + 1; q < byLeft_.size(); ++q) {
+            const TriggerShape& b = shapes_[static_cast<std::size_t>(byLeft_[q])];
+            if (b.box.lowerBound.x > a.box.upperBound.x) break;
+            if (a.serial == b.serial || !(finds(a, b) || finds(b, a)) || yApart(a, b)) continue;
+            test(a, b);
+        }
+        const float from = a.box.lowerBound.x - widestQuiet - kPad;  // the margin: widths are rounded
+        auto it = std::lower_bound(quiet_.begin(), quiet_.end(), from, [&](int q, float x) { return left(byLeft_[static_cast<std::size_t>(q)]) < x; });
+        for (; it != quiet_.end() && *it < p; ++it) {
+            const TriggerShape& b = shapes_[static_cast<std::size_t>(byLeft_[static_cast<std::size_t>(*it)])];
+            if (b.box.upperBound.x < a.box.lowerBound.x || a.serial == b.serial) continue;
+            if (!(finds(a, b) || finds(b, a)) || yApart(a, b)) continue;
+            test(a, b);
+        }
+    }
+    // Any other listening shape looks among the shapes of the tags it listens
+    // to, along x from the first whose box could reach its own. A pair both
+    // sides would find is met from the side made first.
     for (std::size_t i = 0; i < shapes_.size(); ++i) {
         const TriggerShape& a = shapes_[i];
-        if (a.interest == 0) continue;
-        const int ai = static_cast<int>(i);
-        if ((a.interest & retagged_) != 0 || std::popcount(a.interest) > kFewTags) {
-            scan(a, ai, byLeft_, widestOfAll);
-            continue;
-        }
+        if (a.interest == 0 || isWide(a)) continue;
         for (std::uint64_t bits = a.interest; bits != 0; bits &= bits - 1) {
             const KindList& k = byKind_[static_cast<std::size_t>(std::countr_zero(bits))];
-            if (!k.order.empty()) scan(a, ai, k.order, k.widest);
+            if (k.order.empty()) continue;
+            const float from = a.box.lowerBound.x - k.widest - kPad;
+            auto it = std::lower_bound(k.order.begin(), k.order.end(), from, [&](int j, float x) { return left(j) < x; });
+            for (; it != k.order.end(); ++it) {
+                const TriggerShape& b = shapes_[static_cast<std::size_t>(*it)];
+                if (b.box.lowerBound.x > a.box.upperBound.x) break;
+                if (b.box.upperBound.x < a.box.lowerBound.x || a.serial == b.serial) continue;
+                if ((static_cast<std::size_t>(*it) < i && finds(b, a)) || yApart(a, b)) continue;
+                test(a, b);  // the same from either side
+            }
         }
     }
 }

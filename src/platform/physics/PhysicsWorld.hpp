@@ -193,7 +193,9 @@ private:
         std::vector<int> order;  // the shapes of one tag bit, by the left of their boxes
         float widest = 0;
     };
-    std::array<KindList, 64> byKind_;
+    std::array<KindList, 64> byKind_;  // the shapes that do not look among all, by tag
+    std::vector<int> quiet_;           // their places in byLeft_
+    std::vector<int> wide_;            // the places in byLeft_ of those that do
     // Tags numbered as first seen, one bit each; the last bit stands for every tag
     // past the first 63 (pairs are then made more often, never less).
     struct TagHash {
