@@ -32,8 +32,19 @@ constexpr int kDirectPairs = 32;
 // and at least (a look costs far less than the crowd's step of one agent).
 constexpr int kLooksPerAgent = 16;
 constexpr int kLeastLooks = 4096;
+// A look at many agents that sends fewer than one in this many solo is followed
+// by this many frames without one.
+constexpr std::size_t kWorthwhileShare = 5;
+constexpr int kQuietFrames = 7;
 // Agents per filled cell of the grid beyond which nobody is looked at.
 constexpr double kCrowdedCell = 4.0;
+
+std::size_t Hash(std::uint64_t key) {
+    key ^= key >> 33;
+    key *= 0xff51afd7ed558ccdull;
+    key ^= key >> 33;
+    return static_cast<std::size_t>(key);
+}
 
 bool NoTargetOrVelocity(const dtCrowdAgent& ag) {
     return ag.targetState == DT_CROWDAGENT_TARGET_NONE || ag.targetState == DT_CROWDAGENT_TARGET_VELOCITY;
@@ -294,6 +305,13 @@ void SoloSteering::Before(dtCrowd& crowd, dtNavMeshQuery& query, bool flatMesh, 
         maxReach = std::max(maxReach, reach);
     }
     if (!anyCandidate) return;
+    // Many agents of which few went solo at the last look: the look costs more
+    // than it saves; look again only every few frames (nobody solo in between).
+    const bool many = static_cast<int>(movers_.size()) > kDirectPairs;
+    if (many && quietFrames_ > 0) {
+        --quietFrames_;
+        return;
+    }
     if (winner >= 0)
         for (Mover& m : movers_)
             if (m.index == winner) m.candidate = false;
@@ -312,6 +330,7 @@ void SoloSteering::Before(dtCrowd& crowd, dtNavMeshQuery& query, bool flatMesh, 
         solo_.push_back({m.index, request});
     }
     total_ += static_cast<long long>(solo_.size());
+    quietFrames_ = many && solo_.size() * kWorthwhileShare < movers_.size() ? kQuietFrames : 0;
 }
 
 void SoloSteering::After(dtCrowd& crowd, dtNavMeshQuery& query, float dt) {
@@ -387,6 +406,20 @@ void SoloSteering::FindUntouchable(float maxRadius, float maxReach, float maxSpe
             touchable_.assign(static_cast<std::size_t>(n), 1);
             return;
         }
+        // Each filled cell's run of agents, found by hashing its key.
+        std::size_t slots = 16;
+        while (slots < 2 * filled) slots *= 2;
+        runs_.assign(slots, {});
+        for (std::size_t i = 0; i < cells_.size();) {
+            std::size_t j = i;
+            while (j < cells_.size() && cells_[j].first == cells_[i].first) ++j;
+            for (std::size_t h = Hash(cells_[i].first) & (slots - 1);; h = (h + 1) & (slots - 1))
+                if (runs_[h].end == 0) {
+                    runs_[h] = {cells_[i].first, static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j)};
+                    break;
+                }
+            i = j;
+        }
     }
     // Calls `visit` with every other agent that may matter to `k` until it answers true.
     // A crowd too dense for the grid to help costs the looks of a few agents each,
@@ -403,14 +436,17 @@ void SoloSteering::FindUntouchable(float maxRadius, float maxReach, float maxSpe
         for (std::int64_t dx = -1; dx <= 1; ++dx)
             for (std::int64_t dz = -1; dz <= 1; ++dz) {
                 const std::uint64_t key = keyOf(cx + dx, cz + dz);
-                for (auto it = std::lower_bound(cells_.begin(), cells_.end(), std::make_pair(key, -1));
-                     it != cells_.end() && it->first == key; ++it) {
-                    if (it->second == k) continue;
+                const std::size_t mask = runs_.size() - 1;
+                std::size_t h = Hash(key) & mask;
+                while (runs_[h].end != 0 && runs_[h].key != key) h = (h + 1) & mask;
+                for (std::uint32_t i = runs_[h].begin; i < runs_[h].end; ++i) {
+                    const int j = cells_[i].second;
+                    if (j == k) continue;
                     if (--looksLeft < 0) {
                         gaveUp = true;
                         return true;
                     }
-                    if (visit(it->second)) return true;
+                    if (visit(j)) return true;
                 }
             }
         return false;
@@ -452,7 +488,7 @@ void SoloSteering::FindUntouchable(float maxRadius, float maxReach, float maxSpe
     auto pushOf = [&](const Mover& m) {
         return std::min(push * (m.radius + maxRadius) + kPushPasses * onOneSpot, byOverlap);
     };
-    for (bool grew = true; grew;) {
+    for (bool grew = true; grew && candidateLeft;) {
         grew = false;
         for (int k = 0; k < n; ++k) {
             if (touchable_[k]) continue;
@@ -462,6 +498,8 @@ void SoloSteering::FindUntouchable(float maxRadius, float maxReach, float maxSpe
                 grew = true;
             }
         }
+        candidateLeft = false;
+        for (int k = 0; k < n && !candidateLeft; ++k) candidateLeft = movers_[k].candidate && !touchable_[k];
     }
 }
 

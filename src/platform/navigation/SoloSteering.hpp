@@ -82,6 +82,7 @@ private:
     bool enabled_ = true;
     bool flat_ = false;
     long long total_ = 0;
+    int quietFrames_ = 0;  // frames left before the next look, when looks lately found few
     struct Solo {
         int index;     // in the crowd
         bool request;  // its new target was answered here
@@ -91,7 +92,12 @@ private:
     std::vector<TargetEnd> ends_;   // per crowd slot
     std::vector<Mover> movers_;
     std::vector<std::uint8_t> touchable_;
+    struct Run {  // a filled cell of the grid: its agents are cells_[begin, end)
+        std::uint64_t key = 0;
+        std::uint32_t begin = 0, end = 0;
+    };
     std::vector<std::pair<std::uint64_t, int>> cells_;
+    std::vector<Run> runs_;  // open addressing by the cell's key
 };
 
 }  // namespace engine
