@@ -558,6 +558,25 @@ void PhysicsWorld::FindTriggerOverlaps() {
             byLeft_[j] = v;
         }
     }
+    auto finds = [&](const TriggerShape& x, const TriggerShape& y) { return (x.interest & (y.kind | retagged_)) != 0; };
+    auto yApart = [](const TriggerShape& a, const TriggerShape& b) {
+        return b.box.lowerBound.y > a.box.upperBound.y || a.box.lowerBound.y > b.box.upperBound.y;
+    };
+    // A few shapes (the game's usual count): one sweep along x, each pair whose
+    // boxes share some x met once. It finds the same pairs as the search by tag
+    // below, which costs more to set up than it saves until there is a crowd.
+    if (shapes_.size() < sweepAllBelow) {
+        for (std::size_t i = 0; i < byLeft_.size(); ++i) {
+            const TriggerShape& a = shapes_[static_cast<std::size_t>(byLeft_[i])];
+            for (std::size_t j = i + 1; j < byLeft_.size(); ++j) {
+                const TriggerShape& b = shapes_[static_cast<std::size_t>(byLeft_[j])];
+                if (b.box.lowerBound.x > a.box.upperBound.x) break;
+                if (a.serial == b.serial || !(finds(a, b) || finds(b, a)) || yApart(a, b)) continue;
+                test(a, b);
+            }
+        }
+        return;
+    }
     // A shape that listens to a tag anything may carry now, or to many, looks
     // among all shapes ("wide"); the others are kept by tag, in the same order.
     constexpr int kFewTags = 8;
@@ -585,10 +604,6 @@ void PhysicsWorld::FindTriggerOverlaps() {
         quiet_.push_back(static_cast<int>(p));
         widestQuiet = std::max(widestQuiet, width);
     }
-    auto yApart = [](const TriggerShape& a, const TriggerShape& b) {
-        return b.box.lowerBound.y > a.box.upperBound.y || a.box.lowerBound.y > b.box.upperBound.y;
-    };
-    auto finds = [&](const TriggerShape& x, const TriggerShape& y) { return (x.interest & (y.kind | retagged_)) != 0; };
     // A wide shape meets every shape after it along x, and the others before it;
     // a wide pair is met from the side that comes first.
     for (int p : wide_) {

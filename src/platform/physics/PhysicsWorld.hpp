@@ -131,6 +131,10 @@ public:
     // Off: every trigger pair is tracked, listened to or not, whatever the tags
     // (to check that skipping the others changes nothing). Set before any collider exists.
     bool filterSilentPairs = true;
+    // Below this many shapes, trigger pairs are found by one sweep over all of
+    // them; from it on, by each listening shape among the tags it listens to.
+    // The same pairs either way (0: always by tag, to check that).
+    std::size_t sweepAllBelow = 96;
     // Off: bodies that cannot move by themselves stay awake when still (to check
     // that letting them sleep changes nothing).
     bool restStillBodies = true;

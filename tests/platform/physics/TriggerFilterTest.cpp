@@ -75,12 +75,13 @@ struct Outcome {
 // flipped between trigger and solid, pushed, stopped, destroyed, and given a
 // listening behaviour late (often while they overlap something). They carry
 // tags, and are given others as they go; some behaviours listen to a few tags.
-Outcome Play(unsigned seed, bool filter, bool rest) {
+Outcome Play(unsigned seed, bool filter, bool rest, bool byTag = false) {
     auto e = testing_support::MakeEngine(seed);
     auto& world = e->AddSubsystem<PhysicsWorld>(*e);
     world.SetGravity({0, 0});
     world.filterSilentPairs = filter;
     world.restStillBodies = rest;
+    if (byTag) world.sweepAllBelow = 0;
     Outcome out;
     std::mt19937 rng(seed);
     auto chance = [&](double p) { return std::bernoulli_distribution(p)(rng); };
@@ -138,17 +139,21 @@ Outcome Play(unsigned seed, bool filter, bool rest) {
 }
 
 // Tracking only the pairs that someone listens to (by the tags it listens to),
-// and letting still bodies sleep, change nothing anyone sees: the same entries
-// at the same frames and the same motion as with every pair tracked and every
-// body awake.
+// letting still bodies sleep, and finding pairs by tag instead of one sweep,
+// change nothing anyone sees: the same entries at the same frames and the same
+// motion as with every pair tracked, every body awake and one sweep.
 TEST(TriggerFilterTest, SkippingPairsNobodyListensToAndRestingStillBodiesChangeNothing) {
     for (unsigned seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE(seed);
         Outcome all = Play(seed, false, false);
         EXPECT_GT(all.entries.size(), 10u);
-        for (auto [filter, rest] : {std::pair{true, false}, {false, true}, {true, true}}) {
-            SCOPED_TRACE(std::string(filter ? "filtered" : "") + (rest ? " resting" : ""));
-            Outcome o = Play(seed, filter, rest);
+        struct Way {
+            bool filter, rest, byTag;
+        };
+        for (auto [filter, rest, byTag] : {Way{true, false, false}, {false, true, false}, {true, true, false},
+                                           {true, true, true}, {false, false, true}}) {
+            SCOPED_TRACE(std::string(filter ? "filtered" : "") + (rest ? " resting" : "") + (byTag ? " by tag" : ""));
+            Outcome o = Play(seed, filter, rest, byTag);
             EXPECT_EQ(o.entries, all.entries);
             EXPECT_EQ(o.positions, all.positions);
             if (filter) {
