@@ -388,6 +388,11 @@ void SoloSteering::FindUntouchable(float maxRadius, float maxReach, float maxSpe
         const double dx = double(a.x) - b.x, dz = double(a.z) - b.z;
         return std::sqrt(dx * dx + dz * dz) - (double(a.radius) + b.radius + a.reach + b.reach + kSlack);
     };
+    auto within = [](const Mover& a, const Mover& b, double margin) {  // gap(a, b) <= margin, without a root
+        const double dx = double(a.x) - b.x, dz = double(a.z) - b.z;
+        const double reach = double(a.radius) + b.radius + a.reach + b.reach + kSlack + margin;
+        return dx * dx + dz * dz <= reach * reach;
+    };
 
     // The grid: cells wide enough that any two agents that matter share a cell or touch corners.
     const double cell = 2.0 * maxRadius + 2.0 * maxReach + push * 2.0 * maxRadius + kPushPasses * onOneSpot + 2.0 * kSlack;
@@ -457,7 +462,7 @@ void SoloSteering::FindUntouchable(float maxRadius, float maxReach, float maxSpe
     for (int k = 0; k < n; ++k) {
         if (touchable_[k]) continue;
         anyNear(k, [&](int j) {
-            if (gap(movers_[k], movers_[j]) > 0) return false;
+            if (!within(movers_[k], movers_[j], 0.0)) return false;
             touched += (touchable_[k] ? 0 : 1) + (touchable_[j] ? 0 : 1);
             touchable_[k] = touchable_[j] = 1;
             return true;
@@ -474,7 +479,7 @@ void SoloSteering::FindUntouchable(float maxRadius, float maxReach, float maxSpe
         for (int k = 0; k < n; ++k)
             if (touchable_[k])
                 anyNear(k, [&](int j) {
-                    deepest = std::max(deepest, -gap(movers_[k], movers_[j]));
+                    if (touchable_[j] && j > k) deepest = std::max(deepest, -gap(movers_[k], movers_[j]));
                     return false;
                 });
         if (gaveUp) return giveUp();
@@ -492,7 +497,7 @@ void SoloSteering::FindUntouchable(float maxRadius, float maxReach, float maxSpe
         grew = false;
         for (int k = 0; k < n; ++k) {
             if (touchable_[k]) continue;
-            if (anyNear(k, [&](int j) { return touchable_[j] && gap(movers_[k], movers_[j]) <= pushOf(movers_[j]); })) {
+            if (anyNear(k, [&](int j) { return touchable_[j] && within(movers_[k], movers_[j], pushOf(movers_[j])); })) {
                 if (gaveUp) return giveUp();
                 touchable_[k] = 1;
                 grew = true;
