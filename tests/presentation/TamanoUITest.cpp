@@ -145,6 +145,25 @@ void Revisar(engine::Engine& e, engine::Renderer& r, int tamano, const std::stri
                 << que << " \"" << t->text << "\" passes the edge of " << fondo->object->name.str();
     }
     EXPECT_GT(textos, 0) << donde;
+
+    // The HUD's top row stays apart (the score, the clock, the lives, the pause
+    // button), and still grows with the size.
+    std::vector<const engine::UIElement*> fila;
+    for (const char* nombre : {"PanelScore", "PanelContador", "PanelVida", "BotonPausa"})
+        for (const engine::UIElement& el : layout.elements())
+            if (el.object->name == nombre) fila.push_back(&el);
+    if (fila.empty() || fila[0]->object->name != "PanelScore") return;  // the pause button goes at game over
+    for (std::size_t i = 0; i < fila.size(); ++i) {
+        const engine::Rect a = engine::UILayout::ScreenRect(*fila[i]);
+        for (std::size_t j = i + 1; j < fila.size(); ++j) {
+            const engine::Rect b = engine::UILayout::ScreenRect(*fila[j]);
+            const bool separados = a.max.x <= b.min.x + kHolgura || b.max.x <= a.min.x + kHolgura ||
+                                   a.max.y <= b.min.y + kHolgura || b.max.y <= a.min.y + kHolgura;
+            EXPECT_TRUE(separados) << donde << ": " << fila[i]->object->name.str() << " overlaps "
+                                   << fila[j]->object->name.str();
+        }
+    }
+    if (tamano > 100) EXPECT_GT(fila[0]->scale, 1.f + (tamano - 110) / 100.f) << donde << ": the HUD did not grow";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "content/play/RunManagerContent.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -89,6 +90,16 @@ constexpr float kCorazon = 36.f, kPasoCorazon = 42.f;
 const glm::vec2 kPrimerCorazon{-84.f, -24.f};
 const Color kCorazonVacio = Color32{255, 255, 255, 255};
 const Place kPausa{{1.f, 1.f}, {-48.f, -48.f}, {64.f, 64.f}};
+
+// The top row side by side: the score's panel from the left edge, the clock in
+// the middle, the lives' panel from the right edge, a small gap between each. A
+// bigger UI size is held down to what keeps that row apart.
+constexpr float kHuecoFila = 4.f;
+float AnchoFilaSuperior() {
+    const float izquierda = kPanelScore.offset.x + kPanelScore.size.x / 2;
+    const float derecha = -kPanelVida.offset.x + kPanelVida.size.x / 2;
+    return 2 * (std::max(izquierda, derecha) + kHuecoFila) + kPanelContador.size.x;
+}
 
 // Phone layout: the joystick bottom left (JoystickContent), the throws and the
 // jump in a tight fan in the bottom-right corner, where a thumb rests, away from
@@ -371,6 +382,7 @@ void PanelGameOver(engine::Engine& e, engine::GameObject& canvas, GameManager& g
 
 void AddRunManagerAndHud(engine::Engine& e, bool smartphone) {
     engine::GameObject& canvas = Canvas(e);
+    if (auto* scaler = canvas.GetComponent<engine::CanvasScaler>()) scaler->contentWidth = hud::AnchoFilaSuperior();
     engine::GameObject& objeto = e.CreateObject("GameManager");
     GameManager& gm = objeto.AddComponent<GameManager>();
     for (const char* clip : hud::kClips) gm.audio_.push_back(Sound(clip));

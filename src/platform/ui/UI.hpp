@@ -46,6 +46,10 @@ public:
 class CanvasScaler : public Component {
 public:
     float scaleFactor = 1.f;
+    // The width its children need side by side, in design pixels (0: any): the
+    // factor is held down, never below 1, so that a row of them laid out at its
+    // full width still fits the screen instead of overlapping in the middle.
+    float contentWidth = 0.f;
 };
 
 enum class TextAlign { Left, Center, Right };

@@ -13,7 +13,9 @@ static bool Shown(const GameObject& o) { return o.activeSelf() && !o.destroyRequ
 
 static float Factor(const GameObject& canvas) {
     const auto* scaler = canvas.GetComponent<CanvasScaler>();
-    return scaler && scaler->enabled() && scaler->scaleFactor > 0.f ? scaler->scaleFactor : 1.f;
+    if (!scaler || !scaler->enabled() || scaler->scaleFactor <= 0.f) return 1.f;
+    if (scaler->contentWidth <= 0.f) return scaler->scaleFactor;
+    return std::clamp(static_cast<float>(kLogicalWidth) / scaler->contentWidth, 1.f, scaler->scaleFactor);
 }
 
 void UILayout::Build(const Scene& scene) {
