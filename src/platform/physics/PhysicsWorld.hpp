@@ -79,9 +79,10 @@ class Transform;
 //   and an object with triggers only and no Rigidbody has no Box2D body at all.
 //   Box2D's world holds the solid shapes, collides them and reports nothing else.
 // - Every trigger pair, whatever the bodies (dynamic ones included), is found
-//   here: each step every listening shape looks along x among the shapes of the
-//   tags it listens to (see below), and the pairs whose boxes meet are tested
-//   exactly (b2TestOverlap), as the bodies stand when the step starts.
+//   here, as the bodies stand when the step starts: one sweep along x over all
+//   shapes when they are few, and in a crowd each listening shape looking along
+//   x among the shapes of the tags it listens to (see below). Pairs whose boxes
+//   meet are tested exactly (b2TestOverlap).
 // - A Rigidbody's mass spreads over its solid shapes, or over its triggers when
 //   it has none. A body with no solid shape is not woken by a move: it touches
 //   nothing Box2D could solve.
