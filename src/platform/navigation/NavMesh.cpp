@@ -217,7 +217,44 @@ std::unique_ptr<NavMesh> NavMesh::Build(const std::vector<WalkablePolygon>& inpu
     if (!mesh->query_ || dtStatusFailed(mesh->query_->init(mesh->mesh_, 4096))) return fail("Detour query failed");
     mesh->polygonCount_ = static_cast<int>(pieces.size());
     mesh->flat_ = mesh->AllAtHeightZero();
+    mesh->MakeEdgeLines();
     return mesh;
+}
+
+// Each polygon's edges as lines, the unit normal pointing inwards: a point's
+// distance inside an edge is one product and a sum.
+void NavMesh::MakeEdgeLines() {
+    const dtMeshTile* tile = static_cast<const dtNavMesh*>(mesh_)->getTile(0);
+    edges_.clear();
+    firstEdge_.assign(static_cast<std::size_t>(tile->header->polyCount) + 1, 0);
+    for (int i = 0; i < tile->header->polyCount; ++i) {
+        const dtPoly& poly = tile->polys[i];
+        firstEdge_[static_cast<std::size_t>(i)] = static_cast<int>(edges_.size());
+        double cx = 0, cz = 0;
+        for (int k = 0; k < poly.vertCount; ++k) {
+            cx += tile->verts[poly.verts[k] * 3];
+            cz += tile->verts[poly.verts[k] * 3 + 2];
+        }
+        cx /= poly.vertCount;
+        cz /= poly.vertCount;
+        for (int k = 0, j = poly.vertCount - 1; k < poly.vertCount; j = k++) {
+            const float* a = &tile->verts[poly.verts[j] * 3];
+            const float* b = &tile->verts[poly.verts[k] * 3];
+            double nx = -(double(b[2]) - a[2]), nz = double(b[0]) - a[0];
+            const double length = std::sqrt(nx * nx + nz * nz);
+            if (length == 0) continue;  // no edge to bound by
+            nx /= length;
+            nz /= length;
+            double c = nx * a[0] + nz * a[2];
+            if (nx * cx + nz * cz - c < 0) {  // point it inwards
+                nx = -nx;
+                nz = -nz;
+                c = -c;
+            }
+            edges_.push_back({nx, nz, c});
+        }
+    }
+    firstEdge_.back() = static_cast<int>(edges_.size());
 }
 
 // Every vertex, the detail ones too, at +0 exactly: Detour's height anywhere on the
@@ -271,22 +308,22 @@ unsigned int NavMesh::NearestPolygon(glm::vec2 p, const dtQueryFilter& filter, f
 
 // Inside the polygon (which the filter lets through) and clear of its edges: no
 // other polygon touches the point, so Detour's nearest-polygon query would find
-// this one and the point itself.
+// this one and the point itself. Polygons are convex: inside by kClear from every
+// edge's line is inside by kClear from its border.
 bool NavMesh::WellInside(unsigned int polygon, glm::vec2 p, const dtQueryFilter& filter) const {
-    constexpr float kClear = 1e-3f;  // far above rounding, far below anything a walker sees
+    constexpr double kClear = 1e-3;  // far above rounding, far below anything a walker sees
     const dtMeshTile* tile = nullptr;
     const dtPoly* poly = nullptr;
     if (dtStatusFailed(mesh_->getTileAndPolyByRef(polygon, &tile, &poly))) return false;
     // The filter's own test (Detour does not export it).
     if ((poly->flags & filter.getIncludeFlags()) == 0 || (poly->flags & filter.getExcludeFlags()) != 0) return false;
-    float verts[DT_VERTS_PER_POLYGON * 3];
-    for (int i = 0; i < poly->vertCount; ++i) dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
-    const float point[3] = {p.x, 0.f, p.y};
-    float edgeDistance[DT_VERTS_PER_POLYGON], along[DT_VERTS_PER_POLYGON];
-    if (!dtDistancePtPolyEdgesSqr(point, verts, poly->vertCount, edgeDistance, along)) return false;
-    for (int i = 0; i < poly->vertCount; ++i)
-        if (edgeDistance[i] <= kClear * kClear) return false;
-    return true;
+    const auto i = static_cast<std::size_t>(poly - tile->polys);
+    if (tile != static_cast<const dtNavMesh*>(mesh_)->getTile(0) || i + 1 >= firstEdge_.size()) return false;
+    for (int e = firstEdge_[i]; e < firstEdge_[i + 1]; ++e) {
+        const EdgeLine& l = edges_[static_cast<std::size_t>(e)];
+        if (!(l.nx * p.x + l.nz * p.y - l.c > kClear)) return false;
+    }
+    return firstEdge_[i + 1] > firstEdge_[i];
 }
 
 std::optional<glm::vec2> NavMesh::NearestPoint(glm::vec2 p, std::uint32_t areaMask, float maxDistance) const {

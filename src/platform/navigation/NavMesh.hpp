@@ -60,6 +60,12 @@ private:
     NavMesh();
     bool WellInside(unsigned int polygon, glm::vec2 p, const dtQueryFilter& filter) const;
     bool AllAtHeightZero() const;
+    void MakeEdgeLines();
+    struct EdgeLine {
+        double nx, nz, c;  // inside where nx * x + nz * y > c
+    };
+    std::vector<EdgeLine> edges_;
+    std::vector<int> firstEdge_;  // polygon i's edges: [firstEdge_[i], firstEdge_[i + 1])
     dtNavMesh* mesh_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;
     int polygonCount_ = 0;

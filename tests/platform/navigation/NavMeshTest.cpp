@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <string>
 
+#include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
 #include "platform/navigation/NavMesh.hpp"
@@ -65,6 +68,35 @@ TEST(NavMeshTest, LargePolygonsAreCutIntoPiecesDetourTakes) {
     EXPECT_TRUE(Connected(*m, {3, 1}, {-3, -1}));
     EXPECT_EQ(m->NearestPoint({10, 0}, 1u << 3).value_or(glm::vec2(0)).x, 4.f);
     EXPECT_EQ(m->NearestPoint({10, 0}, 1u << 2), std::nullopt) << "no polygon of that area";
+}
+
+// The polygon a point is likely in only speeds the search up: with any polygon as
+// the hint, or none, the answer is the same to the bit, on edges and corners too.
+TEST(NavMeshTest, ALikelyPolygonNeverChangesTheNearestPolygon) {
+    std::vector<glm::vec2> octagon;
+    for (int i = 0; i < 8; ++i) octagon.push_back({12 + 3 * std::cos(i * 0.785398f), 3 * std::sin(i * 0.785398f)});
+    auto m = NavMesh::Build({{Rect(-9, -5, 9, 0), 0}, {Rect(-9, 0, 9, 5), 1}, {octagon, 2}});
+    ASSERT_TRUE(m);
+    const dtNavMesh& nav = m->mesh();
+    const dtMeshTile* tile = nav.getTile(0);
+    std::vector<dtPolyRef> polygons;
+    for (int i = 0; i < tile->header->polyCount; ++i) polygons.push_back(nav.getPolyRefBase(tile) | static_cast<dtPolyRef>(i));
+    std::vector<glm::vec2> points;
+    for (float x = -10.f; x <= 16.f; x += 0.37f)
+        for (float y = -6.f; y <= 6.f; y += 0.41f) points.push_back({x, y});
+    for (float d : {0.f, 1e-4f, 9e-4f, 1.1e-3f, -1e-4f})  // by the shore, the beach's corner, the octagon's side
+        for (glm::vec2 p : {glm::vec2(1.3f, d), glm::vec2(-9.f + d, -5.f + d), glm::vec2(15.f - d, 0.3f), glm::vec2(9.f + d, 2.f)})
+            points.push_back(p);
+    dtQueryFilter filter;
+    for (glm::vec2 p : points) {
+        glm::vec2 plain{0.f};
+        const dtPolyRef expected = m->NearestPolygon(p, filter, 100.f, &plain);
+        for (dtPolyRef hint : polygons) {
+            glm::vec2 hinted{0.f};
+            ASSERT_EQ(m->NearestPolygon(p, filter, 100.f, &hinted, hint), expected) << p.x << ", " << p.y;
+            ASSERT_EQ(std::memcmp(&hinted, &plain, sizeof plain), 0) << p.x << ", " << p.y;
+        }
+    }
 }
 
 TEST(NavMeshTest, BadPolygonsAreRefusedWithAReason) {
