@@ -30,6 +30,9 @@ namespace engine {
 //   one agent a frame: taking the winner away would hand it to another);
 // - every walking agent's polygon and target polygon are still valid (else the
 //   crowd may move or stop one before the rest is decided; nobody goes solo).
+// Looking is kept cheap: among many agents, a crowded grid or a spent budget of
+// looks leaves everyone with the crowd, and a look that sends few solo is
+// followed by a few frames without one. Going solo or not never changes a run.
 //
 // During the crowd's update a solo agent is marked as not walking, so the crowd
 // passes it by everywhere but in its neighbour grid: it stays active, in the same
