@@ -18,7 +18,7 @@ constexpr double kTwoOverPi = 6.36619772367581382433e-01;
 constexpr double kTwoPi = 6.28318530717958647692;
 
 // sin and cos of r in [-pi/4, pi/4], to better than 1e-15 (Taylor terms to r^17 and r^18).
-double SinKernel(double r) {
+inline double SinKernel(double r) {
     const double z = r * r;
     double p = 1.0 / 355687428096000.0;  // 1/17!
     p = p * z - 1.0 / 1307674368000.0;
@@ -31,7 +31,7 @@ double SinKernel(double r) {
     return r + r * z * p;
 }
 
-double CosKernel(double r) {
+inline double CosKernel(double r) {
     const double z = r * r;
     double p = -1.0 / 6402373705728000.0;  // -1/18!
     p = p * z + 1.0 / 20922789888000.0;
@@ -45,12 +45,15 @@ double CosKernel(double r) {
 }
 
 // x = k * pi/2 + r, r in [-pi/4, pi/4] (a little over at the edges, which the kernels take).
-// The quadrant is k mod 4.
-int Reduce(float x, double& r) {
+// The quadrant is k mod 4. k is rounded to the nearest integer, ties to even, by
+// adding and taking away 1.5 * 2^52 (what nearbyint does in the default rounding
+// mode, here without a call: |d * 2/pi| stays far below 2^51).
+inline int Reduce(float x, double& r) {
     double d = x;
     // Far out, where k would lose bits: fmod is exact, so both builds agree there too.
     if (std::fabs(d) > 1.0e5) d = std::fmod(d, kTwoPi);
-    const double k = std::nearbyint(d * kTwoOverPi);
+    constexpr double kRound = 6755399441055744.0;  // 1.5 * 2^52
+    const double k = (d * kTwoOverPi + kRound) - kRound;
     r = (d - k * kPiOver2Hi) - k * kPiOver2Lo;
     return static_cast<int>(static_cast<std::int64_t>(k) & 3);
 }
@@ -79,21 +82,27 @@ double AtanDouble(double x) {
 }  // namespace
 
 void SinCos(float x, float& s, float& c) {
-    if (!std::isfinite(x)) {
-        s = c = std::numeric_limits<float>::quiet_NaN();
-        return;
-    }
-    if (x == 0) {  // keeps the sign of zero, as sin(-0) is -0
+    std::uint32_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    bits &= 0x7fffffffu;
+    if (bits == 0) {  // keeps the sign of zero, as sin(-0) is -0
         s = x;
         c = 1.f;
+        return;
+    }
+    if (bits >= 0x7f800000u) {  // infinite or NaN
+        s = c = std::numeric_limits<float>::quiet_NaN();
         return;
     }
     double r = 0;
     const int q = Reduce(x, r);
     const double sr = SinKernel(r), cr = CosKernel(r);
-    const double table[4][2] = {{sr, cr}, {cr, -sr}, {-sr, -cr}, {-cr, sr}};
-    s = static_cast<float>(table[q][0]);
-    c = static_cast<float>(table[q][1]);
+    switch (q) {
+        case 0: s = static_cast<float>(sr); c = static_cast<float>(cr); break;
+        case 1: s = static_cast<float>(cr); c = static_cast<float>(-sr); break;
+        case 2: s = static_cast<float>(-sr); c = static_cast<float>(-cr); break;
+        default: s = static_cast<float>(-cr); c = static_cast<float>(sr); break;
+    }
 }
 
 float Sin(float x) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "platform/math/SameTrig.hpp"
 
@@ -73,6 +74,85 @@ TEST(SameTrigTest, TheEdgesAsTheCLibraryHasThem) {
     EXPECT_TRUE(std::isnan(Atan2(nan, 1.f)));
     EXPECT_TRUE(std::isnan(Asin(1.5f)));
     EXPECT_TRUE(std::isnan(Acos(-2.f)));
+}
+
+// SinCos rounds its quadrant without a call and picks the signs without a table:
+// the plain form below, kept here, must give the same bits. Inputs: a stride over
+// every float's bit pattern, and a few floats either side of each multiple of pi/4
+// (where the quadrant and the reduction turn) and of the far-out edge.
+void PlainSinCos(float x, float& s, float& c) {
+    if (!std::isfinite(x)) {
+        s = c = std::numeric_limits<float>::quiet_NaN();
+        return;
+    }
+    if (x == 0) {
+        s = x;
+        c = 1.f;
+        return;
+    }
+    double d = x;
+    if (std::fabs(d) > 1.0e5) d = std::fmod(d, 6.28318530717958647692);
+    const double k = std::nearbyint(d * 6.36619772367581382433e-01);
+    const double r = (d - k * 1.57079632673412561417e+00) - k * 6.07710050650619224932e-11;
+    const int q = static_cast<int>(static_cast<std::int64_t>(k) & 3);
+    // The same series as SinCos's.
+    double sk, ck;
+    {
+        const double z = r * r;
+        double p = 1.0 / 355687428096000.0;
+        p = p * z - 1.0 / 1307674368000.0;
+        p = p * z + 1.0 / 6227020800.0;
+        p = p * z - 1.0 / 39916800.0;
+        p = p * z + 1.0 / 362880.0;
+        p = p * z - 1.0 / 5040.0;
+        p = p * z + 1.0 / 120.0;
+        p = p * z - 1.0 / 6.0;
+        sk = r + r * z * p;
+        double pc = -1.0 / 6402373705728000.0;
+        pc = pc * z + 1.0 / 20922789888000.0;
+        pc = pc * z - 1.0 / 87178291200.0;
+        pc = pc * z + 1.0 / 479001600.0;
+        pc = pc * z - 1.0 / 3628800.0;
+        pc = pc * z + 1.0 / 40320.0;
+        pc = pc * z - 1.0 / 720.0;
+        pc = pc * z + 1.0 / 24.0;
+        ck = 1.0 - 0.5 * z + z * z * pc;
+    }
+    const double table[4][2] = {{sk, ck}, {ck, -sk}, {-sk, -ck}, {-ck, sk}};
+    s = static_cast<float>(table[q][0]);
+    c = static_cast<float>(table[q][1]);
+}
+
+TEST(SameTrigTest, SinCosGivesThePlainFormsBits) {
+    std::vector<float> inputs;
+    for (std::uint64_t u = 0; u < (1ull << 32); u += 4099) {
+        const auto bits = static_cast<std::uint32_t>(u);
+        float x;
+        std::memcpy(&x, &bits, 4);
+        inputs.push_back(x);
+    }
+    const float edges[] = {1e5f, -1e5f, std::nextafter(1e5f, 2e5f), std::nextafter(-1e5f, -2e5f)};
+    for (float e : edges) inputs.push_back(e);
+    for (int k = -64; k <= 64; ++k) {
+        float x = static_cast<float>(k * M_PI / 4);
+        for (int i = 0; i < 4; ++i) x = std::nextafter(x, -1e9f);
+        for (int i = 0; i < 9; ++i, x = std::nextafter(x, 1e9f)) inputs.push_back(x);
+    }
+    int differ = 0;
+    for (float x : inputs) {
+        float s, c, ps, pc;
+        SinCos(x, s, c);
+        PlainSinCos(x, ps, pc);
+        std::uint32_t b[4];
+        std::memcpy(&b[0], &s, 4);
+        std::memcpy(&b[1], &c, 4);
+        std::memcpy(&b[2], &ps, 4);
+        std::memcpy(&b[3], &pc, 4);
+        if (b[0] != b[2] || b[1] != b[3]) {
+            if (++differ <= 5) ADD_FAILURE() << "SinCos(" << x << ") differs from the plain form";
+        }
+    }
+    EXPECT_EQ(differ, 0);
 }
 
 // The C library's names lead here, so Box2D's and GLM's calls come out the same too.
