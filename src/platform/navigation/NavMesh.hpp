@@ -56,9 +56,12 @@ public:
 
     static void SetFilter(dtQueryFilter& filter, std::uint32_t areaMask);
 
+    // Inside the polygon, which the filter lets through, and clear of its edges: the
+    // nearest polygon to the point is this one, and its nearest point the point.
+    bool WellInside(unsigned int polygon, glm::vec2 p, const dtQueryFilter& filter) const;
+
 private:
     NavMesh();
-    bool WellInside(unsigned int polygon, glm::vec2 p, const dtQueryFilter& filter) const;
     bool AllAtHeightZero() const;
     void MakeEdgeLines();
     struct EdgeLine {

@@ -156,6 +156,44 @@ bool NavigationSystem::Place(NavMeshAgent& a, glm::vec2 at, unsigned int near) {
     return true;
 }
 
+// A warp that the crowd's own leave and re-add would answer without a search: the
+// slot it would take is the agent's own (no free one before it), and the point lies
+// well inside the polygon the agent stood in on a flat mesh, so the crowd's nearest
+// polygon is that one and its nearest point the point itself, at height +0. The
+// agent is set as the crowd's re-add sets it, field for field. The boat is held on
+// its line this way every frame.
+bool NavigationSystem::PlaceAgain(NavMeshAgent& a, glm::vec2 at, unsigned int was) {
+    if (!mesh_->flat() || !was) return false;
+    const int index = a.crowdIndex_;
+    for (int i = 0; i < index; ++i)
+        if (!crowd_->getAgent(i)->active) return false;
+    const int filter = FilterFor(a.areaMask);
+    if (!mesh_->WellInside(was, at, *crowd_->getFilter(filter))) return false;
+    a.filter_ = filter;
+    const dtCrowdAgentParams params = ParamsOf(a, a.filter_);
+    crowd_->updateAgentParameters(index, &params);
+    dtCrowdAgent& ag = *crowd_->getEditableAgent(index);
+    const float pos[3] = {at.x, 0.f, at.y};
+    ag.corridor.reset(was, pos);
+    ag.boundary.reset();
+    ag.partial = false;
+    ag.topologyOptTime = 0;
+    ag.targetReplanTime = 0;
+    ag.nneis = 0;
+    dtVset(ag.dvel, 0, 0, 0);
+    dtVset(ag.nvel, 0, 0, 0);
+    dtVset(ag.vel, 0, 0, 0);
+    dtVcopy(ag.npos, pos);
+    ag.desiredSpeed = 0;
+    ag.state = DT_CROWDAGENT_STATE_WALKING;
+    ag.targetState = DT_CROWDAGENT_TARGET_NONE;
+    a.applied_ = {params.maxSpeed, params.maxAcceleration, a.radius, a.avoidOthers, a.areaMask & NavMesh::kAllAreas};
+    a.lastPosition_ = XY(a.transform().position());
+    a.targetDirty_ = a.destination_.has_value() || a.targetDirty_;
+    ++warpsInPlace_;
+    return true;
+}
+
 void NavigationSystem::Leave(NavMeshAgent& a) {
     if (a.crowdIndex_ < 0) return;
     if (crowd_) crowd_->removeAgent(a.crowdIndex_);
@@ -249,8 +287,10 @@ void NavigationSystem::Sync(NavMeshAgent& a) {
         if (!Place(a, at)) return;
     } else if (glm::distance(at, a.lastPosition_) > kMovedByCode) {
         const dtPolyRef was = crowd_->getAgent(a.crowdIndex_)->corridor.getFirstPoly();  // most likely still there
-        Leave(a);
-        if (!Place(a, at, was)) return;
+        if (!(warpInPlace_ && PlaceAgain(a, at, was))) {
+            Leave(a);
+            if (!Place(a, at, was)) return;
+        }
     }
     const bool areasChanged = (a.areaMask & NavMesh::kAllAreas) != a.applied_.areaMask;
     if (areasChanged) {

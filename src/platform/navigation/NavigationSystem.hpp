@@ -48,6 +48,10 @@ public:
     std::size_t agentCount() const { return agents_.size(); }
     // Agents steered without the crowd when nothing else can touch them (on by default).
     SoloSteering& soloSteering() { return solo_; }
+    // A warp inside the agent's own polygon set in its slot, as leaving and coming back
+    // would set it, without the crowd's search (on by default; tests compare).
+    void SetWarpInPlace(bool on) { warpInPlace_ = on; }
+    long long warpsInPlace() const { return warpsInPlace_; }
 
 private:
     friend class NavMeshAgent;
@@ -60,6 +64,7 @@ private:
 
     void MakeCrowd(int capacity);
     bool Place(NavMeshAgent& a, glm::vec2 at, unsigned int near = 0);
+    bool PlaceAgain(NavMeshAgent& a, glm::vec2 at, unsigned int was);
     void Leave(NavMeshAgent& a);
     void Sync(NavMeshAgent& a);
     void ApplyParams(NavMeshAgent& a, bool force);
@@ -83,6 +88,8 @@ private:
     SoloSteering solo_;
     bool meshDirty_ = false;
     bool filterWarned_ = false;
+    bool warpInPlace_ = true;
+    long long warpsInPlace_ = 0;
 };
 
 }  // namespace engine
