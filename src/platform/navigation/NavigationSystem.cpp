@@ -350,11 +350,15 @@ void NavigationSystem::Navigation(float dt) {
     int wanted = 0;
     agents_.ForEach([&](NavMeshAgent& a) { wanted += OnMesh(a) ? 1 : 0; });
     if (wanted > capacity_) MakeCrowd(std::max(wanted, capacity_ * 2));
+    int slotsInUse = 0;  // only our agents are in the crowd
     agents_.ForEach([&](NavMeshAgent& a) {
         Sync(a);
-        if (a.crowdIndex_ >= 0) SkipVisibilityPassIfPointless(*crowd_->getEditableAgent(a.crowdIndex_));
+        if (a.crowdIndex_ >= 0) {
+            SkipVisibilityPassIfPointless(*crowd_->getEditableAgent(a.crowdIndex_));
+            slotsInUse = std::max(slotsInUse, a.crowdIndex_ + 1);
+        }
     });
-    solo_.Before(*crowd_, mesh_->query(), mesh_->flat(), dt);
+    solo_.Before(*crowd_, mesh_->query(), mesh_->flat(), dt, slotsInUse);
     crowd_->update(dt, nullptr);
     solo_.After(*crowd_, mesh_->query(), dt);
     agents_.ForEach([&](NavMeshAgent& a) {

@@ -259,7 +259,7 @@ void SoloSteering::Forget() {
     ends_.clear();
 }
 
-void SoloSteering::Before(dtCrowd& crowd, dtNavMeshQuery& query, bool flatMesh, float dt) {
+void SoloSteering::Before(dtCrowd& crowd, dtNavMeshQuery& query, bool flatMesh, float dt, int slotsInUse) {
     solo_.clear();
     movers_.clear();
     flat_ = flatMesh;
@@ -275,7 +275,7 @@ void SoloSteering::Before(dtCrowd& crowd, dtNavMeshQuery& query, bool flatMesh, 
     float winnerTime = 0;
     bool anyCandidate = false;
     float maxRadius = 0, maxReach = 0, maxSpeed = 0;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0, used = std::min(n, slotsInUse); i < used; ++i) {
         const dtCrowdAgent& ag = agents[i];
         if (!ag.active) continue;
         const bool walking = ag.state == DT_CROWDAGENT_STATE_WALKING;
@@ -459,14 +459,27 @@ void SoloSteering::FindUntouchable(float maxRadius, float maxReach, float maxSpe
     auto giveUp = [&] { touchable_.assign(static_cast<std::size_t>(n), 1); };
 
     int touched = 0;
-    for (int k = 0; k < n; ++k) {
-        if (touchable_[k]) continue;
-        anyNear(k, [&](int j) {
-            if (!within(movers_[k], movers_[j], 0.0)) return false;
-            touched += (touchable_[k] ? 0 : 1) + (touchable_[j] ? 0 : 1);
-            touchable_[k] = touchable_[j] = 1;
-            return true;
-        });
+    auto touch = [&](int k) {
+        touched += touchable_[k] ? 0 : 1;
+        touchable_[k] = 1;
+    };
+    if (direct) {  // each pair once, none whose two are both touched already
+        for (int k = 0; k < n; ++k)
+            for (int j = k + 1; j < n; ++j)
+                if (!(touchable_[k] && touchable_[j]) && within(movers_[k], movers_[j], 0.0)) {
+                    touch(k);
+                    touch(j);
+                }
+    } else {
+        for (int k = 0; k < n; ++k) {
+            if (touchable_[k]) continue;
+            anyNear(k, [&](int j) {
+                if (!within(movers_[k], movers_[j], 0.0)) return false;
+                touch(k);
+                touch(j);
+                return true;
+            });
+        }
     }
     if (gaveUp) return giveUp();
     bool candidateLeft = false;

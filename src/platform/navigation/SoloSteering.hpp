@@ -45,7 +45,8 @@ namespace engine {
 class SoloSteering {
 public:
     // Picks this frame's solo agents and marks them (just before dtCrowd::update).
-    void Before(dtCrowd& crowd, dtNavMeshQuery& query, bool flatMesh, float dt);
+    // Slots from `slotsInUse` on hold no agent.
+    void Before(dtCrowd& crowd, dtNavMeshQuery& query, bool flatMesh, float dt, int slotsInUse);
     // Hands them back and finishes their step (just after dtCrowd::update).
     void After(dtCrowd& crowd, dtNavMeshQuery& query, float dt);
 
