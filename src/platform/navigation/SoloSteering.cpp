@@ -1,6 +1,7 @@
 #include "platform/navigation/SoloSteering.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -74,8 +75,11 @@ void TakeRequest(dtCrowdAgent& ag) {
     ag.targetReplanTime = 0.0;
 }
 
-// dtPointInPolygon's crossing test, on the tile's own vertices.
-bool Inside(const dtNavMesh& mesh, dtPolyRef ref, const float* pt) {
+// dtPointInPolygon's crossing test, on the tile's own vertices. A slot's last
+// answer is kept: the point a move ends at is where the next frame's corner starts.
+bool Inside(const dtNavMesh& mesh, dtPolyRef ref, const float* pt, SoloSteering::LastInside& last) {
+    const std::uint32_t x = std::bit_cast<std::uint32_t>(pt[0]), z = std::bit_cast<std::uint32_t>(pt[2]);
+    if (last.ref == ref && ref != 0 && last.x == x && last.z == z) return last.inside;
     const dtMeshTile* tile = nullptr;
     const dtPoly* poly = nullptr;
     mesh.getTileAndPolyByRefUnsafe(ref, &tile, &poly);
@@ -86,14 +90,16 @@ bool Inside(const dtNavMesh& mesh, dtPolyRef ref, const float* pt) {
         if (((vi[2] > pt[2]) != (vj[2] > pt[2])) && (pt[0] < (vj[0] - vi[0]) * (pt[2] - vi[2]) / (vj[2] - vi[2]) + vi[0]))
             c = !c;
     }
+    last = {ref, x, z, c};
     return c;
 }
 
 // dtNavMeshQuery::closestPointOnPolyBoundary: a point inside stays (the same
 // crossing test); one outside goes to Detour itself.
-bool ClosestOnPolygonBoundary(const dtNavMeshQuery& query, dtPolyRef ref, const float* pos, float* closest) {
+bool ClosestOnPolygonBoundary(const dtNavMeshQuery& query, dtPolyRef ref, const float* pos, float* closest,
+                              SoloSteering::LastInside& last) {
     if (!dtVisfinite(pos)) return false;
-    if (Inside(*query.getAttachedNavMesh(), ref, pos)) {
+    if (Inside(*query.getAttachedNavMesh(), ref, pos, last)) {
         dtVcopy(closest, pos);
         return true;
     }
@@ -102,7 +108,8 @@ bool ClosestOnPolygonBoundary(const dtNavMeshQuery& query, dtPolyRef ref, const 
 
 // dtPathCorridor::findCorners over a path of one polygon: the straight path is its
 // start and its end (one vertex when they meet), then corners too near are dropped.
-void FindCorners(dtCrowdAgent& ag, const dtNavMeshQuery& query, SoloSteering::TargetEnd& cached) {
+void FindCorners(dtCrowdAgent& ag, const dtNavMeshQuery& query, SoloSteering::TargetEnd& cached,
+                 SoloSteering::LastInside& last) {
     const dtPolyRef ref = ag.corridor.getFirstPoly();
     const float* pos = ag.corridor.getPos();
     float* verts = ag.cornerVerts;
@@ -114,9 +121,10 @@ void FindCorners(dtCrowdAgent& ag, const dtNavMeshQuery& query, SoloSteering::Ta
     if (cached.ref != ref || std::memcmp(cached.target, target, sizeof cached.target) != 0) {
         cached.ref = ref;
         std::memcpy(cached.target, target, sizeof cached.target);
-        cached.found = ClosestOnPolygonBoundary(query, ref, target, cached.end);
+        SoloSteering::LastInside once;
+        cached.found = ClosestOnPolygonBoundary(query, ref, target, cached.end, once);
     }
-    if (dtVisfinite(target) && ClosestOnPolygonBoundary(query, ref, pos, start) && cached.found) {
+    if (dtVisfinite(target) && ClosestOnPolygonBoundary(query, ref, pos, start, last) && cached.found) {
         dtVcopy(end, cached.end);
         dtVcopy(&verts[0], start);
         flags[0] = DT_STRAIGHTPATH_START;
@@ -212,9 +220,11 @@ void Integrate(dtCrowdAgent& ag, float dt) {
 
 // dtPathCorridor::movePosition: a move that ends inside the polygon it starts in
 // ends where it was aimed, the path unchanged; any other goes to Detour itself.
-void MovePosition(dtCrowdAgent& ag, dtNavMeshQuery& query, const dtQueryFilter* filter, bool flat) {
+void MovePosition(dtCrowdAgent& ag, dtNavMeshQuery& query, const dtQueryFilter* filter, bool flat,
+                  SoloSteering::LastInside& last) {
     const dtPolyRef ref = ag.corridor.getFirstPoly();
-    if (!dtVisfinite(ag.npos) || !dtVisfinite(ag.corridor.getPos()) || !Inside(*query.getAttachedNavMesh(), ref, ag.npos)) {
+    if (!dtVisfinite(ag.npos) || !dtVisfinite(ag.corridor.getPos()) ||
+        !Inside(*query.getAttachedNavMesh(), ref, ag.npos, last)) {
         ag.corridor.movePosition(ag.npos, &query, filter);
         return;
     }
@@ -257,6 +267,7 @@ bool SoloSteering::Valid(dtNavMeshQuery& query, const dtQueryFilter* filter, int
 void SoloSteering::Forget() {
     checked_.clear();
     ends_.clear();
+    inside_.clear();
 }
 
 void SoloSteering::Before(dtCrowd& crowd, dtNavMeshQuery& query, bool flatMesh, float dt, int slotsInUse) {
@@ -269,6 +280,7 @@ void SoloSteering::Before(dtCrowd& crowd, dtNavMeshQuery& query, bool flatMesh, 
     if (checked_.size() != static_cast<std::size_t>(n) * 2) {
         checked_.assign(static_cast<std::size_t>(n) * 2, {});
         ends_.assign(static_cast<std::size_t>(n), {});
+        inside_.assign(static_cast<std::size_t>(n), {});
     }
     dtCrowdAgent* const agents = crowd.getEditableAgent(0);  // one array
     int winner = -1;
@@ -323,7 +335,7 @@ void SoloSteering::Before(dtCrowd& crowd, dtNavMeshQuery& query, bool flatMesh, 
         const bool request = ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING;
         if (request) TakeRequest(ag);
         if (ag.targetState == DT_CROWDAGENT_TARGET_VALID) {
-            FindCorners(ag, query, ends_[static_cast<std::size_t>(m.index)]);
+            FindCorners(ag, query, ends_[static_cast<std::size_t>(m.index)], inside_[static_cast<std::size_t>(m.index)]);
             DesiredVelocity(ag);
         }
         ag.state = DT_CROWDAGENT_STATE_INVALID;  // the crowd passes it by
@@ -352,7 +364,7 @@ void SoloSteering::After(dtCrowd& crowd, dtNavMeshQuery& query, float dt) {
             dtVset(ag.disp, 0, 0, 0);
             dtVadd(ag.npos, ag.npos, ag.disp);
         }
-        MovePosition(ag, query, filter, flat_);
+        MovePosition(ag, query, filter, flat_, inside_[static_cast<std::size_t>(solo.index)]);
         dtVcopy(ag.npos, ag.corridor.getPos());
         if (NoTargetOrVelocity(ag)) {
             ag.corridor.reset(ag.corridor.getFirstPoly(), ag.npos);

@@ -68,6 +68,13 @@ public:
         bool found = false;
     };
 
+    // A crowd slot's last point-in-polygon answer (the point's bits).
+    struct LastInside {
+        unsigned int ref = 0;
+        std::uint32_t x = 0, z = 0;
+        bool inside = false;
+    };
+
 private:
     struct Mover {
         int index;      // in the crowd
@@ -94,6 +101,7 @@ private:
     std::vector<Solo> solo_;
     std::vector<Checked> checked_;  // per crowd slot: its first polygon, its target polygon
     std::vector<TargetEnd> ends_;   // per crowd slot
+    std::vector<LastInside> inside_;  // per crowd slot
     std::vector<Mover> movers_;
     std::vector<std::uint8_t> touchable_;
     struct Run {  // a filled cell of the grid: its agents are cells_[begin, end)
