@@ -14,7 +14,8 @@ const kAlignX = 0.35;          // under a swimmer: close enough to throw (world 
 const kStandY = 0.3;           // near the water line
 const kThrowEvery = 600;       // ms between lifebuoys
 const kPlayFor = 45000;        // ms of saving swimmers before he is left to the dangers,
-const kTargetScore = 200;      // or until the score is this much (and on while it is none)
+const kTargetScore = 200;      // or until the score is this much, and on while it is under
+const kKeepAbove = 100;        // this (swimmers that drown later take 25 each)
 const kRunAtMost = 300000;     // ms for the whole run to reach its game over
 const kVerifiedWithin = 90000; // ms for the service to check the recording
 
@@ -35,7 +36,7 @@ export async function online({page, service, consoleLines}) {
       await letGo();
       await page.mouse.click(kAdClose.x, kAdClose.y);
       await sleep(400);
-    } else if (((Date.now() - started < kPlayFor && s.score < kTargetScore) || s.score <= 0) && s.player && s.timeScale > 0) {
+    } else if (((Date.now() - started < kPlayFor && s.score < kTargetScore) || s.score < kKeepAbove) && s.player && s.timeScale > 0) {
       // The swimmer nearest the beach (the water is below him, y down from 0).
       const me = s.player;
       const swimmer = s.swimmers.reduce((best, p) => (!best || p[1] > best[1] ? p : best), null);
