@@ -494,6 +494,7 @@ void SoloSteering::FindUntouchable(float maxRadius, float maxReach, float maxSpe
         }
     }
     if (gaveUp) return giveUp();
+    if (touched == 0) return;  // nobody within reach of anyone: no push to pass on
     bool candidateLeft = false;
     for (int k = 0; k < n && !candidateLeft; ++k) candidateLeft = movers_[k].candidate && !touchable_[k];
     if (!candidateLeft) return;
