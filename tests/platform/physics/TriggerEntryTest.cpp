@@ -262,6 +262,46 @@ TEST_F(TriggerEntryTest, ChildCollidersMoveWithTheirParentAndFollowReparenting) 
     EXPECT_EQ(Take(), (Entries{"zone<-monkey", "monkey<-zone"}));
 }
 
+// A collider below its body's object is placed again whenever a transform between
+// them changes, though the body itself stays put. Each change brings the arm onto
+// the zone.
+TEST_F(TriggerEntryTest, ChildCollidersFollowEveryChangeBelowTheirBody) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject& mast, GameObject& arm)> change;
+    };
+    const Case cases[] = {
+        {"arm's own position", [](GameObject&, GameObject& arm) { arm.transform().SetLocalPosition({1, 0, 0}); }},
+        {"mast's position", [](GameObject& mast, GameObject&) { mast.transform().SetLocalPosition({3, -1, 0}); }},
+        {"mast's rotation", [](GameObject& mast, GameObject&) { mast.transform().SetLocalEulerAngles({0, 0, -45}); }},
+        {"mast's scale", [](GameObject& mast, GameObject&) { mast.transform().SetLocalScale({1, 0.2f, 1}); }},
+        {"arm's world position", [](GameObject&, GameObject& arm) { arm.transform().SetPosition({4, 0, 0}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        entries.clear();
+        std::unique_ptr<Engine> en = testing_support::MakeEngine();
+        en->AddSubsystem<PhysicsWorld>(*en).SetGravity({0, 0});
+        GameObject& zone = en->CreateObject("zone");
+        zone.transform().SetPosition({4, 0, 0});
+        zone.AddComponent<EntryLog>();
+        zone.AddComponent<CircleCollider>().SetTrigger(true);
+        GameObject& boat = en->CreateObject("boat");
+        boat.AddComponent<Rigidbody>().SetBodyType(BodyType::Kinematic);
+        GameObject& mast = en->CreateObject("mast", &boat.transform());
+        mast.transform().SetLocalPosition({3, 0, 0});
+        GameObject& arm = en->CreateObject("arm", &mast.transform());
+        arm.transform().SetLocalPosition({1, 1, 0});  // at (4, 1): out of the zone's reach
+        arm.AddComponent<EntryLog>();
+        arm.AddComponent<CircleCollider>().radius = 0.3f;
+        for (int i = 0; i < 3; ++i) en->Frame(0.02f);
+        EXPECT_EQ(Take(), (Entries{}));
+        c.change(mast, arm);
+        en->Frame(0.02f);
+        EXPECT_EQ(Take(), (Entries{"zone<-arm", "arm<-zone"}));
+    }
+}
+
 // A collider belongs to the nearest body up its parents, as bodies come and go
 // above it; a collider on another branch keeps its own.
 TEST_F(TriggerEntryTest, CollidersFollowBodiesAddedAndRemovedAboveThem) {
