@@ -359,9 +359,18 @@ void PhysicsWorld::BuildFixtures(Collider& c) {
 
 static ShapeFrame FrameIn(const BodyHost& h, const Transform& t) {
     const b2Transform& xf = h.transform();
-    glm::vec3 o = t.TransformPoint({0, 0, 0});
-    glm::vec3 x = t.TransformPoint({1, 0, 0}) - o;
-    glm::vec3 y = t.TransformPoint({0, 1, 0}) - o;
+    // The origin and the two axis points carried up the parents together: each the
+    // same sums as TransformPoint's, one walk instead of three.
+    glm::vec3 o{0, 0, 0}, x{1, 0, 0}, y{0, 1, 0};
+    for (const Transform* u = &t; u; u = u->parent()) {
+        const glm::quat q = u->localRotation();
+        const glm::vec3 s = u->localScale(), p = u->localPosition();
+        o = q * (s * o) + p;
+        x = q * (s * x) + p;
+        y = q * (s * y) + p;
+    }
+    x -= o;
+    y -= o;
     b2Vec2 lo = b2MulT(xf, b2Vec2(o.x, o.y));
     b2Vec2 lx = b2MulT(xf.q, b2Vec2(x.x, x.y));
     b2Vec2 ly = b2MulT(xf.q, b2Vec2(y.x, y.y));
