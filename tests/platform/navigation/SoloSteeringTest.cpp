@@ -17,40 +17,16 @@
 #include "platform/navigation/NavMeshAgent.hpp"
 #include "platform/navigation/NavMeshSurface.hpp"
 #include "platform/navigation/NavigationSystem.hpp"
-#include "support/CrowdRecord.hpp"
+#include "support/CrowdWorld.hpp"
 #include "support/TestEngine.hpp"
 
 using namespace engine;
-using testing_support::Record;
 
 namespace {
 
 constexpr float kFrame = 1.f / 60.f;
-constexpr int kBeach = 0, kSea = 1;
-
-std::vector<glm::vec2> Rect(float x0, float y0, float x1, float y1) { return {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}}; }
-
-struct World {
-    std::unique_ptr<Engine> e = testing_support::MakeEngine();
-    NavigationSystem& nav = e->AddSubsystem<NavigationSystem>(*e);
-    std::vector<NavMeshAgent*> agents;
-
-    World() {
-        auto& surface = e->CreateObject("navmesh").AddComponent<NavMeshSurface>();
-        surface.Add(Rect(-9, -5, 9, 0), kBeach);
-        surface.Add(Rect(-9, 0, 9, 5), kSea);
-    }
-    NavMeshAgent& Agent(glm::vec2 at, float speed, float radius = 0.4f, float acceleration = 8.f) {
-        GameObject& o = e->CreateObject("walker");
-        o.transform().SetPosition({at, 0.f});
-        auto& a = o.AddComponent<NavMeshAgent>();
-        a.SetSpeed(speed);
-        a.acceleration = acceleration;
-        a.radius = radius;
-        agents.push_back(&a);
-        return a;
-    }
-};
+using World = testing_support::CrowdWorld;
+constexpr int kBeach = World::kBeach, kSea = World::kSea;
 
 struct Scene {
     const char* name;
@@ -76,23 +52,7 @@ Played Play(const Scene& scene, bool solo) {
     for (int f = 0; f < scene.frames; ++f) {
         if (scene.everyFrame) scene.everyFrame(w, f);
         w.e->Frame(kFrame);
-        std::vector<std::uint32_t> state;
-        if (dtCrowd* crowd = w.nav.crowd())
-            for (int i = 0; i < crowd->getAgentCount(); ++i) {
-                const dtCrowdAgent* ag = crowd->getAgent(i);
-                if (!ag->active) continue;
-                state.push_back(static_cast<std::uint32_t>(i));
-                Record(*ag, state);
-                ++p.agentFrames;
-            }
-        for (NavMeshAgent* a : w.agents) {  // and what the game reads
-            const glm::vec3 at = a->transform().position();
-            state.push_back(std::bit_cast<std::uint32_t>(at.x));
-            state.push_back(std::bit_cast<std::uint32_t>(at.y));
-            state.push_back(std::bit_cast<std::uint32_t>(a->remainingDistance()));
-            state.push_back(a->hasPath() ? 1u : 0u);
-        }
-        p.frames.push_back(std::move(state));
+        p.frames.push_back(w.RecordFrame(p.agentFrames));
         p.solo += w.nav.soloSteering().lastCount();
     }
     return p;

@@ -17,40 +17,16 @@
 #include "platform/navigation/NavMeshAgent.hpp"
 #include "platform/navigation/NavMeshSurface.hpp"
 #include "platform/navigation/NavigationSystem.hpp"
-#include "support/CrowdRecord.hpp"
+#include "support/CrowdWorld.hpp"
 #include "support/TestEngine.hpp"
 
 using namespace engine;
-using testing_support::Record;
 
 namespace {
 
 constexpr float kFrame = 1.f / 60.f;
 
-std::vector<glm::vec2> Rect(float x0, float y0, float x1, float y1) { return {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}}; }
-
-struct World {
-    std::unique_ptr<Engine> e = testing_support::MakeEngine();
-    NavigationSystem& nav = e->AddSubsystem<NavigationSystem>(*e);
-    std::vector<NavMeshAgent*> agents;
-
-    World() {
-        auto& surface = e->CreateObject("navmesh").AddComponent<NavMeshSurface>();
-        surface.Add(Rect(-9, -5, 9, 0), 0);
-        surface.Add(Rect(-9, 0, 9, 5), 1);
-    }
-    NavMeshAgent& Agent(glm::vec2 at, float speed, float radius = 0.4f) {
-        GameObject& o = e->CreateObject("walker");
-        o.transform().SetPosition({at, 0.f});
-        auto& a = o.AddComponent<NavMeshAgent>();
-        a.SetSpeed(speed);
-        a.acceleration = 8.f;
-        a.radius = radius;
-        agents.push_back(&a);
-        return a;
-    }
-    void Move(std::size_t agent, glm::vec2 to) { agents[agent]->transform().SetPosition({to, 0.f}); }
-};
+using World = testing_support::CrowdWorld;
 
 struct Scene {
     const char* name;
@@ -64,6 +40,7 @@ void PrintTo(const Scene& scene, std::ostream* os) { *os << scene.name; }
 struct Played {
     std::vector<std::vector<std::uint32_t>> frames;
     long long inPlace = 0;
+    long long agentFrames = 0;
 };
 
 Played Play(const Scene& scene, bool inPlace) {
@@ -74,22 +51,7 @@ Played Play(const Scene& scene, bool inPlace) {
     for (int f = 0; f < scene.frames; ++f) {
         if (scene.everyFrame) scene.everyFrame(w, f);
         w.e->Frame(kFrame);
-        std::vector<std::uint32_t> state;
-        if (dtCrowd* crowd = w.nav.crowd())
-            for (int i = 0; i < crowd->getAgentCount(); ++i) {
-                const dtCrowdAgent* ag = crowd->getAgent(i);
-                if (!ag->active) continue;
-                state.push_back(static_cast<std::uint32_t>(i));
-                Record(*ag, state);
-            }
-        for (NavMeshAgent* a : w.agents) {
-            const glm::vec3 at = a->transform().position();
-            state.push_back(std::bit_cast<std::uint32_t>(at.x));
-            state.push_back(std::bit_cast<std::uint32_t>(at.y));
-            state.push_back(std::bit_cast<std::uint32_t>(a->remainingDistance()));
-            state.push_back(a->hasPath() ? 1u : 0u);
-        }
-        p.frames.push_back(std::move(state));
+        p.frames.push_back(w.RecordFrame(p.agentFrames));
     }
     p.inPlace = w.nav.warpsInPlace();
     return p;
