@@ -13,7 +13,14 @@ set(LIFEGUARD_DATA_DIR ${CMAKE_INSTALL_DATADIR}/lifeguard)
 set(LIFEGUARD_HOMEPAGE "https://lifeguard.example" CACHE STRING "Where the game is published (metainfo, packages)")
 set(LIFEGUARD_SCREENSHOT_URL "${LIFEGUARD_HOMEPAGE}/screenshots/run.png")
 set(LIFEGUARD_RELEASE_DATE 2027-01-03)
-set(LIFEGUARD_CHANGELOG_DATE "Sun, 03 Jan 2027 00:00:00 +0000")
+# The changelog's newest entry must be the game's version: a version raised
+# without its entry would ship last release's notes under the new number.
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/changelog.in _changelog_top LIMIT_COUNT 1)
+string(REGEX MATCH "\\(([0-9]+\\.[0-9]+\\.[0-9]+)\\)" _ "${_changelog_top}")
+if(NOT CMAKE_MATCH_1 STREQUAL LIFEGUARD_VERSION)
+  message(FATAL_ERROR "packaging/changelog.in starts with version '${CMAKE_MATCH_1}', but the game is "
+                      "${LIFEGUARD_VERSION} (src/content/GameVersion.hpp): add the new version's entry on top")
+endif()
 set(_out ${CMAKE_BINARY_DIR}/packaging)
 
 # The icon, drawn from the lifeguard's own sprite.
