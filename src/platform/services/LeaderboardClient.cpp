@@ -70,6 +70,16 @@ std::string EncodeQueryValue(const std::string& value) {
 
 std::string Malformed(const char* what) { return fmt::format("the leaderboard's answer to {} is missing its fields", what); }
 
+// What the service says when it keeps a better value than the one sent (empty when it took them all).
+std::string KeptInstead(const json& out) {
+    std::string kept;
+    if (auto list = out.find("statistics"); list != out.end() && list->is_array())
+        for (const json& s : *list)
+            if (bool taken = true; s.is_object() && Field(s, "taken", taken) && !taken)
+                if (!Field(out, "message", kept) || kept.empty()) kept = "the leaderboard keeps a better value";
+    return kept;
+}
+
 }  // namespace
 
 LeaderboardClient::LeaderboardClient(Options options) : options_(std::move(options)) {
@@ -414,12 +424,7 @@ void LeaderboardClient::UpdatePlayerStatistics(std::vector<StatisticUpdate> stat
             return nullptr;
         }
         // A value not taken: the service holds a better one, and says so.
-        std::string kept;
-        if (auto list = out.find("statistics"); list != out.end() && list->is_array())
-            for (const json& s : *list)
-                if (bool taken = true; s.is_object() && Field(s, "taken", taken) && !taken)
-                    if (!Field(out, "message", kept) || kept.empty()) kept = "the leaderboard keeps a better value";
-        return [ok, kept] { ok(kept); };
+        return [ok, kept = KeptInstead(out)] { ok(kept); };
     };
     Ask(std::move(r));
 }
@@ -476,12 +481,7 @@ LeaderboardClient::Pending LeaderboardClient::Outcome(std::string target, std::f
         const std::string status = out.value("status", "");
         if (status == "verified") {
             // Proved, but a better value of his stays: the service's word goes with the success.
-            std::string kept;
-            if (auto list = out.find("statistics"); list != out.end() && list->is_array())
-                for (const json& s : *list)
-                    if (bool taken = true; s.is_object() && Field(s, "taken", taken) && !taken)
-                        if (!Field(out, "message", kept) || kept.empty()) kept = "the leaderboard keeps a better value";
-            return [ok, kept] { ok(kept); };
+            return [ok, kept = KeptInstead(out)] { ok(kept); };
         }
         if (status == "refused")
             return [error, report = fmt::format("HTTP {}: {}", out.value("httpStatus", 422),
