@@ -5,7 +5,6 @@
 
 #include <fmt/format.h>
 
-#include "leaderboard/Crypto.hpp"
 #include "leaderboard/Validation.hpp"
 
 namespace leaderboard {
@@ -27,18 +26,9 @@ std::string RunTicket::Sign(const TokenSigner& signer) const {
 }
 
 std::optional<RunTicket> RunTicket::Read(std::string_view text, const TokenSigner& signer) {
-    if (text.size() > kMaxTicketBytes) return std::nullopt;
-    const std::size_t cut = text.rfind('.');
-    if (cut == std::string_view::npos) return std::nullopt;
-    const std::string_view body = text.substr(0, cut);
-    if (!crypto::SameText(signer.Sign(body), text.substr(cut + 1))) return std::nullopt;
-    std::vector<std::string_view> parts;
-    for (std::size_t from = 0;;) {
-        const std::size_t dot = body.find('.', from);
-        parts.push_back(body.substr(from, dot == std::string_view::npos ? std::string_view::npos : dot - from));
-        if (dot == std::string_view::npos) break;
-        from = dot + 1;
-    }
+    auto opened = signer.Open(text, kMaxTicketBytes);
+    if (!opened) return std::nullopt;
+    const std::vector<std::string_view>& parts = *opened;
     RunTicket t;
     if (parts.size() != 5 || parts[0] != kVersion || !IsPlayerId(parts[1]) || !Whole(parts[2], t.seed) ||
         t.seed >= kSeedLimit || !Whole(parts[3], t.issuedAt) || !Whole(parts[4], t.expiresAt) ||

@@ -26,14 +26,12 @@ std::string TokenSigner::Issue(std::string_view playerId, std::int64_t expiresAt
 
 std::string TokenSigner::Sign(std::string_view body) const { return crypto::HmacSha256Url(secret_, body); }
 
-std::optional<std::string> TokenSigner::Verify(std::string_view token, std::int64_t now) const {
-    if (token.size() > kMaxTokenBytes) return std::nullopt;
-    const std::size_t cut = token.rfind('.');
+std::optional<std::vector<std::string_view>> TokenSigner::Open(std::string_view text, std::size_t maxBytes) const {
+    if (text.size() > maxBytes) return std::nullopt;
+    const std::size_t cut = text.rfind('.');
     if (cut == std::string_view::npos) return std::nullopt;
-    const std::string_view body = token.substr(0, cut);
-    if (!crypto::SameText(crypto::HmacSha256Url(secret_, body), token.substr(cut + 1))) return std::nullopt;
-
-    // Signed by us: the parts are ours, but check them all the same.
+    const std::string_view body = text.substr(0, cut);
+    if (!crypto::SameText(Sign(body), text.substr(cut + 1))) return std::nullopt;
     std::vector<std::string_view> parts;
     for (std::size_t from = 0;;) {
         const std::size_t dot = body.find('.', from);
@@ -41,6 +39,14 @@ std::optional<std::string> TokenSigner::Verify(std::string_view token, std::int6
         if (dot == std::string_view::npos) break;
         from = dot + 1;
     }
+    return parts;
+}
+
+std::optional<std::string> TokenSigner::Verify(std::string_view token, std::int64_t now) const {
+    auto opened = Open(token, kMaxTokenBytes);
+    if (!opened) return std::nullopt;
+    // Signed by us: the parts are ours, but check them all the same.
+    const std::vector<std::string_view>& parts = *opened;
     if (parts.size() != 3 || parts[0] != kVersion || !IsPlayerId(parts[1])) return std::nullopt;
     std::int64_t expires = 0;
     auto [end, ec] = std::from_chars(parts[2].data(), parts[2].data() + parts[2].size(), expires);

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace leaderboard {
 
@@ -22,6 +23,9 @@ public:
     // HMAC-SHA256 of `body` under the secret, base64url: for other signed texts
     // (run tickets), whose bodies begin with a version of their own.
     std::string Sign(std::string_view body) const;
+    // The dot-separated parts of a text signed by Sign, the signature left out
+    // (views into `text`); none when it is longer than `maxBytes`, unsigned or forged.
+    std::optional<std::vector<std::string_view>> Open(std::string_view text, std::size_t maxBytes) const;
 
 private:
     std::string secret_;
