@@ -18,6 +18,24 @@ inline std::string Message(const char* text) {
     return m;
 }
 
+// An open connection under `applicationName` (what the server's activity lists
+// show), or a StoreError saying why not. The URL's own settings come last, so
+// they win over these defaults. Notices ("already exists, skipping") are not
+// errors, and libpq would print them: they are silenced.
+inline PGconn* Connect(const std::string& url, const char* applicationName) {
+    const char* keys[] = {"application_name", "connect_timeout", "dbname", nullptr};
+    const char* values[] = {applicationName, "10", url.c_str(), nullptr};
+    PGconn* db = PQconnectdbParams(keys, values, /*expand_dbname=*/1);
+    if (!db) throw StoreError("cannot connect to PostgreSQL: out of memory");
+    if (PQstatus(db) != CONNECTION_OK) {
+        std::string why = Message(PQerrorMessage(db));
+        PQfinish(db);
+        throw StoreError("cannot connect to PostgreSQL: " + why);
+    }
+    PQsetNoticeProcessor(db, [](void*, const char*) {}, nullptr);
+    return db;
+}
+
 // A statement's answer, cleared on every path.
 class Rows {
 public:

@@ -36,18 +36,7 @@ struct Param {
 
 class PostgresProofQueue::Connection {
 public:
-    explicit Connection(const std::string& url) {
-        const char* keys[] = {"application_name", "connect_timeout", "dbname", nullptr};
-        const char* values[] = {"lifeguard-proofs", "10", url.c_str(), nullptr};
-        db_ = PQconnectdbParams(keys, values, 1);
-        if (!db_) throw StoreError("cannot connect to PostgreSQL: out of memory");
-        if (PQstatus(db_) != CONNECTION_OK) {
-            std::string why = Message(PQerrorMessage(db_));
-            PQfinish(db_);
-            throw StoreError("cannot connect to PostgreSQL: " + why);
-        }
-        PQsetNoticeProcessor(db_, [](void*, const char*) {}, nullptr);
-    }
+    explicit Connection(const std::string& url) : db_(pg::Connect(url, "lifeguard-proofs")) {}
     ~Connection() { PQfinish(db_); }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;

@@ -25,8 +25,6 @@ namespace {
 using pg::Message;
 using pg::Rows;
 
-constexpr const char* kConnectTimeoutS = "10";
-
 std::int64_t Now() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
@@ -103,20 +101,7 @@ const Statement kAll[] = {kPing, kTakeToken, kForgetBuckets, kFindByCredential, 
 // One libpq connection with every statement prepared; used by one thread at a time.
 class PostgresStore::Connection {
 public:
-    explicit Connection(const std::string& url) {
-        // The URL's own settings come last, so they win over these defaults.
-        const char* keys[] = {"application_name", "connect_timeout", "dbname", nullptr};
-        const char* values[] = {"lifeguard-leaderboard", kConnectTimeoutS, url.c_str(), nullptr};
-        db_ = PQconnectdbParams(keys, values, /*expand_dbname=*/1);
-        if (!db_) throw StoreError("cannot connect to PostgreSQL: out of memory");
-        if (PQstatus(db_) != CONNECTION_OK) {
-            std::string why = Message(PQerrorMessage(db_));
-            PQfinish(db_);
-            throw StoreError("cannot connect to PostgreSQL: " + why);
-        }
-        // Notices ("already exists, skipping") are not errors; libpq would print them.
-        PQsetNoticeProcessor(db_, [](void*, const char*) {}, nullptr);
-    }
+    explicit Connection(const std::string& url) : db_(pg::Connect(url, "lifeguard-leaderboard")) {}
     ~Connection() { PQfinish(db_); }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
