@@ -37,34 +37,19 @@
 #include <libpq-fe.h>
 #include <nlohmann/json.hpp>
 
+#include "BenchShell.hpp"
 #include "leaderboard/PostgresStore.hpp"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench_support::Clock;
+using bench_support::Field;
+using bench_support::Run;
+using bench_support::Since;
 using nlohmann::json;
 const std::string kSecret(32, 'f');
 constexpr const char* kServerCores = "4-14";
 constexpr int kPaceMs = 200;  // 5 calls a second per player
-
-double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
-
-std::string Run(const std::string& command) {
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) throw std::runtime_error("cannot run " + command);
-    std::string out;
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) out += buf;
-    if (pclose(p) != 0) throw std::runtime_error(command + " failed: " + out);
-    return out;
-}
-
-std::string Field(const std::string& text, const std::string& key) {
-    const auto at = text.find(key + "=");
-    if (at == std::string::npos) return "";
-    const auto end = text.find('\n', at);
-    return text.substr(at + key.size() + 1, end - at - key.size() - 1);
-}
 
 void PgExec(const std::string& url, const std::string& sql) {
     PGconn* c = PQconnectdb(url.c_str());

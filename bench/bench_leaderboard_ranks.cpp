@@ -35,35 +35,20 @@
 #include <httplib.h>
 #include <libpq-fe.h>
 
+#include "BenchShell.hpp"
 #include "leaderboard/PostgresStore.hpp"
 #include "leaderboard/TokenSigner.hpp"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench_support::Clock;
+using bench_support::Field;
+using bench_support::Run;
+using bench_support::Since;
 const std::string kSecret(32, 'b');
 constexpr const char* kGeneratorCores = "0-3";
 constexpr const char* kServerCores = "4-14";
 constexpr int kPaceMs = 50;  // the paced run: 20 reads a second per client
-
-double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
-
-std::string Run(const std::string& command) {
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) throw std::runtime_error("cannot run " + command);
-    std::string out;
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) out += buf;
-    if (pclose(p) != 0) throw std::runtime_error(command + " failed: " + out);
-    return out;
-}
-
-std::string Field(const std::string& text, const std::string& key) {
-    const auto at = text.find(key + "=");
-    if (at == std::string::npos) return "";
-    const auto end = text.find('\n', at);
-    return text.substr(at + key.size() + 1, end - at - key.size() - 1);
-}
 
 struct Pg {
     PGconn* c;
