@@ -15,6 +15,7 @@
 #include "content/GameVersion.hpp"
 #include "leaderboard/ProofWorkers.hpp"
 #include "platform/services/LeaderboardClient.hpp"
+#include "server/HonestRun.hpp"
 #include "server/LiveServer.hpp"
 #include "support/RunProgram.hpp"
 
@@ -60,28 +61,8 @@ std::filesystem::path Script(const TempDir& dir, const std::string& name, const 
     return path;
 }
 
-struct HonestRun {
-    std::string recording;
-    int score = 0;
-};
-
-const HonestRun& Honest() {
-    static const HonestRun run = [] {
-        TempDir dir;
-        const auto file = dir.path / "run.lifeguard-input";
-        auto r = testing_support::RunLifeguard("--headless --autoplay --scene 1 --seconds 30 --seed 5 --data-dir " +
-                                               (dir.path / "data").string() + " --record " + file.string());
-        HonestRun h;
-        if (r.exitCode != 0) return h;
-        h.score = json::parse(r.lastLine)["score"];
-        std::ifstream in(file);
-        std::stringstream s;
-        s << in.rdbuf();
-        h.recording = s.str();
-        return h;
-    }();
-    return run;
-}
+using testing_support::Honest;
+using testing_support::HonestRun;
 
 leaderboard::ReplayVerifier::Options Checkers(const std::filesystem::path& program, int workers = 1) {
     leaderboard::ReplayVerifier::Options o;

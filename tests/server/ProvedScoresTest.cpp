@@ -14,6 +14,7 @@
 #include "content/GameVersion.hpp"
 #include "leaderboard/ReplayVerifier.hpp"
 #include "platform/SettingsStore.hpp"
+#include "server/HonestRun.hpp"
 #include "server/LiveServer.hpp"
 #include "support/RunProgram.hpp"
 
@@ -24,31 +25,8 @@ using testing_support::TempDir;
 
 namespace {
 
-// One honest run, recorded by the game: 30 s of the bot's play, and the score it ended with.
-// The bot's runs have no ticket, so these services check the replays alone
-// (the tickets have tests of their own, with runs played at a player's pace).
-struct HonestRun {
-    std::string recording;
-    int score = 0;
-};
-
-const HonestRun& Honest() {
-    static const HonestRun run = [] {
-        TempDir dir;
-        const auto file = dir.path / "run.lifeguard-input";
-        auto r = testing_support::RunLifeguard("--headless --autoplay --scene 1 --seconds 30 --seed 5 --data-dir " +
-                                               (dir.path / "data").string() + " --record " + file.string());
-        HonestRun h;
-        if (r.exitCode != 0) return h;
-        h.score = json::parse(r.lastLine)["score"];
-        std::ifstream in(file);
-        std::stringstream s;
-        s << in.rdbuf();
-        h.recording = s.str();
-        return h;
-    }();
-    return run;
-}
+using testing_support::Honest;
+using testing_support::HonestRun;
 
 leaderboard::ReplayVerifier::Options Verifier(int workers = 2, std::size_t queue = 32) {
     leaderboard::ReplayVerifier::Options o;
