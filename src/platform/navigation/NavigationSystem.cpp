@@ -359,7 +359,10 @@ void NavigationSystem::Navigation(float dt) {
         }
     });
     solo_.Before(*crowd_, mesh_->query(), mesh_->flat(), dt, slotsInUse);
-    crowd_->update(dt, nullptr);
+    if (!solo_.crowdMayRest()) {
+        crowd_->update(dt, nullptr);
+        solo_.Watch(*crowd_, slotsInUse);
+    }
     solo_.After(*crowd_, mesh_->query(), dt);
     agents_.ForEach([&](NavMeshAgent& a) {
         if (a.crowdIndex_ >= 0) Follow(a);

@@ -265,6 +265,8 @@ bool SoloSteering::Valid(dtNavMeshQuery& query, const dtQueryFilter* filter, int
 }
 
 void SoloSteering::Forget() {
+    queueEmpty_ = true;  // a new crowd's queue is empty, its count 0
+    noSamples_ = true;
     checked_.clear();
     ends_.clear();
     inside_.clear();
@@ -273,6 +275,7 @@ void SoloSteering::Forget() {
 void SoloSteering::Before(dtCrowd& crowd, dtNavMeshQuery& query, bool flatMesh, float dt, int slotsInUse) {
     solo_.clear();
     movers_.clear();
+    rest_ = false;
     flat_ = flatMesh;
     if (!enabled_ || !(dt > 0.f)) return;
     const int n = crowd.getAgentCount();
@@ -316,7 +319,10 @@ void SoloSteering::Before(dtCrowd& crowd, dtNavMeshQuery& query, bool flatMesh, 
         maxRadius = std::max(maxRadius, ag.params.radius);
         maxReach = std::max(maxReach, reach);
     }
-    if (!anyCandidate) return;
+    if (!anyCandidate) {
+        Rest(movers_.empty());
+        return;
+    }
     // Many agents of which few went solo at the last look: the look costs more
     // than it saves; look again only every few frames (nobody solo in between).
     const bool many = static_cast<int>(movers_.size()) > kDirectPairs;
@@ -343,6 +349,30 @@ void SoloSteering::Before(dtCrowd& crowd, dtNavMeshQuery& query, bool flatMesh, 
     }
     total_ += static_cast<long long>(solo_.size());
     quietFrames_ = many && solo_.size() * kWorthwhileShare < movers_.size() ? kQuietFrames : 0;
+    Rest(solo_.size() == movers_.size());
+}
+
+void SoloSteering::Rest(bool everyoneSolo) {
+    rest_ = everyoneSolo && queueEmpty_ && noSamples_;
+    rests_ += rest_ ? 1 : 0;
+}
+
+// A search enters the path queue only for an agent whose target waits for it, and
+// leaves it when that agent takes the result in the same update (it is then
+// valid, or failed). Any other end (a target still waiting, a failed search that
+// asks again, a failed target) may leave one there.
+void SoloSteering::Watch(dtCrowd& crowd, int slotsInUse) {
+    bool avoidance = false;
+    const dtCrowdAgent* const agents = crowd.getEditableAgent(0);  // one array
+    for (int i = 0, used = std::min(crowd.getAgentCount(), slotsInUse); i < used; ++i) {
+        const dtCrowdAgent& ag = agents[i];
+        if (!ag.active) continue;
+        const unsigned char t = ag.targetState;
+        if (t != DT_CROWDAGENT_TARGET_NONE && t != DT_CROWDAGENT_TARGET_VALID && t != DT_CROWDAGENT_TARGET_VELOCITY)
+            queueEmpty_ = false;
+        avoidance = avoidance || (ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) != 0;
+    }
+    noSamples_ = !avoidance;
 }
 
 void SoloSteering::After(dtCrowd& crowd, dtNavMeshQuery& query, float dt) {

@@ -42,11 +42,24 @@ namespace engine {
 // the crowd's timers, its boundary upkeep, integration, the push-apart passes
 // (which move it by nothing) and the move along the mesh. Its neighbour list is
 // left as it was: the crowd rebuilds it before any use.
+//
+// When every agent goes solo, the crowd's update is left out altogether: with all
+// of them marked as not walking it would change nothing anyone reads, as long as
+// its path queue holds no search (then its update only turns the queue's head
+// once round) and its count of avoidance samples is already 0. The crowd's own
+// neighbour grid is then left as the last update made it: it is rebuilt before
+// any use. Both conditions are watched after each update the crowd does run: a
+// target left pending or failed there may have left a search in the queue, and
+// from then on, for that crowd's life, the crowd always runs.
 class SoloSteering {
 public:
     // Picks this frame's solo agents and marks them (just before dtCrowd::update).
     // Slots from `slotsInUse` on hold no agent.
     void Before(dtCrowd& crowd, dtNavMeshQuery& query, bool flatMesh, float dt, int slotsInUse);
+    // Whether this frame's dtCrowd::update may be left out (set by Before).
+    bool crowdMayRest() const { return rest_; }
+    // Just after a dtCrowd::update that ran: what it may have left behind.
+    void Watch(dtCrowd& crowd, int slotsInUse);
     // Hands them back and finishes their step (just after dtCrowd::update).
     void After(dtCrowd& crowd, dtNavMeshQuery& query, float dt);
 
@@ -59,6 +72,8 @@ public:
     // Agents steered here in the last frame, and in all frames so far.
     int lastCount() const { return static_cast<int>(solo_.size()); }
     long long totalCount() const { return total_; }
+    // Frames the crowd's update was left out, in all.
+    long long restCount() const { return rests_; }
 
     // Where a path of one polygon ends, as last worked out for a crowd slot.
     struct TargetEnd {
@@ -87,12 +102,17 @@ private:
         unsigned int ref = 0;
         const dtQueryFilter* filter = nullptr;
     };
+    void Rest(bool everyoneSolo);
     void FindUntouchable(float maxRadius, float maxReach, float maxSpeed);
     bool Valid(dtNavMeshQuery& query, const dtQueryFilter* filter, int slot, unsigned int ref, int which);
 
     bool enabled_ = true;
     bool flat_ = false;
     long long total_ = 0;
+    long long rests_ = 0;
+    bool rest_ = false;
+    bool queueEmpty_ = true;   // the crowd's path queue holds no search
+    bool noSamples_ = true;    // its count of avoidance samples is 0
     int quietFrames_ = 0;  // frames left before the next look, when looks lately found few
     struct Solo {
         int index;     // in the crowd

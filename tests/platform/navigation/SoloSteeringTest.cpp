@@ -42,6 +42,7 @@ struct Played {
     std::vector<std::vector<std::uint32_t>> frames;
     long long solo = 0;
     long long agentFrames = 0;
+    long long rests = 0;  // frames the crowd's update was left out
 };
 
 Played Play(const Scene& scene, bool solo) {
@@ -55,6 +56,7 @@ Played Play(const Scene& scene, bool solo) {
         p.frames.push_back(w.RecordFrame(p.agentFrames));
         p.solo += w.nav.soloSteering().lastCount();
     }
+    p.rests = w.nav.soloSteering().restCount();
     return p;
 }
 
@@ -121,6 +123,24 @@ const Scene kScenes[] = {
          if (f == 130) w.agents[2]->SetEnabled(true);
          if (f == 200) w.agents[0]->SetSpeed(2.f);
      }},
+    // A search longer than the crowd does in one update, given up while under way:
+    // the crowd's queue finishes it and keeps it a few updates, so a later search
+    // starts with all of the crowd's steps for it.
+    {"a long search given up half way, then another along the same strip", 120, 0.3f,
+     [](World& w) {
+         auto& strip = w.e->CreateObject("strip").AddComponent<NavMeshSurface>();
+         for (int i = 0; i < 200; ++i) {
+             const float x = 20.f + static_cast<float>(i);
+             strip.Add(World::Rect(x, 0, x + 1.f, 1), kBeach);
+         }
+         w.Agent({20.5f, 0.5f}, 3.f);
+         w.Agent({22.5f, 0.5f}, 3.f);
+     },
+     [](World& w, int f) {
+         if (f == 0) w.agents[0]->SetDestination(glm::vec2(219.5f, 0.5f));
+         if (f == 1) w.agents[0]->SetDestination(glm::vec2(20.6f, 0.5f));  // in its own polygon
+         if (f == 8) w.agents[1]->SetDestination(glm::vec2(219.5f, 0.5f));
+     }},
     {"forty roamers over both polygons, new destinations now and then", 500, 0.03f,
      [](World& w) {
          Draws d{7};
@@ -144,6 +164,7 @@ TEST_P(SoloSteeringTest, WalksEveryAgentExactlyAsTheCrowdDoes) {
     const Played crowd = Play(scene, false);
     const Played solo = Play(scene, true);
     EXPECT_EQ(crowd.solo, 0);
+    EXPECT_EQ(crowd.rests, 0);
     EXPECT_GT(static_cast<double>(solo.solo), scene.soloShare * static_cast<double>(solo.agentFrames))
         << "few agent-frames went solo: the scene tests little";
     ASSERT_EQ(crowd.frames.size(), solo.frames.size());
@@ -179,6 +200,18 @@ TEST(SoloSteeringChoice, WalkersThatMayTouchStayWithTheCrowd) {
         }
     }
     EXPECT_TRUE(together);
+}
+
+// With every agent solo and nothing pending, the crowd's own update is left out;
+// an agent standing where the walker may touch it brings the crowd back.
+TEST(SoloSteeringChoice, TheCrowdRestsOnlyWhileEveryoneIsSolo) {
+    World w;
+    w.Agent({-3, 2.5f}, 2.f).SetDestination(glm::vec2(3, 2.5f));
+    for (int f = 0; f < 3; ++f) w.e->Frame(kFrame);
+    EXPECT_EQ(w.nav.soloSteering().restCount(), 3);
+    w.Agent(glm::vec2(w.agents[0]->transform().position()) + glm::vec2(0.81f, 0.f), 0.f);  // radii 0.4 each
+    for (int f = 0; f < 3; ++f) w.e->Frame(kFrame);
+    EXPECT_EQ(w.nav.soloSteering().restCount(), 3);
 }
 
 }  // namespace
