@@ -183,6 +183,7 @@ void LeaderboardClient::AskLater(Pending request) {
 }
 
 void LeaderboardClient::PromoteDue() {
+    if (later_.empty()) return;  // nearly every frame: no clock read
     const auto now = std::chrono::steady_clock::now();
     for (auto it = later_.begin(); it != later_.end();)
         if ((*it)->notBefore <= now) {
@@ -269,12 +270,12 @@ void LeaderboardClient::BeginFrame() {
 
 // The in-process service, or none: what was asked since the last frame, answered for the next one.
 void LeaderboardClient::RunInline() {
+    std::unique_lock lock(mutex_);
+    PromoteDue();
+    if (queue_.empty()) return;  // nearly every frame: no deque is made (making one allocates)
     std::deque<Pending> asked;
-    {
-        std::lock_guard lock(mutex_);
-        PromoteDue();
-        asked.swap(queue_);
-    }
+    asked.swap(queue_);
+    lock.unlock();
     for (Pending& request : asked) {
         std::function<void()> deliver;
         if (transport_)
