@@ -122,7 +122,7 @@ struct EscenaPartida {
         for (auto& s : gm().salud_gb) out.push_back(s->GetComponent<engine::Image>()->fillAmount);
         return out;
     }
-    const std::vector<std::string>& Triggers(const std::string& objeto) const {
+    std::vector<std::string> Triggers(const std::string& objeto) const {
         return e->Find(objeto)->GetComponent<engine::Animator>()->triggerHistory();
     }
 

@@ -37,22 +37,50 @@ void Animator::OnDetached() {
     if (auto* s = engine().GetSubsystem<AnimationSystem>()) s->Unregister(*this);
 }
 
+std::uint32_t Animator::FindName(std::string_view name) const {
+    if (lastName_ < triggerNames_.size() && triggerNames_[lastName_] == name) return lastName_;
+    auto it = std::find(triggerNames_.begin(), triggerNames_.end(), name);
+    return it == triggerNames_.end() ? kNoName : static_cast<std::uint32_t>(it - triggerNames_.begin());
+}
+
+std::vector<std::string> Animator::triggerHistory() const {
+    std::vector<std::string> out;
+    out.reserve(history_.size());
+    for (std::uint32_t i : history_) out.push_back(triggerNames_[i]);
+    return out;
+}
+
 void Animator::SetTrigger(std::string_view name) {
-    // Some behaviours set a trigger every frame: keep the history to its latest part.
+    std::uint32_t id = FindName(name);
+    if (id == kNoName) {
+        id = static_cast<std::uint32_t>(triggerNames_.size());
+        triggerNames_.emplace_back(name);
+        triggerSet_.push_back(0);
+    }
+    lastName_ = id;
+    // Keep the history to its latest part.
     if (history_.size() >= 2 * kHistoryKept) history_.erase(history_.begin(), history_.end() - kHistoryKept);
-    history_.emplace_back(name);
-    if (!IsTriggerSet(name)) {
-        triggers_.emplace_back(name);
+    history_.push_back(id);
+    if (!triggerSet_[id]) {
+        triggerSet_[id] = 1;
+        ++setCount_;
         settled_ = false;
     }
 }
 
 void Animator::ResetTrigger(std::string_view name) {
-    if (std::erase(triggers_, name)) settled_ = false;
+    if (setCount_ == 0) return;
+    if (std::uint32_t id = FindName(name); id != kNoName && triggerSet_[id]) {
+        triggerSet_[id] = 0;
+        --setCount_;
+        settled_ = false;
+    }
 }
 
 bool Animator::IsTriggerSet(std::string_view name) const {
-    return std::find(triggers_.begin(), triggers_.end(), name) != triggers_.end();
+    if (setCount_ == 0) return false;
+    const std::uint32_t id = FindName(name);
+    return id != kNoName && triggerSet_[id];
 }
 
 void Animator::SetFloat(std::string_view name, float value) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -74,7 +75,7 @@ public:
     float stateTime() const { return stateTime_; }
     // The triggers set, in order, at least the latest kHistoryKept of them (tests read it).
     static constexpr std::size_t kHistoryKept = 1024;
-    const std::vector<std::string>& triggerHistory() const { return history_; }
+    std::vector<std::string> triggerHistory() const;
 
     void Advance(float dt);      // the animation subsystem calls it once a frame
 
@@ -96,9 +97,16 @@ private:
 
     std::string state_;
     float stateTime_ = 0;
-    std::vector<std::string> triggers_;
     std::map<std::string, float, std::less<>> floats_;
-    std::vector<std::string> history_;
+    // Some behaviours set a trigger every frame: each name ever set is kept once,
+    // and the set flags and the history refer to it by index, so a set copies no text.
+    std::vector<std::string> triggerNames_;
+    std::vector<char> triggerSet_;           // per name: set and not used up yet
+    std::size_t setCount_ = 0;               // how many are set (none, nearly always)
+    std::vector<std::uint32_t> history_;     // indices into triggerNames_
+    std::uint32_t lastName_ = 0;             // the name the last look found, looked at first
+    static constexpr std::uint32_t kNoName = ~std::uint32_t{0};
+    std::uint32_t FindName(std::string_view name) const;  // kNoName: never set
 
     AnimatorControllerRef playing_;          // the controller state_ belongs to
     const AnimationClip* clip_ = nullptr;

@@ -314,4 +314,16 @@ TEST(AnimatorTriggersTest, AFrameByFrameTriggerKeepsTheHistoryBounded) {
     EXPECT_GE(h.size(), engine::Animator::kHistoryKept);
     EXPECT_LE(h.size(), 2 * engine::Animator::kHistoryKept);
     EXPECT_EQ(h.back(), "Idle");  // the newest stays
+    for (std::size_t i = 1; i < h.size(); ++i) ASSERT_NE(h[i], h[i - 1]) << i;  // and the order of the rest
+}
+
+TEST(AnimatorTriggersTest, TheHistoryKeepsEachSetInOrderWhateverNamesRepeat) {
+    Scene s(Jumper());
+    const std::vector<std::string> sets{"Salto", "Salto", "Corre", "Salto", "Nada", "Corre", "Corre", "Idle", "Salto"};
+    std::string changing;  // one buffer holding different names, as a caller's may
+    for (const std::string& name : sets) {
+        changing = name;
+        s.animator.SetTrigger(changing);
+    }
+    EXPECT_EQ(s.animator.triggerHistory(), sets);
 }
