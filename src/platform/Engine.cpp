@@ -43,6 +43,7 @@ Engine::~Engine() {
     overlay_.reset();
     scene_.reset();
     found_.clear();
+    for (auto* phase : {&beginFrame_, &physicsStep_, &navigation_, &animation_, &draw_}) phase->clear();
     subsystems_.clear();
 }
 
@@ -168,7 +169,7 @@ void Engine::Frame(float dt) {
     time_.unscaledTime += dt;
     ++time_.frameCount;
 
-    for (auto& s : subsystems_) s->BeginFrame();
+    for (Subsystem* s : beginFrame_) s->BeginFrame();
 
     physicsAccumulator_ += time_.deltaTime;
     const float frameDelta = time_.deltaTime;
@@ -180,7 +181,7 @@ void Engine::Frame(float dt) {
         time_.deltaTime = time_.fixedDeltaTime;
         scene_->RunPendingStarts();
         scene_->RunPhysicsSteps();
-        for (auto& s : subsystems_) s->PhysicsStep(time_.fixedDeltaTime);
+        for (Subsystem* s : physicsStep_) s->PhysicsStep(time_.fixedDeltaTime);
         time_.inPhysicsStep = false;
         time_.deltaTime = frameDelta;
     }
@@ -191,13 +192,13 @@ void Engine::Frame(float dt) {
     scene_->RunFrameSteps();
     scheduler_.RunDueCalls();
     scheduler_.RunDueRoutines();
-    for (auto& s : subsystems_) s->Navigation(time_.deltaTime);
-    for (auto& s : subsystems_) s->Animation(time_.deltaTime, time_.unscaledDeltaTime);
+    for (Subsystem* s : navigation_) s->Navigation(time_.deltaTime);
+    for (Subsystem* s : animation_) s->Animation(time_.deltaTime, time_.unscaledDeltaTime);
 
     scene_->FlushDestroyed();
     if (pendingScene_ && (!sceneGate_ || sceneGate_(*pendingScene_))) SwitchScene();
 
-    for (auto& s : subsystems_) s->Draw();
+    for (Subsystem* s : draw_) s->Draw();
 }
 
 }  // namespace engine

@@ -98,6 +98,11 @@ public:
     T& AddSubsystem(Args&&... args) {
         auto s = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *s;
+        if constexpr (PhasesOf<T>::beginFrame) beginFrame_.push_back(&ref);
+        if constexpr (PhasesOf<T>::physicsStep) physicsStep_.push_back(&ref);
+        if constexpr (PhasesOf<T>::navigation) navigation_.push_back(&ref);
+        if constexpr (PhasesOf<T>::animation) animation_.push_back(&ref);
+        if constexpr (PhasesOf<T>::draw) draw_.push_back(&ref);
         subsystems_.push_back(std::move(s));
         found_.clear();
         return ref;
@@ -146,6 +151,8 @@ private:
     std::unique_ptr<Scene> overlay_;
     RuntimePlatform platform_;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
+    // Those of them that have each phase of the frame, in the same order (see PhasesOf).
+    std::vector<Subsystem*> beginFrame_, physicsStep_, navigation_, animation_, draw_;
     mutable std::vector<Found> found_;  // by TypeSlot
     double physicsAccumulator_ = 0;
     std::optional<int> pendingScene_;
