@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include <box2d/box2d.h>
-
 #include "flow/GameManager.hpp"
 #include "platform/Engine.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
@@ -29,14 +27,14 @@ std::uint64_t RunDigest(engine::Engine& engine) {
     Digest d;
     d.Add(engine.random().Digest());
     if (auto* physics = engine.GetSubsystem<engine::PhysicsWorld>()) {
-        for (const b2Body* b = physics->world().GetBodyList(); b; b = b->GetNext()) {
-            d.Add(b->GetPosition().x);
-            d.Add(b->GetPosition().y);
-            d.Add(b->GetAngle());
-            d.Add(b->GetLinearVelocity().x);
-            d.Add(b->GetLinearVelocity().y);
-            d.Add(b->GetAngularVelocity());
-        }
+        physics->ForEachBody([&](const engine::PhysicsWorld::BodyMotion& b) {
+            d.Add(b.position.x);
+            d.Add(b.position.y);
+            d.Add(b.angle);
+            d.Add(b.velocity.x);
+            d.Add(b.velocity.y);
+            d.Add(b.angularVelocity);
+        });
     }
     if (const GameManager* gm = GameManager::Instance()) {
         d.Add(gm->score);

@@ -5,6 +5,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/physics/FreeBody.hpp"
+
 namespace engine {
 
 class Collider;
@@ -36,10 +38,17 @@ struct BodyHost {
     bool objectActive = true;   // its object, as of this step
     bool movedByCode = false;   // this step
     bool massDirty = true;
+    // A dynamic body with no solid shape moves by our own code (see PhysicsWorld.hpp):
+    // its motion is `free`'s, and its Box2D body sleeps.
+    bool isFree = false;
+    FreeBody free;
+    bool joining = false;  // just back in Box2D's islands: its velocity waits for the mass (ApplyMass)
+    // The inertia and its inverse as SetMassData last worked them out (Box2D keeps them out of reach).
+    float inertia = 0, invInertia = 0;
 
     bool isDynamic() const { return body && body->GetType() == b2_dynamicBody; }
     bool isStatic() const { return !body || body->GetType() == b2_staticBody; }
-    const b2Transform& transform() const { return body ? body->GetTransform() : place; }
+    const b2Transform& transform() const { return isFree ? free.xf : body ? body->GetTransform() : place; }
 };
 
 // Shapes a collider builds, in its body's frame (at most a box and two circles).

@@ -59,6 +59,10 @@ void WakeAround(b2World& world, b2Body* body) {
 
 void Wake(b2World& world, BodyHost& h) {
     if (!h.body) return;
+    if (h.isFree) {
+        h.free.SetAwake(true);
+        return;
+    }
     h.body->SetAwake(true);
     WakeAround(world, h.body);
 }
@@ -118,6 +122,7 @@ PhysicsWorld::~PhysicsWorld() {
         if (h.rigidbody) {
             h.rigidbody->world_ = nullptr;
             h.rigidbody->body_ = nullptr;
+            h.rigidbody->host_ = nullptr;
         }
     });
     world_.reset();
@@ -125,7 +130,13 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::SetGravity(glm::vec2 g) {
     world_->SetGravity({g.x, g.y});
-    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) b->SetAwake(true);  // weight may set them going
+    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {  // weight may set them going
+        auto* h = reinterpret_cast<BodyHost*>(b->GetUserData().pointer);
+        if (h && h->isFree)
+            h->free.SetAwake(true);
+        else
+            b->SetAwake(true);
+    }
 }
 
 glm::vec2 PhysicsWorld::gravity() const {
@@ -160,6 +171,7 @@ void PhysicsWorld::Add(Rigidbody& rb) {
     // Box2D never puts a body to sleep by itself (slow is not still; see RestStill).
     h->body->SetSleepingAllowed(false);
     rb.body_ = h->body;
+    rb.host_ = h.get();
     ApplyMass(*h);
     int& slot = h->slot;
     hosts_.Add(std::move(h), slot);
@@ -211,6 +223,8 @@ void PhysicsWorld::BodyChanged(Rigidbody& rb) {
     auto& h = *reinterpret_cast<BodyHost*>(rb.body_->GetUserData().pointer);
     const b2BodyType type = ToB2(rb.type_);
     if (h.body->GetType() != type) {
+        // Into Box2D's islands first: SetType then places the centre afresh, as it would have.
+        if (h.isFree) JoinIslands(h);
         for (Collider* c : h.colliders) DestroyFixtures(*c);
         h.body->SetType(type);
         h.massDirty = true;
@@ -219,9 +233,26 @@ void PhysicsWorld::BodyChanged(Rigidbody& rb) {
             SyncCollider(*c);
         }
     }
-    h.body->SetFixedRotation(rb.freezeRotation_);
+    if (h.isFree) h.free.SetFixedRotation(rb.freezeRotation_);
+    h.body->SetFixedRotation(rb.freezeRotation_);  // the flag, kept by Box2D's body either way
     ApplyMass(h);
-    h.body->SetAwake(true);
+    Wake(*world_, h);
+}
+
+// Out of Box2D's islands: a dynamic body with no solid shape, just stepped (so
+// its forces are clear). Its Box2D body sleeps while its motion is ours.
+void PhysicsWorld::LeaveIslands(BodyHost& h) {
+    h.free = FreeBody::Of(*h.body, h.inertia, h.invInertia);
+    h.isFree = true;
+    h.body->SetAwake(false);
+}
+
+// Back into Box2D's islands, before its first solid shape or a new type. Box2D's
+// body takes the place, angle, velocities and forces as they are; its centre is
+// placed afresh by the mass reset that follows (SetType's, or ApplyMass's).
+void PhysicsWorld::JoinIslands(BodyHost& h) {
+    h.free.Into(*h.body);
+    h.isFree = false;
 }
 
 // The mass is the Rigidbody's; the inertia spreads it over the solid shapes (the
@@ -254,6 +285,19 @@ void PhysicsWorld::ApplyMass(BodyHost& h) {
         data.I = 0.125f * m;
     }
     h.body->SetMassData(&data);
+    // What Box2D keeps of the inertia, by its own sums (a free body needs it).
+    h.inertia = h.invInertia = 0;
+    if (data.I > 0.0f && !h.body->IsFixedRotation()) {
+        h.inertia = data.I - h.body->GetMass() * b2Dot(data.center, data.center);
+        h.invInertia = 1.0f / h.inertia;
+    }
+    if (h.isFree) h.free.SetMassData(&data);
+    if (h.joining) {
+        // Box2D moved the centre from where the join placed it, not from where the
+        // body's own steps had it: the velocity follows the centre as it was.
+        h.body->SetLinearVelocity(h.free.v + b2Cross(h.free.w, h.body->GetWorldCenter() - h.free.c));
+        h.joining = false;
+    }
 }
 
 // ---- colliders -------------------------------------------------------------
@@ -340,6 +384,10 @@ void PhysicsWorld::BuildFixtures(Collider& c) {
     }
     ShapeList shapes;
     c.BuildShapes(c.builtFrame_, shapes);
+    if (h.isFree) {  // its first solid shape: Box2D solves it from now on
+        JoinIslands(h);
+        h.joining = true;
+    }
     if (!h.body) {  // the static world's first solid shape here
         h.body = CreateBody(*world_, h, b2_staticBody);
         h.body->SetEnabled(h.enabled);
@@ -498,9 +546,16 @@ void PhysicsWorld::SyncHost(BodyHost& h) {
             h.angle = AngleOf(q);
             h.frameChanged = true;
         }
-        if (h.body) {
+        if (h.isFree) {
+            h.free.SetTransform({p.x, p.y}, h.angle);
+            // Placing any body makes Box2D look for new contacts as the next step
+            // starts; one placing of a sleeping body keeps that the same.
+            if (!placedThisStep_) h.body->SetTransform({p.x, p.y}, h.angle);
+            placedThisStep_ = true;
+        } else if (h.body) {
             WakeAround(*world_, h.body);  // what it leaves
             h.body->SetTransform({p.x, p.y}, h.angle);
+            placedThisStep_ = true;
             WakeForMove(h.body);
             WakeAround(*world_, h.body);  // what it comes to
         } else {
@@ -662,27 +717,32 @@ void PhysicsWorld::FindTriggerOverlaps() {
 // somewhere, and only shapes have pairs to look at), a velocity, a force or an
 // impulse, weight, switching it on, new shapes, a solid touching it. Box2D's own
 // sleeping stays off: its "slow" is not "still".
-static void RestIfStill(b2Body* b, bool worldWeightless) {
-    if (!b || !b->IsAwake() || !b->IsEnabled() || b->GetType() == b2_staticBody) return;
+// (m: what holds the motion, b's own or a FreeBody; a free body has no contacts.)
+template <class M>
+static void RestIfStill(M& m, b2Body* b, bool worldWeightless) {
+    if (!m.IsAwake() || !b->IsEnabled() || b->GetType() == b2_staticBody) return;
     if (b->GetType() == b2_dynamicBody && b->GetGravityScale() != 0.f && !worldWeightless) return;
-    if (b->GetLinearVelocity().x != 0.f || b->GetLinearVelocity().y != 0.f || b->GetAngularVelocity() != 0.f) return;
+    if (m.GetLinearVelocity().x != 0.f || m.GetLinearVelocity().y != 0.f || m.GetAngularVelocity() != 0.f) return;
     for (b2ContactEdge* ce = b->GetContactList(); ce; ce = ce->next)
         if (ce->contact->IsTouching()) return;  // only solids make contacts
-    b->SetAwake(false);
+    m.SetAwake(false);
 }
 
 static void RestStill(BodyHost& h, bool worldWeightless) {
     // Moved by code, a body is likely moved and woken again next step: no point.
     // One without solid shapes is not woken by a move (a kinematic body carrying
     // triggers), so it rests all the same and Box2D leaves it out of the step.
-    auto mayRest = [&](b2Body* b) { return b && (!h.movedByCode || !b->GetFixtureList()); };
-    if (mayRest(h.body)) RestIfStill(h.body, worldWeightless);
+    if (!h.body || (h.movedByCode && h.body->GetFixtureList())) return;
+    if (h.isFree)
+        RestIfStill(h.free, h.body, worldWeightless);
+    else
+        RestIfStill(*h.body, h.body, worldWeightless);
 }
 
 void PhysicsWorld::WriteBack(BodyHost& h) {
-    if (h.isStatic() || !h.enabled || !h.body->IsAwake()) return;
-    const b2Vec2 p = h.body->GetPosition();
-    const float a = h.body->GetAngle();
+    if (h.isStatic() || !h.enabled || !(h.isFree ? h.free.awake : h.body->IsAwake())) return;
+    const b2Vec2 p = h.isFree ? h.free.GetPosition() : h.body->GetPosition();
+    const float a = h.isFree ? h.free.GetAngle() : h.body->GetAngle();
     // Box2D keeps the centre of mass, not the origin: a body at rest can read back
     // a hair off. Such noise must not count as a move (an agent would warp on it).
     constexpr float kNoise = 1e-5f;
@@ -704,6 +764,7 @@ void PhysicsWorld::PhysicsStep(float dt) {
     // 0. The holes left by removals since the last step close.
     colliders_.Compact([](Collider& c) -> int& { return c.slot_; });
     hosts_.Compact([](BodyHost& h) -> int& { return h.slot; });
+    placedThisStep_ = false;
     // 1. Colliders follow re-parenting and bodies that came or went.
     auto gained = [&](const Transform* t) { return std::find(gainedBody_.begin(), gainedBody_.end(), t) != gainedBody_.end(); };
     colliders_.ForEach([&](Collider& c) {
@@ -726,8 +787,13 @@ void PhysicsWorld::PhysicsStep(float dt) {
     const b2Vec2 g = world_->GetGravity();
     const bool weightless = g.x == 0.f && g.y == 0.f;
     hosts_.ForEach([&](BodyHost& h) {
+        if (h.isFree) {  // Box2D's step for it, done here
+            if (dt > 0.0f && h.free.awake && h.body->IsEnabled()) h.free.Step(dt, g, *h.body);
+            h.free.ClearForces();
+        }
         WriteBack(h);
         if (restStillBodies) RestStill(h, weightless);
+        if (moveFreeBodies && !h.isFree && h.rigidbody && h.isDynamic() && !h.body->GetFixtureList()) LeaveIslands(h);
     });
     // 4. Trigger entries, with the world unlocked: handlers may do anything.
     contacts_->Dispatch(engine_);
@@ -736,5 +802,21 @@ void PhysicsWorld::PhysicsStep(float dt) {
 void PhysicsWorld::SceneUnloaded() { contacts_->Clear(); }
 
 std::size_t PhysicsWorld::trackedPairCount() const { return contacts_->pairCount(); }
+
+std::size_t PhysicsWorld::freeBodyCount() const {
+    std::size_t n = 0;
+    hosts_.ForEach([&](const BodyHost& h) { n += h.isFree ? 1 : 0; });
+    return n;
+}
+
+void PhysicsWorld::ForEachBody(const std::function<void(const BodyMotion&)>& f) const {
+    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+        const auto* h = reinterpret_cast<const BodyHost*>(b->GetUserData().pointer);
+        if (h && h->isFree)
+            f({h->free.GetPosition(), h->free.GetAngle(), h->free.GetLinearVelocity(), h->free.GetAngularVelocity(), h->free.awake});
+        else
+            f({b->GetPosition(), b->GetAngle(), b->GetLinearVelocity(), b->GetAngularVelocity(), b->IsAwake()});
+    }
+}
 
 }  // namespace engine

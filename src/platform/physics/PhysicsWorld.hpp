@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -87,6 +88,25 @@ class Transform;
 //   it has none. A body with no solid shape is not woken by a move: it touches
 //   nothing Box2D could solve.
 //
+// Free bodies
+// - A dynamic Rigidbody's body with no solid shape is free: nothing Box2D could
+//   solve touches it (triggers are ours, and there are no joints), so its step is
+//   only Box2D's integration. Ours does that, the same sums in the same order
+//   (FreeBody), and its Box2D body sleeps meanwhile, so Box2D makes it no island;
+//   Box2D's body keeps the settings (type, gravity scale, damping, enabled) and
+//   its place in the world's list.
+// - Every Rigidbody call (velocities, forces, impulses, torque, type, mass,
+//   gravity scale, freeze rotation, waking and resting, moves by code) gives the
+//   same bits either way.
+// - A dynamic body becomes free after the first world step it ends without a
+//   solid shape (Box2D steps it until then, with the same result). It goes back
+//   into Box2D's islands at once when it gets a solid shape or another type,
+//   with its exact motion: place, angle, velocities, forces, sleep, and its
+//   centre placed afresh by the mass reset that follows, as it was before.
+// - Placing a body by code makes Box2D look for new contacts as the next step
+//   starts; moves of free bodies still do that.
+// - `moveFreeBodies = false` leaves them to Box2D, to check all this.
+//
 // Which pairs are tracked at all
 // - An object listens when one of its behaviours handles trigger entries: its
 //   class overrides OnTriggerEnter (HandlesTriggerEntries in GameObject.hpp,
@@ -127,6 +147,18 @@ public:
     std::size_t hostCount() const { return hosts_.size(); }
     std::size_t trackedPairCount() const;  // trigger pairs overlapping as of the last step
 
+    // Every body's place and motion, in the order of Box2D's list of bodies (free
+    // bodies' own, not their sleeping Box2D bodies').
+    struct BodyMotion {
+        b2Vec2 position;
+        float angle;
+        b2Vec2 velocity;
+        float angularVelocity;
+        bool awake;
+    };
+    void ForEachBody(const std::function<void(const BodyMotion&)>& f) const;
+    std::size_t freeBodyCount() const;  // bodies moved by our own code (see "Free bodies")
+
     int velocityIterations = 8;
     int positionIterations = 3;
     // Off: every trigger pair is tracked, listened to or not, whatever the tags
@@ -139,6 +171,9 @@ public:
     // Off: bodies that cannot move by themselves stay awake when still (to check
     // that letting them sleep changes nothing).
     bool restStillBodies = true;
+    // Off: free bodies are left to Box2D's islands (to check that moving them here
+    // changes nothing). Set before any Rigidbody exists.
+    bool moveFreeBodies = true;
 
 private:
     friend class Rigidbody;
@@ -164,6 +199,8 @@ private:
     void BuildFixtures(Collider& c);
     void DestroyFixtures(Collider& c);
     void ApplyMass(BodyHost& h);
+    void LeaveIslands(BodyHost& h);
+    void JoinIslands(BodyHost& h);
     void WriteBack(BodyHost& h);
     template <class F>
     static void ForEachShape(const Collider& c, F&& f);
@@ -178,6 +215,7 @@ private:
     std::unordered_map<const GameObject*, BodyHost*> staticHosts_;  // objects with colliders and no body
     SlotList<Collider*> colliders_;
     std::uint64_t nextSerial_ = 0;
+    bool placedThisStep_ = false;  // some Box2D body was placed by code since the last step
     // Objects that got a body since the last step: the colliders whose chain passes
     // through one may now belong to it. Only compared, never followed (they may be gone).
     std::vector<const Transform*> gainedBody_;

@@ -5,11 +5,22 @@
 
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
+#include "platform/physics/BodyHost.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 
 namespace engine {
 
 static b2Vec2 ToB2(glm::vec2 v) { return {v.x, v.y}; }
+
+// The same calls either way: a free body's motion is ours, the others' Box2D's.
+template <class F>
+void Rigidbody::Move(F&& f) const {
+    if (!host_) return;
+    if (host_->isFree)
+        f(host_->free);
+    else
+        f(*body_);
+}
 
 void Rigidbody::SetBodyType(BodyType type) {
     if (type_ == type) return;
@@ -30,7 +41,7 @@ void Rigidbody::SetGravityScale(float scale) {
     gravityScale_ = scale;
     if (body_) {
         body_->SetGravityScale(scale);
-        body_->SetAwake(true);  // a resting body given weight falls
+        Move([](auto& b) { b.SetAwake(true); });  // a resting body given weight falls
     }
 }
 
@@ -41,35 +52,39 @@ void Rigidbody::SetFreezeRotation(bool on) {
 }
 
 glm::vec2 Rigidbody::velocity() const {
-    if (!body_) return {0.f, 0.f};
-    b2Vec2 v = body_->GetLinearVelocity();
+    b2Vec2 v(0.f, 0.f);
+    Move([&](auto& b) { v = b.GetLinearVelocity(); });
     return {v.x, v.y};
 }
 
 void Rigidbody::SetVelocity(glm::vec2 v) {
-    if (body_) body_->SetLinearVelocity(ToB2(v));
+    Move([&](auto& b) { b.SetLinearVelocity(ToB2(v)); });
 }
 
-float Rigidbody::angularVelocity() const { return body_ ? glm::degrees(body_->GetAngularVelocity()) : 0.f; }
+float Rigidbody::angularVelocity() const {
+    float w = 0.f;
+    Move([&](auto& b) { w = b.GetAngularVelocity(); });
+    return glm::degrees(w);
+}
 
 void Rigidbody::SetAngularVelocity(float degreesPerSecond) {
-    if (body_) body_->SetAngularVelocity(glm::radians(degreesPerSecond));
+    Move([&](auto& b) { b.SetAngularVelocity(glm::radians(degreesPerSecond)); });
 }
 
 void Rigidbody::AddImpulse(glm::vec2 impulse) {
-    if (body_) body_->ApplyLinearImpulseToCenter(ToB2(impulse), true);
+    Move([&](auto& b) { b.ApplyLinearImpulseToCenter(ToB2(impulse), true); });
 }
 
 void Rigidbody::AddForce(glm::vec2 force) {
-    if (body_) body_->ApplyForceToCenter(ToB2(force), true);
+    Move([&](auto& b) { b.ApplyForceToCenter(ToB2(force), true); });
 }
 
 void Rigidbody::AddTorqueOnce(float torque) {
-    if (body_) body_->ApplyTorque(torque, true);
+    Move([&](auto& b) { b.ApplyTorque(torque, true); });
 }
 
 void Rigidbody::AddTorqueImpulse(float impulse) {
-    if (body_) body_->ApplyAngularImpulse(impulse, true);
+    Move([&](auto& b) { b.ApplyAngularImpulse(impulse, true); });
 }
 
 void Rigidbody::OnAttached() {
@@ -81,6 +96,7 @@ void Rigidbody::OnDetached() {
     if (world_) world_->Remove(*this);
     world_ = nullptr;
     body_ = nullptr;
+    host_ = nullptr;
 }
 
 void Rigidbody::OnEnabledChanged() {}  // looked at before each world step

@@ -8,6 +8,7 @@ class b2Body;
 namespace engine {
 
 class PhysicsWorld;
+struct BodyHost;
 
 enum class BodyType { Dynamic, Kinematic, Static };
 
@@ -47,7 +48,9 @@ public:
     void AddTorqueImpulse(float impulse);     // N·m·s
 
     // Only dynamic bodies react to forces; the others ignore these calls.
-    b2Body* body() const { return body_; }    // for the physics system and tests
+    // Box2D's body: its settings, and its motion unless the body is free (see
+    // PhysicsWorld.hpp; then it sleeps in Box2D's world). For the physics system and tests.
+    b2Body* body() const { return body_; }
 
 protected:
     void OnAttached() override;
@@ -56,8 +59,12 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    template <class F>
+    void Move(F&& f) const;  // f(what holds the motion): b2Body's or our own FreeBody's calls
+
     PhysicsWorld* world_ = nullptr;
     b2Body* body_ = nullptr;
+    BodyHost* host_ = nullptr;
     BodyType type_ = BodyType::Dynamic;
     float mass_ = 1.f;
     float gravityScale_ = 1.f;
