@@ -18,6 +18,8 @@ namespace {
 // The crowd's own constants.
 constexpr float kTopologyTurnAfter = 0.5f;  // s on a path before it may be shortened
 constexpr float kMinCornerDistance = 0.01f;  // corners closer than this are dropped
+constexpr int kCheckLookahead = 10;  // polygons of a path checked each frame
+constexpr float kReplanAfter = 1.f;  // s on a path that ends short before it is planned again
 constexpr int kPushPasses = 4;
 constexpr float kPushFactor = 0.7f;  // of half the overlap, each pass
 // How far one push-apart pass can move an agent, per metre of the two radii.
@@ -56,6 +58,17 @@ bool NoTargetOrVelocity(const dtCrowdAgent& ag) {
 bool OnePolygonToTarget(const dtCrowdAgent& ag) {
     return ag.targetState == DT_CROWDAGENT_TARGET_VALID && ag.corridor.getPathCount() == 1 &&
            ag.corridor.getFirstPoly() == ag.targetRef;
+}
+
+// A path of several polygons to its target that the crowd's checks leave alone
+// this frame: no new plan is due for a path that ends short of the target (the
+// path's polygons themselves are checked once the agent is found untouchable).
+// Only a mesh with no off-mesh links: then no corner asks for one.
+bool SeveralPolygonsToTarget(const dtCrowdAgent& ag, float dt) {
+    if (ag.targetState != DT_CROWDAGENT_TARGET_VALID || ag.corridor.getPathCount() < 2) return false;
+    const float replanTime = ag.targetReplanTime + dt;  // as the crowd counts it first
+    return !(replanTime > kReplanAfter && ag.corridor.getPathCount() < kCheckLookahead &&
+             ag.corridor.getLastPoly() != ag.targetRef);
 }
 
 // A new target in the polygon the agent stands in: the crowd's quick search ends
@@ -219,11 +232,14 @@ void Integrate(dtCrowdAgent& ag, float dt) {
 }
 
 // dtPathCorridor::movePosition: a move that ends inside the polygon it starts in
-// ends where it was aimed, the path unchanged; any other goes to Detour itself.
+// ends where it was aimed, the path unchanged (unless that polygon comes again
+// further on: the path is then cut back to there); any other goes to Detour itself.
 void MovePosition(dtCrowdAgent& ag, dtNavMeshQuery& query, const dtQueryFilter* filter, bool flat,
-                  SoloSteering::LastInside& last) {
+                  SoloSteering::LastInside& last, std::vector<dtPolyRef>& pathCopy) {
     const dtPolyRef ref = ag.corridor.getFirstPoly();
-    if (!dtVisfinite(ag.npos) || !dtVisfinite(ag.corridor.getPos()) ||
+    const int count = ag.corridor.getPathCount();
+    const dtPolyRef* path = ag.corridor.getPath();
+    if (!dtVisfinite(ag.npos) || !dtVisfinite(ag.corridor.getPos()) || std::find(path + 1, path + count, ref) != path + count ||
         !Inside(*query.getAttachedNavMesh(), ref, ag.npos, last)) {
         ag.corridor.movePosition(ag.npos, &query, filter);
         return;
@@ -238,9 +254,12 @@ void MovePosition(dtCrowdAgent& ag, dtNavMeshQuery& query, const dtQueryFilter* 
     result[1] = h;
     float target[3];
     dtVcopy(target, ag.corridor.getTarget());
-    const int count = ag.corridor.getPathCount();
+    if (count > 1) pathCopy.assign(path, path + count);
     ag.corridor.reset(ref, result);
-    if (count == 1 && ag.targetState == DT_CROWDAGENT_TARGET_VALID) ag.corridor.setCorridor(target, &ref, 1);
+    if (count > 1)
+        ag.corridor.setCorridor(target, pathCopy.data(), count);
+    else if (ag.targetState == DT_CROWDAGENT_TARGET_VALID)
+        ag.corridor.setCorridor(target, &ref, 1);
 }
 
 // The fastest the agent can go in this frame's integration.
@@ -277,6 +296,7 @@ void SoloSteering::Before(dtCrowd& crowd, dtNavMeshQuery& query, bool flatMesh, 
     movers_.clear();
     rest_ = false;
     flat_ = flatMesh;
+    const bool noLinks = flatMesh;  // a flat mesh has no off-mesh links either
     if (!enabled_ || !(dt > 0.f)) return;
     const int n = crowd.getAgentCount();
     if (n <= 0) return;
@@ -310,7 +330,8 @@ void SoloSteering::Before(dtCrowd& crowd, dtNavMeshQuery& query, bool flatMesh, 
         }
         const bool candidate =
             walking && (ag.params.updateFlags & (DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION)) == 0 &&
-            (ag.targetState == DT_CROWDAGENT_TARGET_NONE || OnePolygonToTarget(ag) || RequestInItsPolygon(ag));
+            (ag.targetState == DT_CROWDAGENT_TARGET_NONE || OnePolygonToTarget(ag) || RequestInItsPolygon(ag) ||
+             (noLinks && SeveralPolygonsToTarget(ag, dt)));
         anyCandidate = anyCandidate || candidate;
         const float speed = FastestSpeed(ag);
         const float reach = speed * dt * (1.f + kSlack) + kSlack;
@@ -338,9 +359,19 @@ void SoloSteering::Before(dtCrowd& crowd, dtNavMeshQuery& query, bool flatMesh, 
         const Mover& m = movers_[k];
         if (!m.candidate || touchable_[k]) continue;
         dtCrowdAgent& ag = agents[m.index];
+        const dtQueryFilter* filter = crowd.getFilter(ag.params.queryFilterType);
+        const bool several = ag.targetState == DT_CROWDAGENT_TARGET_VALID && ag.corridor.getPathCount() > 1;
+        if (several && !ag.corridor.isValid(kCheckLookahead, &query, filter)) continue;  // the crowd plans again
         const bool request = ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING;
         if (request) TakeRequest(ag);
-        if (ag.targetState == DT_CROWDAGENT_TARGET_VALID) {
+        if (several) {  // the crowd's own calls, in its order
+            ag.ncorners = ag.corridor.findCorners(ag.cornerVerts, ag.cornerFlags, ag.cornerPolys, DT_CROWDAGENT_MAX_CORNERS,
+                                                  &query, filter);
+            if ((ag.params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && ag.ncorners > 0)
+                ag.corridor.optimizePathVisibility(&ag.cornerVerts[std::min(1, ag.ncorners - 1) * 3],
+                                                   ag.params.pathOptimizationRange, &query, filter);
+            DesiredVelocity(ag);
+        } else if (ag.targetState == DT_CROWDAGENT_TARGET_VALID) {
             FindCorners(ag, query, ends_[static_cast<std::size_t>(m.index)], inside_[static_cast<std::size_t>(m.index)]);
             DesiredVelocity(ag);
         }
@@ -394,7 +425,7 @@ void SoloSteering::After(dtCrowd& crowd, dtNavMeshQuery& query, float dt) {
             dtVset(ag.disp, 0, 0, 0);
             dtVadd(ag.npos, ag.npos, ag.disp);
         }
-        MovePosition(ag, query, filter, flat_, inside_[static_cast<std::size_t>(solo.index)]);
+        MovePosition(ag, query, filter, flat_, inside_[static_cast<std::size_t>(solo.index)], pathCopy_);
         dtVcopy(ag.npos, ag.corridor.getPos());
         if (NoTargetOrVelocity(ag)) {
             ag.corridor.reset(ag.corridor.getFirstPoly(), ag.npos);

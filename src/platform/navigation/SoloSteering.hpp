@@ -21,7 +21,10 @@ namespace engine {
 // - it has no move target (arrived or still), or its path is one polygon that
 //   holds its target, or it asks for a new target in the polygon it stands in
 //   (the crowd's quick search would answer at once with that one polygon: the
-//   answer is given here, as the crowd gives it);
+//   answer is given here, as the crowd gives it), or it follows a path of several
+//   polygons that the crowd's checks leave alone this frame (no new plan due, the
+//   first polygons still walkable, a mesh with no off-mesh links: then its corners
+//   and the shortening along the line of sight are the crowd's own calls);
 // - nobody can touch it this frame: the crowd's only say over an agent without
 //   avoidance is the push apart of agents that overlap, so the agent must stay
 //   farther from every other than their radii, counting how far each can move
@@ -123,6 +126,7 @@ private:
     std::vector<TargetEnd> ends_;   // per crowd slot
     std::vector<LastInside> inside_;  // per crowd slot
     std::vector<Mover> movers_;
+    std::vector<unsigned int> pathCopy_;
     std::vector<std::uint8_t> touchable_;
     struct Run {  // a filled cell of the grid: its agents are cells_[begin, end)
         std::uint64_t key = 0;

@@ -69,6 +69,25 @@ struct Draws {
     }
 };
 
+// Gives the walker bound aslant the block of squares a path round its edges
+// instead (one a chaser may be left with), which the shortening along the line of
+// sight cuts short again.
+void GoRoundTheBlock(World& w) {
+    const NavMesh& mesh = *w.nav.navMesh();
+    auto at = [&](float x, float y) {
+        glm::vec2 snapped;
+        return static_cast<dtPolyRef>(mesh.NearestPolygon({x, y}, *w.nav.crowd()->getFilter(0), 0.1f, &snapped));
+    };
+    std::vector<dtPolyRef> path;
+    for (int i = 0; i < 6; ++i) path.push_back(at(49.5f + static_cast<float>(i), 0.5f));
+    for (int j = 1; j < 7; ++j) path.push_back(at(54.5f, 0.5f + static_cast<float>(j)));
+    for (int i = 0; i < w.nav.crowd()->getAgentCount(); ++i) {
+        dtCrowdAgent& ag = *w.nav.crowd()->getEditableAgent(i);
+        if (ag.active && ag.corridor.getFirstPoly() == path.front() && ag.targetRef == path.back())
+            ag.corridor.setCorridor(ag.corridor.getTarget(), path.data(), static_cast<int>(path.size()));
+    }
+}
+
 const Scene kScenes[] = {
     {"a lone walker crosses its polygon, slows down, arrives and stands", 400, 0.5f,
      [](World& w) { w.Agent({-7, 2}, 3.f).SetDestination(glm::vec2(6, 3.5f)); }, nullptr},
@@ -140,6 +159,23 @@ const Scene kScenes[] = {
          if (f == 0) w.agents[0]->SetDestination(glm::vec2(219.5f, 0.5f));
          if (f == 1) w.agents[0]->SetDestination(glm::vec2(20.6f, 0.5f));  // in its own polygon
          if (f == 8) w.agents[1]->SetDestination(glm::vec2(219.5f, 0.5f));
+     }},
+    {"walkers along a strip of squares and aslant a block of them, one for a point it cannot reach", 600, 0.4f,
+     [](World& w) {
+         auto& strip = w.e->CreateObject("strip").AddComponent<NavMeshSurface>();
+         for (int i = 0; i < 10; ++i) strip.Add(World::Rect(49.f + static_cast<float>(i), 0, 50.f + static_cast<float>(i), 1), kBeach);
+         for (int j = 1; j < 7; ++j)  // and a block of squares on it, crossed aslant
+             for (int i = 0; i < 6; ++i) {
+                 const float x = 49.f + static_cast<float>(i), y = static_cast<float>(j);
+                 strip.Add(World::Rect(x, y, x + 1.f, y + 1.f), kSea);
+             }
+         w.Agent({49.5f, 0.5f}, 3.f, 0.2f).SetDestination(glm::vec2(54.5f, 6.5f));
+         w.Agent({58.5f, 0.5f}, 2.f, 0.3f).SetDestination(glm::vec2(49.2f, 6.f));
+         w.Agent({-6, -3}, 2.f).SetDestination(glm::vec2(52.5f, 0.5f));  // on another island
+     },
+     [](World& w, int f) {
+         if (f == 3) GoRoundTheBlock(w);
+         if (f == 300) w.agents[1]->SetDestination(glm::vec2(58.5f, 0.5f));  // back past the first
      }},
     {"forty roamers over both polygons, new destinations now and then", 500, 0.03f,
      [](World& w) {
