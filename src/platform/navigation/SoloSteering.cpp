@@ -71,6 +71,13 @@ bool SeveralPolygonsToTarget(const dtCrowdAgent& ag, float dt) {
              ag.corridor.getLastPoly() != ag.targetRef);
 }
 
+// Whether the path-shortening turn would leave the agent's path as it is: a path
+// under three polygons when the turn comes (after a request is answered).
+bool TooShortToShorten(const dtCrowdAgent& ag) {
+    if (ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING) return true;  // answered with one polygon
+    return ag.targetState == DT_CROWDAGENT_TARGET_VALID && ag.corridor.getPathCount() < 3;
+}
+
 // A new target in the polygon the agent stands in: the crowd's quick search ends
 // at once with a path of that one polygon.
 bool RequestInItsPolygon(const dtCrowdAgent& ag) {
@@ -294,6 +301,8 @@ void SoloSteering::Forget() {
 void SoloSteering::Before(dtCrowd& crowd, dtNavMeshQuery& query, bool flatMesh, float dt, int slotsInUse) {
     solo_.clear();
     movers_.clear();
+    heldCounts_.clear();
+    winner_ = -1;
     rest_ = false;
     flat_ = flatMesh;
     const bool noLinks = flatMesh;  // a flat mesh has no off-mesh links either
@@ -351,9 +360,13 @@ void SoloSteering::Before(dtCrowd& crowd, dtNavMeshQuery& query, bool flatMesh, 
         --quietFrames_;
         return;
     }
+    // The turn's winner may go solo when its path is too short to shorten (under
+    // three polygons when the turn comes): the crowd would only restart its count.
+    // The others' counts are then kept away from the crowd, which would give the
+    // turn to one of them, and counted here.
     if (winner >= 0)
         for (Mover& m : movers_)
-            if (m.index == winner) m.candidate = false;
+            if (m.index == winner) m.candidate = m.candidate && TooShortToShorten(agents[winner]);
     FindUntouchable(maxRadius, maxReach, maxSpeed);
     for (std::size_t k = 0; k < movers_.size(); ++k) {
         const Mover& m = movers_[k];
@@ -377,7 +390,17 @@ void SoloSteering::Before(dtCrowd& crowd, dtNavMeshQuery& query, bool flatMesh, 
         }
         ag.state = DT_CROWDAGENT_STATE_INVALID;  // the crowd passes it by
         solo_.push_back({m.index, request});
+        if (m.index == winner) winner_ = winner;
     }
+    if (winner_ >= 0)
+        for (const Mover& m : movers_) {
+            dtCrowdAgent& ag = agents[m.index];
+            if (ag.state == DT_CROWDAGENT_STATE_WALKING && !NoTargetOrVelocity(ag) &&
+                (ag.params.updateFlags & DT_CROWD_OPTIMIZE_TOPO)) {
+                ag.params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OPTIMIZE_TOPO);
+                heldCounts_.push_back(m.index);
+            }
+        }
     total_ += static_cast<long long>(solo_.size());
     quietFrames_ = many && solo_.size() * kWorthwhileShare < movers_.size() ? kQuietFrames : 0;
     Rest(solo_.size() == movers_.size());
@@ -407,15 +430,20 @@ void SoloSteering::Watch(dtCrowd& crowd, int slotsInUse) {
 }
 
 void SoloSteering::After(dtCrowd& crowd, dtNavMeshQuery& query, float dt) {
-    if (solo_.empty()) return;
+    if (solo_.empty()) return;  // held counts come with a solo winner
     dtCrowdAgent* const agents = crowd.getEditableAgent(0);
+    for (int index : heldCounts_) {  // as the crowd counts those that do not win
+        dtCrowdAgent& ag = agents[index];
+        ag.params.updateFlags |= DT_CROWD_OPTIMIZE_TOPO;
+        ag.topologyOptTime += dt;
+    }
     for (const Solo& solo : solo_) {
         dtCrowdAgent& ag = agents[solo.index];
         ag.state = DT_CROWDAGENT_STATE_WALKING;
         const dtQueryFilter* filter = crowd.getFilter(ag.params.queryFilterType);
         if (!solo.request) ag.targetReplanTime += dt;  // a request's answer set it to 0 after the count
         if (ag.targetState == DT_CROWDAGENT_TARGET_VALID && (ag.params.updateFlags & DT_CROWD_OPTIMIZE_TOPO))
-            ag.topologyOptTime += dt;
+            ag.topologyOptTime = solo.index == winner_ ? 0.f : ag.topologyOptTime + dt;  // the winner's count restarts
         const float updateThr = ag.params.collisionQueryRange * 0.25f;
         if (dtVdist2DSqr(ag.npos, ag.boundary.getCenter()) > dtSqr(updateThr) || !ag.boundary.isValid(&query, filter))
             ag.boundary.update(ag.corridor.getFirstPoly(), ag.npos, ag.params.collisionQueryRange, &query, filter);

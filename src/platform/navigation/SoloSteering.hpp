@@ -30,7 +30,9 @@ namespace engine {
 //   farther from every other than their radii, counting how far each can move
 //   in the frame and how far a pushed one can be pushed;
 // - it would not win this frame's path-shortening turn (the crowd gives that to
-//   one agent a frame: taking the winner away would hand it to another);
+//   one agent a frame: taking the winner away would hand it to another), unless
+//   its path is too short to shorten: then the others' turn counts are kept
+//   from the crowd for the frame and counted here;
 // - every walking agent's polygon and target polygon are still valid (else the
 //   crowd may move or stop one before the rest is decided; nobody goes solo).
 // Looking is kept cheap: among many agents, a crowded grid or a spent budget of
@@ -126,6 +128,8 @@ private:
     std::vector<TargetEnd> ends_;   // per crowd slot
     std::vector<LastInside> inside_;  // per crowd slot
     std::vector<Mover> movers_;
+    int winner_ = -1;               // this frame's shortening turn, when it went to a solo agent
+    std::vector<int> heldCounts_;   // agents whose turn counts are kept from the crowd this frame
     std::vector<unsigned int> pathCopy_;
     std::vector<std::uint8_t> touchable_;
     struct Run {  // a filled cell of the grid: its agents are cells_[begin, end)
