@@ -77,6 +77,9 @@ private:
     // the object's tag as last built, as bits of the world's tag numbering.
     std::uint64_t interest_ = 0;
     std::uint64_t kind_ = 0;
+    // Where its built shapes stand in the world's trigger search (PhysicsWorld::shapes_).
+    int searchAt_[3] = {-1, -1, -1};
+    int searchCount_ = 0;
 };
 
 }  // namespace engine

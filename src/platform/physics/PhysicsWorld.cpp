@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cmath>
 
 #include "platform/Engine.hpp"
@@ -359,6 +360,7 @@ static bool ChainChanged(const Collider& c, const std::vector<const Transform*>&
 }
 
 void PhysicsWorld::DestroyFixtures(Collider& c) {
+    if (c.built_) DropTriggerShapes(c);
     for (b2Fixture* f : c.fixtures_) f->GetBody()->DestroyFixture(f);
     c.fixtures_.clear();
     if (c.triggerShapes_) c.triggerShapes_->Clear();
@@ -380,6 +382,7 @@ void PhysicsWorld::BuildFixtures(Collider& c) {
         if (!c.triggerShapes_) c.triggerShapes_ = std::make_unique<ShapeList>();
         c.triggerShapes_->Clear();
         c.BuildShapes(c.builtFrame_, *c.triggerShapes_);
+        AddTriggerShapes(c);
         return;
     }
     ShapeList shapes;
@@ -400,6 +403,7 @@ void PhysicsWorld::BuildFixtures(Collider& c) {
         def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
         c.fixtures_.push_back(h.body->CreateFixture(&def));
     }
+    AddTriggerShapes(c);
     // A resting body only updates its contacts when awake; new shapes must be seen this step.
     h.body->SetAwake(true);
     WakeAround(*world_, h.body);
@@ -501,7 +505,10 @@ void PhysicsWorld::InterestGrew(Collider& c) {
     if (!c.builtListens_) c.dirty_ = true;
     if (!filterSilentPairs || !c.built_ || !c.host_) return;
     const std::uint64_t interest = InterestOf(c.gameObject());
-    if (c.builtListens_) c.interest_ = interest;
+    if (c.builtListens_) {
+        c.interest_ = interest;
+        for (int k = 0; k < c.searchCount_; ++k) shapes_[static_cast<std::size_t>(c.searchAt_[k])].interest = interest;
+    }
     NoteOverlapsAsMet(c, interest);
 }
 
@@ -572,6 +579,28 @@ void PhysicsWorld::SyncHost(BodyHost& h) {
     }
 }
 
+namespace {
+
+constexpr float kPad = 1e-3f;  // an exact test counts shapes a hair apart as touching
+
+// A shape's box where it stands, padded. A circle's is worked out here with
+// Box2D's own sums (most shapes are circles: no call for them).
+void PaddedBox(const b2Shape& shape, const b2Transform& xf, b2AABB& box) {
+    if (shape.m_type == b2Shape::e_circle) {
+        const auto& circle = static_cast<const b2CircleShape&>(shape);
+        const b2Vec2 p = b2Mul(xf, circle.m_p);
+        const b2Vec2 r(circle.m_radius, circle.m_radius);
+        box.lowerBound = p - r;
+        box.upperBound = p + r;
+    } else {
+        shape.ComputeAABB(&box, xf, 0);
+    }
+    box.lowerBound -= b2Vec2(kPad, kPad);
+    box.upperBound += b2Vec2(kPad, kPad);
+}
+
+}  // namespace
+
 // Which trigger pairs overlap as the step starts, before the world moves anything.
 // Every shape's box is made once; the shapes are kept in order of their boxes'
 // left sides (last step's order, sorted again: about one pass), all together and
@@ -582,61 +611,66 @@ void PhysicsWorld::SyncHost(BodyHost& h) {
 // with a crowd of others it does not listen to.
 void PhysicsWorld::FindTriggerOverlaps() {
     contacts_->BeginStep();
-    constexpr float kPad = 1e-3f;  // an exact test counts shapes a hair apart as touching
-    shapes_.clear();
+    // Where the shapes stand now; those gone since the last step leave.
     bool anyAsks = false;
-    colliders_.ForEach([&](Collider& c) {
-        if (!c.built_ || !c.host_ || !c.host_->enabled) return;
-        BodyHost* host = c.host_;
-        anyAsks = anyAsks || c.interest_ != 0;
-        ForEachShape(c, [&](const b2Shape& shape, int i) {
-            TriggerShape t{&shape, &c, host, {}, c.serial(), ShapeKey(c, i), c.interest_, c.kind_, c.builtTrigger_};
-            shape.ComputeAABB(&t.box, host->atStep, 0);
-            t.box.lowerBound -= b2Vec2(kPad, kPad);
-            t.box.upperBound += b2Vec2(kPad, kPad);
-            shapes_.push_back(t);
-        });
-    });
-    if (!anyAsks) return;
-    // The boxes are known to meet; the rest of the test.
-    auto test = [&](const TriggerShape& a, const TriggerShape& b) {
-        if (!a.sensor && !b.sensor) return;
-        if (a.host == b.host || (a.host->isStatic() && b.host->isStatic())) return;
-        if (ShapesTouch(*a.shape, a.key, a.host->atStep, *b.shape, b.key, b.host->atStep))
-            contacts_->Touch(*a.collider, a.sensor, *b.collider, b.sensor);
-    };
-    // By the left sides of the boxes. With the same shapes as last step, last
-    // step's order sorted again: things move a little between steps, so that is
-    // about one pass; otherwise sorted afresh.
-    auto left = [&](int i) { return shapes_[static_cast<std::size_t>(i)].box.lowerBound.x; };
-    if (byLeft_.size() != shapes_.size()) {
-        byLeft_.resize(shapes_.size());
-        for (std::size_t i = 0; i < shapes_.size(); ++i) byLeft_[i] = static_cast<int>(i);
-        std::sort(byLeft_.begin(), byLeft_.end(), [&](int i, int j) { return left(i) < left(j); });
+    if (goneShapes_ != 0) {
+        std::erase_if(shapes_, [](const TriggerShape& t) { return t.collider == nullptr; });
+        goneShapes_ = 0;
+    }
+    for (TriggerShape& t : shapes_) {
+        t.inPlay = t.host->enabled;
+        if (!t.inPlay) continue;
+        PaddedBox(*t.shape, t.host->atStep, t.box);
+        anyAsks = anyAsks || t.interest != 0;
+    }
+    // In order of the left sides again: things move a little between steps, so
+    // that is about one pass; many new shapes are sorted in afresh. A shape out
+    // of play keeps its place and is passed over.
+    const std::size_t n = shapes_.size();
+    auto left = [&](std::size_t i) { return shapes_[i].box.lowerBound.x; };
+    if (newShapes_ > 16) {
+        std::sort(shapes_.begin(), shapes_.end(), [](const TriggerShape& a, const TriggerShape& b) { return a.box.lowerBound.x < b.box.lowerBound.x; });
     } else {
-        for (std::size_t i = 1; i < byLeft_.size(); ++i) {
-            const int v = byLeft_[i];
-            const float x = left(v);
+        for (std::size_t i = 1; i < n; ++i) {
+            if (!(left(i - 1) > left(i))) continue;
+            const TriggerShape v = shapes_[i];
             std::size_t j = i;
-            for (; j > 0 && left(byLeft_[j - 1]) > x; --j) byLeft_[j] = byLeft_[j - 1];
-            byLeft_[j] = v;
+            for (; j > 0 && left(j - 1) > v.box.lowerBound.x; --j) shapes_[j] = shapes_[j - 1];
+            shapes_[j] = v;
         }
     }
-    auto finds = [&](const TriggerShape& x, const TriggerShape& y) { return (x.interest & (y.kind | retagged_)) != 0; };
-    auto yApart = [](const TriggerShape& a, const TriggerShape& b) {
-        return b.box.lowerBound.y > a.box.upperBound.y || a.box.lowerBound.y > b.box.upperBound.y;
+    newShapes_ = 0;
+    for (std::size_t i = 0; i < n; ++i) {  // each collider knows where its shapes now stand
+        const TriggerShape& t = shapes_[i];
+        t.collider->searchAt_[t.key % 4] = static_cast<int>(i);
+    }
+    if (!anyAsks) return;
+    const std::uint64_t retagged = retagged_;
+    auto finds = [retagged](const TriggerShape& x, const TriggerShape& y) { return (x.interest & (y.kind | retagged)) != 0; };
+    // Whether a pair whose boxes share some x is looked at closer: both in play,
+    // one a trigger, on different bodies not both static (a collider's own shapes
+    // share its host), one side listening to the other, the boxes sharing some y.
+    auto made = [&](const TriggerShape& a, const TriggerShape& b) {
+        if (!b.inPlay || a.host == b.host || !(a.sensor || b.sensor) || (a.still && b.still)) return false;
+        if (!finds(a, b) && !finds(b, a)) return false;
+        return !(b.box.lowerBound.y > a.box.upperBound.y || a.box.lowerBound.y > b.box.upperBound.y);
+    };
+    auto test = [&](const TriggerShape& a, const TriggerShape& b) {
+        if (ShapesTouch(*a.shape, a.key, a.host->atStep, *b.shape, b.key, b.host->atStep))
+            contacts_->Touch(*a.collider, a.sensor, *b.collider, b.sensor);
     };
     // A few shapes (the game's usual count): one sweep along x, each pair whose
     // boxes share some x met once. It finds the same pairs as the search by tag
     // below, which costs more to set up than it saves until there is a crowd.
-    if (shapes_.size() < sweepAllBelow) {
-        for (std::size_t i = 0; i < byLeft_.size(); ++i) {
-            const TriggerShape& a = shapes_[static_cast<std::size_t>(byLeft_[i])];
-            for (std::size_t j = i + 1; j < byLeft_.size(); ++j) {
-                const TriggerShape& b = shapes_[static_cast<std::size_t>(byLeft_[j])];
-                if (b.box.lowerBound.x > a.box.upperBound.x) break;
-                if (a.serial == b.serial || !(finds(a, b) || finds(b, a)) || yApart(a, b)) continue;
-                test(a, b);
+    if (n < sweepAllBelow) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const TriggerShape& a = shapes_[i];
+            if (!a.inPlay) continue;
+            const float right = a.box.upperBound.x;
+            for (std::size_t j = i + 1; j < n; ++j) {
+                const TriggerShape& b = shapes_[j];
+                if (b.box.lowerBound.x > right) break;
+                if (made(a, b)) test(a, b);
             }
         }
         return;
@@ -645,7 +679,7 @@ void PhysicsWorld::FindTriggerOverlaps() {
     // among all shapes ("wide"); the others are kept by tag, in the same order.
     constexpr int kFewTags = 8;
     auto isWide = [&](const TriggerShape& t) {
-        return t.interest != 0 && ((t.interest & retagged_) != 0 || std::popcount(t.interest) > kFewTags);
+        return t.interest != 0 && ((t.interest & retagged) != 0 || std::popcount(t.interest) > kFewTags);
     };
     float widestQuiet = 0;
     quiet_.clear();
@@ -654,16 +688,16 @@ void PhysicsWorld::FindTriggerOverlaps() {
         k.order.clear();
         k.widest = 0;
     }
-    for (std::size_t p = 0; p < byLeft_.size(); ++p) {
-        const int i = byLeft_[p];
-        const TriggerShape& t = shapes_[static_cast<std::size_t>(i)];
+    for (std::size_t p = 0; p < n; ++p) {
+        const TriggerShape& t = shapes_[p];
+        if (!t.inPlay) continue;
         if (isWide(t)) {
             wide_.push_back(static_cast<int>(p));
             continue;
         }
         const float width = t.box.upperBound.x - t.box.lowerBound.x;
         KindList& k = byKind_[static_cast<std::size_t>(std::countr_zero(t.kind))];
-        k.order.push_back(i);
+        k.order.push_back(static_cast<int>(p));
         k.widest = std::max(k.widest, width);
         quiet_.push_back(static_cast<int>(p));
         widestQuiet = std::max(widestQuiet, width);
@@ -671,42 +705,75 @@ void PhysicsWorld::FindTriggerOverlaps() {
     // A wide shape meets every shape after it along x, and the others before it;
     // a wide pair is met from the side that comes first.
     for (int p : wide_) {
-        const TriggerShape& a = shapes_[static_cast<std::size_t>(byLeft_[static_cast<std::size_t>(p)])];
-        for (std::size_t q = static_cast<std::size_t>(p) + 1; q < byLeft_.size(); ++q) {
-            const TriggerShape& b = shapes_[static_cast<std::size_t>(byLeft_[q])];
+        const TriggerShape& a = shapes_[static_cast<std::size_t>(p)];
+        for (std::size_t q = static_cast<std::size_t>(p) + 1; q < n; ++q) {
+            const TriggerShape& b = shapes_[q];
             if (b.box.lowerBound.x > a.box.upperBound.x) break;
-            if (a.serial == b.serial || !(finds(a, b) || finds(b, a)) || yApart(a, b)) continue;
-            test(a, b);
+            if (made(a, b)) test(a, b);
         }
         const float from = a.box.lowerBound.x - widestQuiet - kPad;  // the margin: widths are rounded
-        auto it = std::lower_bound(quiet_.begin(), quiet_.end(), from, [&](int q, float x) { return left(byLeft_[static_cast<std::size_t>(q)]) < x; });
+        auto it = std::lower_bound(quiet_.begin(), quiet_.end(), from, [&](int q, float x) { return left(static_cast<std::size_t>(q)) < x; });
         for (; it != quiet_.end() && *it < p; ++it) {
-            const TriggerShape& b = shapes_[static_cast<std::size_t>(byLeft_[static_cast<std::size_t>(*it)])];
-            if (b.box.upperBound.x < a.box.lowerBound.x || a.serial == b.serial) continue;
-            if (!(finds(a, b) || finds(b, a)) || yApart(a, b)) continue;
-            test(a, b);
+            const TriggerShape& b = shapes_[static_cast<std::size_t>(*it)];
+            if (b.box.upperBound.x < a.box.lowerBound.x) continue;
+            if (made(a, b)) test(a, b);
         }
     }
     // Any other listening shape looks among the shapes of the tags it listens
     // to, along x from the first whose box could reach its own. A pair both
-    // sides would find is met from the side made first.
-    for (std::size_t i = 0; i < shapes_.size(); ++i) {
+    // sides would find is met from the side that comes first along x.
+    for (std::size_t i = 0; i < n; ++i) {
         const TriggerShape& a = shapes_[i];
-        if (a.interest == 0 || isWide(a)) continue;
+        if (!a.inPlay || a.interest == 0 || isWide(a)) continue;
         for (std::uint64_t bits = a.interest; bits != 0; bits &= bits - 1) {
             const KindList& k = byKind_[static_cast<std::size_t>(std::countr_zero(bits))];
             if (k.order.empty()) continue;
             const float from = a.box.lowerBound.x - k.widest - kPad;
-            auto it = std::lower_bound(k.order.begin(), k.order.end(), from, [&](int j, float x) { return left(j) < x; });
+            auto it = std::lower_bound(k.order.begin(), k.order.end(), from, [&](int j, float x) { return left(static_cast<std::size_t>(j)) < x; });
             for (; it != k.order.end(); ++it) {
                 const TriggerShape& b = shapes_[static_cast<std::size_t>(*it)];
                 if (b.box.lowerBound.x > a.box.upperBound.x) break;
-                if (b.box.upperBound.x < a.box.lowerBound.x || a.serial == b.serial) continue;
-                if ((static_cast<std::size_t>(*it) < i && finds(b, a)) || yApart(a, b)) continue;
-                test(a, b);  // the same from either side
+                if (b.box.upperBound.x < a.box.lowerBound.x) continue;
+                if (static_cast<std::size_t>(*it) < i && finds(b, a)) continue;
+                if (made(a, b)) test(a, b);  // the same from either side
             }
         }
     }
+}
+
+// A built collider's shapes join the search: at the end, put in order at the next step.
+void PhysicsWorld::AddTriggerShapes(Collider& c) {
+    BodyHost* host = c.host_;
+    const bool still = host->isStatic();
+    c.searchCount_ = 0;
+    ForEachShape(c, [&](const b2Shape& shape, int i) {
+        c.searchAt_[c.searchCount_++] = static_cast<int>(shapes_.size());
+        TriggerShape& t = shapes_.emplace_back();
+        t.interest = c.interest_;
+        t.kind = c.kind_;
+        t.shape = &shape;
+        t.collider = &c;
+        t.host = host;
+        t.key = ShapeKey(c, i);
+        t.sensor = c.builtTrigger_;
+        t.still = still;
+        t.inPlay = false;  // until the step that finds its box
+        ++newShapes_;
+    });
+}
+
+// Its shapes are gone (their pointers may soon dangle): marked, they leave at the next step.
+void PhysicsWorld::DropTriggerShapes(Collider& c) {
+    for (int k = 0; k < c.searchCount_; ++k) {
+        TriggerShape& t = shapes_[static_cast<std::size_t>(c.searchAt_[k])];
+        assert(t.collider == &c);
+        t.collider = nullptr;
+        t.host = nullptr;
+        t.shape = nullptr;
+        t.inPlay = false;
+        ++goneShapes_;
+    }
+    c.searchCount_ = 0;
 }
 
 // A body standing still that nothing pulls (kinematic, weightless dynamic) and

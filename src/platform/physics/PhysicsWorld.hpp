@@ -206,6 +206,8 @@ private:
     static void ForEachShape(const Collider& c, F&& f);
     static std::uint64_t ShapeKey(const Collider& c, int shape);
     void FindTriggerOverlaps();
+    void AddTriggerShapes(Collider& c);
+    void DropTriggerShapes(Collider& c);
 
     Engine& engine_;
     std::unique_ptr<b2World> world_;
@@ -219,26 +221,30 @@ private:
     // Objects that got a body since the last step: the colliders whose chain passes
     // through one may now belong to it. Only compared, never followed (they may be gone).
     std::vector<const Transform*> gainedBody_;
-    // Every shape in play as a step starts, with its box (FindTriggerOverlaps).
+    // The shapes of every built collider, kept from step to step in order of the
+    // left sides of their boxes (FindTriggerOverlaps). A collider's join when they
+    // are built; when they go, they are marked and leave at the next step.
     struct TriggerShape {
-        const b2Shape* shape;
-        Collider* collider;
-        BodyHost* host;
-        b2AABB box;
-        std::uint64_t serial;  // the collider's
-        std::uint64_t key;     // the shape's (ShapeKey): orders exact tests
+        b2AABB box;  // as the last step started, padded
         std::uint64_t interest, kind;
+        const b2Shape* shape;
+        Collider* collider;  // null: gone
+        BodyHost* host;
+        std::uint64_t key;  // the shape's (ShapeKey): orders exact tests
         bool sensor;
+        bool still;   // on a static host
+        bool inPlay;  // its host is, as of this step
     };
     std::vector<TriggerShape> shapes_;
-    std::vector<int> byLeft_;  // shapes by the left of their boxes, kept from step to step
+    std::size_t goneShapes_ = 0;  // marked gone since the last step
+    std::size_t newShapes_ = 0;   // joined since the last step (at the end, not yet in order)
     struct KindList {
-        std::vector<int> order;  // the shapes of one tag bit, by the left of their boxes
+        std::vector<int> order;  // the shapes of one tag bit (places in shapes_)
         float widest = 0;
     };
     std::array<KindList, 64> byKind_;  // the shapes that do not look among all, by tag
-    std::vector<int> quiet_;           // their places in byLeft_
-    std::vector<int> wide_;            // the places in byLeft_ of those that do
+    std::vector<int> quiet_;           // their places in shapes_
+    std::vector<int> wide_;            // the places in shapes_ of those that do
     // Tags numbered as first seen, one bit each; the last bit stands for every tag
     // past the first 63 (pairs are then made more often, never less).
     struct TagHash {

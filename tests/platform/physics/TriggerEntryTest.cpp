@@ -173,6 +173,23 @@ TEST_F(TriggerEntryTest, TogglingTheTriggerAndEnabledFlags) {
     EXPECT_EQ(Take(), (Entries{"shark<-child", "child<-shark"})) << "enabled again while overlapping";
 }
 
+TEST_F(TriggerEntryTest, ABodySwitchedOffTakesItsTriggersOutUntilSwitchedOn) {
+    // The object stays on: only its body is off, its colliders stay built.
+    GameObject& shark = Make("shark", {0, 0}, BodyType::Kinematic, true);
+    Make("swimmer", {0.6f, 0}, std::nullopt, false);
+    Make("rock", {-0.6f, 0}, BodyType::Kinematic, true);
+    auto& body = *shark.GetComponent<Rigidbody>();
+    Step();
+    EXPECT_EQ(Take(), (Entries{"shark<-swimmer", "swimmer<-shark", "shark<-rock", "rock<-shark"}));
+    body.SetEnabled(false);
+    Step(3);
+    EXPECT_TRUE(Take().empty()) << "a body switched off meets nobody";
+    body.SetEnabled(true);
+    Step();
+    EXPECT_EQ(Take(), (Entries{"shark<-swimmer", "swimmer<-shark", "shark<-rock", "rock<-shark"}))
+        << "switched on again while overlapping: new meetings";
+}
+
 TEST_F(TriggerEntryTest, BodyTypeCombinations) {
     struct Case {
         const char* name;
