@@ -10,6 +10,7 @@
 #include "platform/physics/BodyHost.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/Rigidbody.hpp"
+#include "platform/physics/ShapesTouch.hpp"
 #include "platform/physics/TriggerContacts.hpp"
 
 namespace engine {
@@ -66,16 +67,6 @@ void Wake(b2World& world, BodyHost& h) {
     }
     h.body->SetAwake(true);
     WakeAround(world, h.body);
-}
-
-// Whether two shapes of different colliders touch, placed as given. The same
-// two shapes always go in the same order (a polygon before a circle, else the
-// older collider's first), so a touch decided in the last bit is decided alike
-// from either side.
-bool ShapesTouch(const b2Shape& a, std::uint64_t aKey, const b2Transform& xa, const b2Shape& b, std::uint64_t bKey,
-                 const b2Transform& xb) {
-    const bool aFirst = a.GetType() != b.GetType() ? a.GetType() == b2Shape::e_polygon : aKey < bKey;
-    return aFirst ? b2TestOverlap(&a, 0, &b, 0, xa, xb) : b2TestOverlap(&b, 0, &a, 0, xb, xa);
 }
 
 template <class T>
