@@ -17,6 +17,7 @@ void Input::BeginFrame() {
         bindingsChanged_ = !(*pendingBindings_ == bindings_);
         bindings_ = std::move(*pendingBindings_);
         pendingBindings_.reset();
+        FindAxisActions();
     }
     down_.fill(false);
     anyKeyDown_ = false;
@@ -100,14 +101,32 @@ void Input::TakeInPointer(const InputEvent& e) {
     p->position = e.position;
 }
 
+void Input::FindAxisActions() {
+    constexpr std::string_view kNames[kAxisActions] = {"left", "right", "down", "up"};
+    const auto& actions = bindings_.actions();
+    for (std::size_t i = 0; i < kAxisActions; ++i) {
+        const InputBindings::Action* a = bindings_.Find(kNames[i]);
+        axisActions_[i] = a ? static_cast<std::size_t>(a - actions.data()) : actions.size();
+    }
+}
+
+// As GetAction of its name would answer.
+bool Input::AxisActionHeld(AxisAction a) const {
+    const auto& actions = bindings_.actions();
+    if (axisActions_[a] >= actions.size()) return false;
+    for (Key k : actions[axisActions_[a]].keys)
+        if (k != Key::None && GetKey(k)) return true;
+    return false;
+}
+
 float Input::GetAxis(std::string_view name) const {
     if (muted_) return 0;
     float keys = 0, pad = 0;
     if (name == "Horizontal") {
-        keys = (GetAction("right") ? 1.f : 0.f) - (GetAction("left") ? 1.f : 0.f);
+        keys = (AxisActionHeld(kRight) ? 1.f : 0.f) - (AxisActionHeld(kLeft) ? 1.f : 0.f);
         pad = padH_;
     } else if (name == "Vertical") {
-        keys = (GetAction("up") ? 1.f : 0.f) - (GetAction("down") ? 1.f : 0.f);
+        keys = (AxisActionHeld(kUp) ? 1.f : 0.f) - (AxisActionHeld(kDown) ? 1.f : 0.f);
         pad = padV_;
     }
     return keys != 0 ? keys : pad;

@@ -61,6 +61,7 @@ public:
 // Feed events before the frame; BeginFrame turns them into this frame's state.
 class Input : public Subsystem {
 public:
+    Input() { FindAxisActions(); }
     void Feed(const InputEvent& e) { queued_.push_back(e); }
     void AddSource(InputSource& s) { sources_.push_back(&s); }
     void RemoveSource(InputSource& s) {
@@ -116,6 +117,12 @@ public:
 
 private:
     static std::size_t Index(Key k) { return static_cast<std::size_t>(k); }
+    // The actions behind the axes, by their place in bindings_ (looked up again
+    // when the bindings change, not by name at every read): left, right, down, up.
+    enum AxisAction { kLeft, kRight, kDown, kUp, kAxisActions };
+    std::array<std::size_t, kAxisActions> axisActions_{};
+    void FindAxisActions();
+    bool AxisActionHeld(AxisAction a) const;
     Pointer* FindPointer(PointerId id);
     void TakeInPointer(const InputEvent& e);
     void DropLiftedPointers();

@@ -67,6 +67,28 @@ TEST(InputBindingsTest, AReboundKeyDrivesTheActionAndTheOldOneNoLonger) {
     EXPECT_EQ(input.GetAxis("Horizontal"), 0.f);
 }
 
+TEST(InputBindingsTest, TheAxesFollowBindingsInAnyOrderAndWithoutSomeActions) {
+    engine::Input input;
+    input.SetBindings(engine::InputBindings({{"jump", {Key::C}}, {"up", {Key::I}}, {"right", {Key::L, Key::D}}}));
+    struct Caso {
+        Key held;
+        float horizontal, vertical;
+    };
+    const Caso casos[] = {
+        {Key::L, 1, 0}, {Key::D, 1, 0}, {Key::A, 0, 0},  // no "left" any more
+        {Key::I, 0, 1}, {Key::W, 0, 0}, {Key::S, 0, 0},  // nor "down"; "up" has a new key
+        {Key::C, 0, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(engine::KeyName(c.held));
+        Frame(input, {{InputEvent::KeyDown, c.held}});
+        EXPECT_EQ(input.GetAxis("Horizontal"), c.horizontal);
+        EXPECT_EQ(input.GetAxis("Vertical"), c.vertical);
+        EXPECT_EQ(input.GetAction("right"), c.horizontal > 0);
+        Frame(input, {{InputEvent::KeyUp, c.held}});
+    }
+}
+
 TEST(InputBindingsTest, TextRoundTripsAndDamagedTextIsRefusedWhole) {
     engine::InputBindings b = engine::DefaultBindings();
     ASSERT_EQ(b.Bind("jump", 0, Key::V), "");
