@@ -98,12 +98,44 @@ float Animator::GetFloat(std::string_view name) const {
     return it == floats_.end() ? 0.f : it->second;
 }
 
-void Animator::Advance(float dt) {
-    if (playing_ != controller) {  // a new controller starts from its entry state
-        playing_ = controller;
-        state_.clear();
-        clip_ = nullptr;
+// Every frame for every animator: inline in Advance.
+inline void Animator::Play(float dt) {
+    if (dt <= 0) return;
+    stateTime_ += dt;
+    const float length = length_;
+    if (!clip_->loop || length <= 0) {
+        if (ended_) return;
+        const float next = std::min(clipTime_ + dt, std::max(length, 0.f));
+        FireEvents(clipTime_, next, false);
+        clipTime_ = next;
+        ended_ = clipTime_ >= length;
+        if (ended_) settled_ = false;
+        ShowFrame();
+        return;
     }
+    float left = dt;
+    for (int pass = 0; clipTime_ + left >= length; ++pass) {
+        FireEvents(clipTime_, length, false);
+        left -= length - clipTime_;
+        clipTime_ = 0;
+        if (pass == kMaxPassesPerUpdate) left = std::fmod(left, length);
+        FireEvents(0, 0, true);  // the next pass begins
+    }
+    FireEvents(clipTime_, clipTime_ + left, false);
+    clipTime_ += left;
+    ShowFrame();
+}
+
+// A new controller starts from its entry state.
+void Animator::Restart() {
+    playing_ = controller;
+    state_.clear();
+    clip_ = nullptr;
+    candidatesByState_.clear();
+}
+
+void Animator::Advance(float dt) {
+    if (playing_ != controller) Restart();
     if (!playing_) return;
     if (!clip_) {
         Enter(playing_->entry);
@@ -137,33 +169,6 @@ void Animator::Enter(const std::string& state) {
     FireEvents(0, 0, true);
 }
 
-void Animator::Play(float dt) {
-    if (dt <= 0) return;
-    stateTime_ += dt;
-    const float length = length_;
-    if (!clip_->loop || length <= 0) {
-        if (ended_) return;
-        const float next = std::min(clipTime_ + dt, std::max(length, 0.f));
-        FireEvents(clipTime_, next, false);
-        clipTime_ = next;
-        ended_ = clipTime_ >= length;
-        if (ended_) settled_ = false;
-        ShowFrame();
-        return;
-    }
-    float left = dt;
-    for (int pass = 0; clipTime_ + left >= length; ++pass) {
-        FireEvents(clipTime_, length, false);
-        left -= length - clipTime_;
-        clipTime_ = 0;
-        if (pass == kMaxPassesPerUpdate) left = std::fmod(left, length);
-        FireEvents(0, 0, true);  // the next pass begins
-    }
-    FireEvents(clipTime_, clipTime_ + left, false);
-    clipTime_ += left;
-    ShowFrame();
-}
-
 bool Animator::Holds(const AnimatorTransition& t) const {
     switch (t.kind) {
         case AnimatorTransition::Trigger: return IsTriggerSet(t.parameter);
@@ -175,21 +180,24 @@ bool Animator::Holds(const AnimatorTransition& t) const {
 }
 
 // The transitions that can leave the current state, in the controller's order:
-// found once per state entered instead of comparing state names every frame.
+// found the first time a state is entered instead of comparing state names every frame.
 void Animator::FindCandidates() {
-    candidates_.clear();
+    for (candidates_ = 0; candidates_ < candidatesByState_.size(); ++candidates_)
+        if (candidatesByState_[candidates_].first == clip_) return;
+    std::vector<std::size_t> found;
     const auto& all = playing_->transitions;
     for (std::size_t i = 0; i < all.size(); ++i) {
         const AnimatorTransition& t = all[i];
         const bool any = t.from == "*";
         if (!any && t.from != state_) continue;
         if (any && t.to == state_ && t.kind != AnimatorTransition::Trigger) continue;
-        candidates_.push_back(i);
+        found.push_back(i);
     }
+    candidatesByState_.emplace_back(clip_, std::move(found));
 }
 
 bool Animator::TakeTransition() {
-    for (std::size_t i : candidates_) {
+    for (std::size_t i : candidatesByState_[candidates_].second) {
         const AnimatorTransition& t = playing_->transitions[i];
         if (!Holds(t)) continue;
         if (t.kind == AnimatorTransition::Trigger) ResetTrigger(t.parameter);

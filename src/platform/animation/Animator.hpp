@@ -84,6 +84,7 @@ protected:
     void OnDetached() override;
 
 private:
+    void Restart();
     void Enter(const std::string& state);
     void Play(float dt);
     bool TakeTransition();
@@ -111,7 +112,10 @@ private:
     AnimatorControllerRef playing_;          // the controller state_ belongs to
     const AnimationClip* clip_ = nullptr;
     float length_ = 0;                       // clip_->length(), asked every frame
-    std::vector<std::size_t> candidates_;    // indices of the transitions that can leave state_
+    // The indices of the transitions that can leave each state entered so far (its
+    // clip tells it), kept for the controller playing_; candidates_ is state_'s.
+    std::vector<std::pair<const AnimationClip*, std::vector<std::size_t>>> candidatesByState_;
+    std::size_t candidates_ = 0;             // index into candidatesByState_
     // No transition held at the last look, and nothing the conditions read (state,
     // triggers, floats, the clip's end) changed since: the look can be skipped.
     bool settled_ = false;

@@ -214,6 +214,38 @@ TEST(AnimatorTriggersTest, ATriggerFiresOneTransitionAndIsUsedUp) {
     EXPECT_EQ(s.animator.triggerHistory(), (std::vector<std::string>{"Salto", "Salto"}));
 }
 
+// A state entered again leaves by its own transitions each time, also after the
+// controller changed to one whose states have the same names and other ways out.
+TEST(AnimatorTriggersTest, EachVisitOfAStateLeavesByThatStatesTransitions) {
+    Scene s(Jumper());
+    auto other = std::make_shared<AnimatorController>(AnimatorController{"otro", {}, "Idle", {}});
+    other->states["Idle"] = Clip("idle2", 2, 0.2f, true);
+    other->states["Corre"] = Clip("corre", 2, 0.2f, true);
+    other->transitions = {{AnimatorTransition::Trigger, "Idle", "Corre", "Salto"},
+                          {AnimatorTransition::Trigger, "Corre", "Idle", "Para"}};
+    struct Step {
+        const char* trigger;  // set before the frames; empty: none
+        int frames;
+        const char* state;    // after them
+    };
+    const Step steps[] = {{"", 1, "Idle"},  {"Salto", 1, "Salto"},  {"Salto", 1, "Salto"},  // the second waits
+                          {"", 25, "Salto"}, {"", 25, "Idle"},       {"Golpe", 1, "Herido"},
+                          {"Golpe", 1, "Herido"}, {"", 30, "Idle"},  {"Salto", 1, "Salto"}};
+    for (const Step& st : steps) {
+        if (*st.trigger) s.animator.SetTrigger(st.trigger);
+        s.Frames(st.frames);
+        EXPECT_EQ(s.animator.currentState(), st.state) << st.trigger << " " << st.frames;
+    }
+    s.animator.controller = other;
+    const Step then[] = {{"", 1, "Idle"}, {"Salto", 1, "Corre"}, {"Golpe", 1, "Corre"}, {"Para", 1, "Idle"},
+                         {"Salto", 1, "Corre"}};
+    for (const Step& st : then) {
+        if (*st.trigger) s.animator.SetTrigger(st.trigger);
+        s.Frames(st.frames);
+        EXPECT_EQ(s.animator.currentState(), st.state) << st.trigger << " " << st.frames;
+    }
+}
+
 TEST(AnimatorTriggersTest, ATriggerNoTransitionWantsWaitsUntilOneDoesOrItIsReset) {
     Scene s(Jumper());
     s.Frames(1);
