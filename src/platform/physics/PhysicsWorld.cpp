@@ -215,6 +215,7 @@ void PhysicsWorld::BodyChanged(Rigidbody& rb) {
     auto& h = *reinterpret_cast<BodyHost*>(rb.body_->GetUserData().pointer);
     const b2BodyType type = ToB2(rb.type_);
     if (h.body->GetType() != type) {
+        retyped_ = true;
         // Into Box2D's islands first: SetType then places the centre afresh, as it would have.
         if (h.isFree) JoinIslands(h);
         for (Collider* c : h.colliders) DestroyFixtures(*c);
@@ -545,15 +546,12 @@ void PhysicsWorld::SyncHost(BodyHost& h) {
             h.frameChanged = true;
         }
         if (h.isFree) {
+            // Box2D's body stays where it was: with no shape it has nothing in
+            // Box2D's broad phase to move, so placing it there would do nothing more.
             h.free.SetTransform({p.x, p.y}, h.angle);
-            // Placing any body makes Box2D look for new contacts as the next step
-            // starts; one placing of a sleeping body keeps that the same.
-            if (!placedThisStep_) h.body->SetTransform({p.x, p.y}, h.angle);
-            placedThisStep_ = true;
         } else if (h.body) {
             WakeAround(*world_, h.body);  // what it leaves
             h.body->SetTransform({p.x, p.y}, h.angle);
-            placedThisStep_ = true;
             WakeForMove(h.body);
             WakeAround(*world_, h.body);  // what it comes to
         } else {
@@ -822,7 +820,6 @@ void PhysicsWorld::PhysicsStep(float dt) {
     // 0. The holes left by removals since the last step close.
     colliders_.Compact([](Collider& c) -> int& { return c.slot_; });
     hosts_.Compact([](BodyHost& h) -> int& { return h.slot; });
-    placedThisStep_ = false;
     // 1. Colliders follow re-parenting and bodies that came or went.
     auto gained = [&](const Transform* t) { return std::find(gainedBody_.begin(), gainedBody_.end(), t) != gainedBody_.end(); };
     colliders_.ForEach([&](Collider& c) {
@@ -834,14 +831,27 @@ void PhysicsWorld::PhysicsStep(float dt) {
     // 2. Transforms to bodies; shapes to what the colliders say now.
     hosts_.ForEach([&](BodyHost& h) { SyncHost(h); });
     colliders_.ForEach([&](Collider& c) { SyncCollider(c); });
+    bool box2DMoves = false;  // some body of Box2D's own is awake
     hosts_.ForEach([&](BodyHost& h) {
         if (h.massDirty) ApplyMass(h);
         h.frameChanged = false;
         h.atStep = h.transform();
+        box2DMoves = box2DMoves || (h.body && !h.isFree && h.body->IsAwake());
     });
     // 3. Trigger overlaps as things stand; the world step, then bodies to transforms.
     FindTriggerOverlaps();
-    world_->Step(dt, velocityIterations, positionIterations);
+    // With all its bodies asleep Box2D's step moves nothing and solves nothing
+    // (and every force is clear). A step of no time does the rest of what it would:
+    // the shapes placed or made since the last step meet their new partners now,
+    // not at the next step, in the same order. Not so after a change of type (to
+    // be safe), nor with another step length, which Box2D keeps for the next.
+    if (!shortenIdleSteps || box2DMoves || retyped_ || dt != steppedDt_ || dt <= 0.0f) {
+        world_->Step(dt, velocityIterations, positionIterations);
+        steppedDt_ = dt;
+        retyped_ = false;
+    } else {
+        world_->Step(0.0f, velocityIterations, positionIterations);
+    }
     const b2Vec2 g = world_->GetGravity();
     const bool weightless = g.x == 0.f && g.y == 0.f;
     hosts_.ForEach([&](BodyHost& h) {

@@ -103,9 +103,10 @@ class Transform;
 //   into Box2D's islands at once when it gets a solid shape or another type,
 //   with its exact motion: place, angle, velocities, forces, sleep, and its
 //   centre placed afresh by the mass reset that follows, as it was before.
-// - Placing a body by code makes Box2D look for new contacts as the next step
-//   starts; moves of free bodies still do that.
 // - `moveFreeBodies = false` leaves them to Box2D, to check all this.
+// - When none of Box2D's own bodies is awake, its step is one of no time: it then
+//   only takes in the shapes placed or made since the last step
+//   (`shortenIdleSteps = false` takes the full step, to check that).
 //
 // Which pairs are tracked at all
 // - An object listens when one of its behaviours handles trigger entries: its
@@ -174,6 +175,9 @@ public:
     // Off: free bodies are left to Box2D's islands (to check that moving them here
     // changes nothing). Set before any Rigidbody exists.
     bool moveFreeBodies = true;
+    // Off: Box2D takes its full step even when none of its bodies is awake (to check
+    // that a step of no time instead changes nothing).
+    bool shortenIdleSteps = true;
 
 private:
     friend class Rigidbody;
@@ -217,7 +221,8 @@ private:
     std::unordered_map<const GameObject*, BodyHost*> staticHosts_;  // objects with colliders and no body
     SlotList<Collider*> colliders_;
     std::uint64_t nextSerial_ = 0;
-    bool placedThisStep_ = false;  // some Box2D body was placed by code since the last step
+    bool retyped_ = false;         // some body's type changed since Box2D's last full step
+    float steppedDt_ = -1;         // the length of Box2D's last full step
     // Objects that got a body since the last step: the colliders whose chain passes
     // through one may now belong to it. Only compared, never followed (they may be gone).
     std::vector<const Transform*> gainedBody_;

@@ -25,8 +25,8 @@ constexpr float kDt = 1.f / 50.f;
 
 // One world of a pair played in step: the same script acts on both.
 struct World {
-    World(bool moveFree, unsigned seed) : rng(seed) {
-        world.moveFreeBodies = moveFree;
+    World(unsigned seed, void (*way)(PhysicsWorld&)) : rng(seed) {
+        if (way) way(world);
         world.SetGravity({0, -9.81f});
     }
     // A dynamic body carrying a trigger circle off its origin (so its centre of
@@ -62,6 +62,8 @@ struct World {
             add(m.angularVelocity);
             bits.push_back(m.awake);
         });
+        for (b2Contact* c = world.world().GetContactList(); c; c = c->GetNext())
+            bits.push_back(static_cast<std::uint32_t>(c->IsTouching()) + 2u * static_cast<std::uint32_t>(c->GetManifold()->pointCount));
         for (const Rigidbody* rb : bodies) {
             if (!rb) continue;
             const Transform& t = rb->transform();
@@ -76,27 +78,36 @@ struct World {
     std::mt19937 rng;  // for random scripts: the same numbers in both worlds
 };
 
+void LeaveFreeBodiesToBox2D(PhysicsWorld& w) { w.moveFreeBodies = false; }
+void StepBox2DInFull(PhysicsWorld& w) { w.shortenIdleSteps = false; }
+
 // Plays `script` (frame 0 builds the scene, the others act before their frame)
-// in a world that moves free bodies itself and one that leaves them to Box2D,
-// and compares every body bit for bit after every frame. Returns the frames on
-// which the first world had free bodies.
-int PlayBothWays(int frames, const std::function<void(World&, int)>& script, unsigned seed = 1) {
-    World ours(true, seed), box2d(false, seed);
-    int freeFrames = 0;
+// in a world as the game has it and one the other way, and compares every body
+// (and every solid contact) bit for bit after every frame. Returns the frames on
+// which `counts` held in the first world.
+int PlayBothWays(int frames, const std::function<void(World&, int)>& script, void (*otherWay)(PhysicsWorld&),
+                 const std::function<bool(World&)>& counts, unsigned seed = 1) {
+    World ours(seed, nullptr), other(seed, otherWay);
+    int counted = 0;
     for (int frame = 0; frame < frames; ++frame) {
         script(ours, frame);
-        script(box2d, frame);
+        script(other, frame);
+        counted += counts(ours) ? 1 : 0;  // as the step starts
         ours.e->Frame(kDt);
-        box2d.e->Frame(kDt);
-        EXPECT_EQ(box2d.world.freeBodyCount(), 0u);
-        freeFrames += ours.world.freeBodyCount() > 0 ? 1 : 0;
-        const std::vector<std::uint32_t> a = ours.Bits(), b = box2d.Bits();
+        other.e->Frame(kDt);
+        const std::vector<std::uint32_t> a = ours.Bits(), b = other.Bits();
         if (a != b) {
             ADD_FAILURE() << "the bodies differ after frame " << frame;
-            return freeFrames;
+            return counted;
         }
     }
-    return freeFrames;
+    return counted;
+}
+
+// Free bodies, compared with the same played by Box2D.
+int PlayFreeBothWays(int frames, const std::function<void(World&, int)>& script, unsigned seed = 1) {
+    return PlayBothWays(frames, script, LeaveFreeBodiesToBox2D, [](World& w) { return w.world.freeBodyCount() > 0; },
+                        seed);
 }
 
 struct Scene {
@@ -244,7 +255,7 @@ const Scene kScenes[] = {
 TEST(FreeBodyTest, FreeBodiesMoveAsBox2DWouldMoveThem) {
     for (const Scene& s : kScenes) {
         SCOPED_TRACE(s.what);
-        EXPECT_GT(PlayBothWays(100, s.script), 10) << "no free bodies to compare";
+        EXPECT_GT(PlayFreeBothWays(100, s.script), 10) << "no free bodies to compare";
     }
 }
 
@@ -298,8 +309,83 @@ TEST(FreeBodyTest, ARandomCrowdMovesAsBox2DWouldMoveIt) {
                 }
             }
         };
-        EXPECT_GT(PlayBothWays(250, script, seed), 100) << "no free bodies to compare";
+        EXPECT_GT(PlayFreeBothWays(250, script, seed), 100) << "no free bodies to compare";
     }
+}
+
+// Solid bodies at rest, near each other and a floor, beside a free one: while none of Box2D's own is
+// awake its step is one of no time, and that changes nothing, whatever wakes
+// them, moves them by code, changes their type or shapes between steps.
+TEST(FreeBodyTest, AStepOfNoTimeForBox2DAtRestChangesNothing) {
+    auto script = [](World& w, int frame) {
+        if (frame == 0) {
+            w.world.SetGravity({0, 0});
+            w.Floor({0, -1.2f}, {12.f, 1.f});
+            for (int i = 0; i < 4; ++i) {
+                Rigidbody& rb = w.Body({static_cast<float>(i) * 1.2f, 0.f});
+                rb.gameObject().AddComponent<CircleCollider>().radius = 0.55f;  // solid, near the next (touching stays awake)
+                if (i == 3) rb.SetBodyType(BodyType::Kinematic);
+            }
+            w.Body({0, 3.f}).SetVelocity({0.5f, 0});  // free, and moving
+            Rigidbody& sunk = w.Body({5.f, -0.7f});  // kinematic, half in the floor
+            sunk.gameObject().AddComponent<CircleCollider>().radius = 0.55f;
+            sunk.SetBodyType(BodyType::Kinematic);
+            // Two static boxes and a third, a static Rigidbody, lying on both.
+            for (float x : {-3.f, -2.f}) {
+                GameObject& o = w.e->CreateObject("box");
+                o.transform().SetPosition({x, 3.f, 0});
+                o.AddComponent<BoxCollider>().size = {0.8f, 0.8f};
+            }
+            Rigidbody& bridge = w.Body({-2.5f, 3.2f});
+            bridge.gameObject().AddComponent<BoxCollider>().size = {1.2f, 0.4f};
+            bridge.SetBodyType(BodyType::Static);
+            return;
+        }
+        Rigidbody& sunk = *w.bodies[5];
+        Rigidbody& bridge = *w.bodies[6];
+        Rigidbody& a = *w.bodies[0];
+        Rigidbody& k = *w.bodies[3];
+        switch (frame % 40) {
+            case 5: a.AddImpulse({0.3f, 0.2f}); break;              // wakes, pushes the others
+            case 12: for (int i = 0; i < 4; ++i) w.bodies[static_cast<std::size_t>(i)]->SetVelocity({0, 0}); break;
+            case 15: k.transform().Translate({0.05f, 0, 0}); break;  // a move by code
+            case 18: a.SetBodyType(BodyType::Static); break;        // stays asleep
+            case 21: k.SetBodyType(BodyType::Dynamic); break;
+            case 22: k.SetVelocity({0, 0}); break;
+            case 24: a.SetBodyType(BodyType::Dynamic); break;
+            case 25: a.SetVelocity({0, 0}); break;
+            case 28: w.bodies[1]->gameObject().GetComponents<CircleCollider>()[1]->SetEnabled(false); break;
+            case 30: w.bodies[1]->gameObject().GetComponents<CircleCollider>()[1]->SetEnabled(true); break;
+            case 33: w.bodies[2]->SetMass(4.f); break;
+            case 34: w.bodies[2]->SetVelocity({0, 0}); break;
+            case 36: k.SetBodyType(BodyType::Kinematic); break;
+            case 37: k.SetVelocity({0, 0}); break;
+            case 38:  // only a free body and a static one placed
+                w.bodies[4]->transform().Translate({0, 0.1f, 0});
+                w.e->Find("box")->transform().Translate({0.01f, 0, 0});
+                break;
+            case 39:  // now they meet what they lie in
+                sunk.SetBodyType(BodyType::Dynamic);
+                bridge.SetBodyType(BodyType::Dynamic);
+                break;
+            case 2:
+                bridge.SetBodyType(BodyType::Static);
+                bridge.SetVelocity({0, 0});
+                bridge.transform().SetPosition({-2.5f, 3.2f, 0.25f});
+                bridge.transform().SetRotation(glm::quat(1, 0, 0, 0));
+                sunk.SetBodyType(BodyType::Kinematic);
+                sunk.SetVelocity({0, 0});
+                sunk.transform().SetPosition({5.f, -0.7f, 0.25f});
+                break;
+            default: break;
+        }
+    };
+    auto allAsleep = [](World& w) {  // in Box2D's world (free bodies' sleep there)
+        for (b2Body* b = w.world.world().GetBodyList(); b; b = b->GetNext())
+            if (b->IsAwake()) return false;
+        return true;
+    };
+    EXPECT_GT(PlayBothWays(200, script, StepBox2DInFull, allAsleep), 20) << "Box2D never rested";
 }
 
 }  // namespace
