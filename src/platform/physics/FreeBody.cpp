@@ -1,8 +1,5 @@
 #include "platform/physics/FreeBody.hpp"
 
-#include <bit>
-#include <cstdint>
-
 #include "platform/math/SameTrig.hpp"
 
 namespace engine {
@@ -10,7 +7,6 @@ namespace engine {
 namespace {
 // b2Rot::Set's sine and cosine (the C library's names lead to these), in one call.
 void SetRotation(b2Rot& q, float angle) { math::SinCos(angle, q.s, q.c); }
-bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 }  // namespace
 
 FreeBody FreeBody::Of(const b2Body& body, float I, float invI) {
@@ -63,11 +59,10 @@ void FreeBody::Step(float h, const b2Vec2& gravity, const b2Body& body) {
     }
 
     // Integrate.
-    const float a0 = a;
     c += h * v;
     a += h * w;
 
-    if (!SameBits(a, a0)) SetRotation(xf.q, a);  // most free bodies never turn: the same angle, the same sines
+    SetRotation(xf.q, a);
     xf.p = c - b2Mul(xf.q, localCenter);
 }
 
