@@ -25,12 +25,12 @@ void Scheduler::Invoke(Behaviour& owner, std::string_view method, double delay, 
 
 void Scheduler::Cancel(const Behaviour& owner) {
     for (auto& c : calls_)
-        if (c.owner == &owner) c.cancelled = true;
+        if (c.owner == &owner) c.cancelled = anyCancelled_ = true;
 }
 
 void Scheduler::Cancel(const Behaviour& owner, std::string_view method) {
     for (auto& c : calls_)
-        if (c.owner == &owner && c.method == method) c.cancelled = true;
+        if (c.owner == &owner && c.method == method) c.cancelled = anyCancelled_ = true;
 }
 
 bool Scheduler::IsInvoking(const Behaviour& owner, std::string_view method) const {
@@ -122,13 +122,15 @@ void Scheduler::RunDueCalls() {
             it->due += std::max(it->period, 1e-4);
             if (it->due <= now) it->due = now + std::max(it->period, 1e-4);  // at most once a frame
         } else {
-            it->cancelled = true;
+            it->cancelled = anyCancelled_ = true;
         }
         if (!owner->CallMethod(method))
             owner->engine().log().Info("No method named {} on {}", method, owner->gameObject().name);
     }
-    calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.cancelled; }),
-                 calls_.end());
+    if (anyCancelled_) {  // most frames nothing fired once or was cancelled: no sweep
+        std::erase_if(calls_, [](const Call& c) { return c.cancelled; });
+        anyCancelled_ = false;
+    }
 
     // In place, keeping the order: most wait for many frames, so no list is rebuilt each frame.
     std::size_t kept = 0;

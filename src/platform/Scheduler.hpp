@@ -78,6 +78,7 @@ private:
     std::vector<Running> routines_;
     std::vector<TimedDestroy> destroys_;
     long seq_ = 0;
+    bool anyCancelled_ = false;  // some call is flagged cancelled and still listed
     int resumeDepth_ = 0;
 };
 
