@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "content/art/Palette.hpp"
 #include "content/art/PixelTools.hpp"
@@ -41,14 +42,17 @@ engine::SpriteRef DibujarArena(const Rectangulo& r) {
     const int alto = s->height;
     const int paseo = 10;  // rows of boardwalk at the top
     const int mojada = 6;  // rows of wet sand at the bottom
+    // The few mixed colours, mixed once each.
+    const engine::Color32 granos[3] = {kArena, kArenaOscura, kArenaClara};
+    engine::Color32 mojados[3], tablas[5];
+    for (int i = 0; i < 3; ++i) mojados[i] = art::Mix(granos[i], kArenaMojada, 0.7f);
+    for (int i = 0; i < 5; ++i) tablas[i] = art::Mix(kPaseo, kPaseoJunta, i / 10.f);
     for (int y = 0; y < alto; ++y)
         for (int x = 0; x < s->width; ++x) {
             const std::uint32_t n = art::Scatter(x, y);
-            engine::Color32 c = kArena;
-            if (n % 11 == 0) c = kArenaOscura;
-            else if (n % 13 == 0) c = kArenaClara;
-            if (y >= alto - mojada) c = art::Mix(c, kArenaMojada, 0.7f);
-            if (y < paseo) c = (x % 12 == 0 || y == paseo - 1) ? kPaseoJunta : art::Mix(kPaseo, kPaseoJunta, (n % 5) / 10.f);
+            const int grano = n % 11 == 0 ? 1 : n % 13 == 0 ? 2 : 0;
+            engine::Color32 c = y >= alto - mojada ? mojados[grano] : granos[grano];
+            if (y < paseo) c = (x % 12 == 0 || y == paseo - 1) ? kPaseoJunta : tablas[n % 5];
             s->pixels[static_cast<std::size_t>(y * s->width + x)] = c;
         }
     return s;
@@ -58,16 +62,19 @@ engine::SpriteRef DibujarArena(const Rectangulo& r) {
 engine::SpriteRef DibujarMar(const Rectangulo& r) {
     auto s = Lienzo("mar", r);
     const int alto = s->height;
+    // Foam where the water meets the sand: how many rows of it, column by column.
+    std::vector<int> espuma(static_cast<std::size_t>(s->width));
+    for (int x = 0; x < s->width; ++x)
+        espuma[static_cast<std::size_t>(x)] = 2 + static_cast<int>(std::lround(1.5 + 1.5 * std::sin(x * 0.35)));
     for (int y = 0; y < alto; ++y) {
         const float profundidad = static_cast<float>(y) / static_cast<float>(alto - 1);
+        const engine::Color32 agua = art::Mix(kMarCerca, kMarLejos, profundidad * 1.3f);
+        const engine::Color32 cresta = art::Mix(agua, kOla, 0.6f - 0.4f * profundidad);
         for (int x = 0; x < s->width; ++x) {
-            engine::Color32 c = art::Mix(kMarCerca, kMarLejos, profundidad * 1.3f);
+            engine::Color32 c = agua;
             // Crests: short dashes on every sixth row, shifted row by row.
-            if (y % 6 == 3 && ((x + y * 5) / 7) % 3 == 0 && art::Scatter(x / 7, y) % 4 != 0)
-                c = art::Mix(c, kOla, 0.6f - 0.4f * profundidad);
-            // Foam where the water meets the sand.
-            const int espuma = 2 + static_cast<int>(std::lround(1.5 + 1.5 * std::sin(x * 0.35)));
-            if (y < espuma) c = kEspuma;
+            if (y % 6 == 3 && ((x + y * 5) / 7) % 3 == 0 && art::Scatter(x / 7, y) % 4 != 0) c = cresta;
+            if (y < espuma[static_cast<std::size_t>(x)]) c = kEspuma;
             s->pixels[static_cast<std::size_t>(y * s->width + x)] = c;
         }
     }
