@@ -243,9 +243,9 @@ std::optional<AutoPlayer::MonkeyShot> AutoPlayer::AimAtMonkeys(glm::vec2 me) con
 
 // Tries every way to walk (and standing still) against where each pineapple will
 // be, homing ones turning after the lifeguard until their half second is up, and
-// keeps the way asked for unless another meets fewer of them.
+// keeps the way asked for unless another meets fewer of them (AutoPlayerDodge).
 std::optional<glm::vec2> AutoPlayer::DodgePineapples(glm::vec2 me, glm::vec2 wanted, double now) {
-    std::vector<Fruit>& fruit = fruit_;
+    std::vector<AutoPlayerDodge::Fruit>& fruit = fruit_;
     fruit.clear();
     for (const Seen& s : seen_) {
         if (!s.fruit || glm::dot(s.speed, s.speed) < 1e-4f) continue;
@@ -256,42 +256,11 @@ std::optional<glm::vec2> AutoPlayer::DodgePineapples(glm::vec2 me, glm::vec2 wan
     // Blinking after a hit, nothing can hurt the lifeguard: walk on.
     if (engine_.FindWithTag("puedeRecibirItem")) return std::nullopt;
 
-    constexpr float kStep = 1.f / 30;
-    // Counts the fruit that would hit, up to `enough`: past that the way cannot win.
-    auto hits = [&](glm::vec2 way, int enough) {
-        int n = 0;
-        for (Fruit f : fruit) {
-            if (n >= enough) break;
-            glm::vec2 body = me;
-            for (float t = 0; t < tuning.dodgeAhead; t += kStep) {
-                body += way * tuning.walkSpeed * kStep;
-                body = glm::clamp(body, glm::vec2(-6.f, 0.f), glm::vec2(6.f, 3.f));  // where the lifeguard may walk
-                if (t < f.homing && body != f.at) f.dir = glm::normalize(body - f.at);
-                f.at += f.dir * tuning.pineappleSpeed * kStep;
-                const glm::vec2 d = glm::abs(f.at - (body - glm::vec2(0.f, tuning.hitBoxDrop)));
-                if (d.x < tuning.hitBox.x && d.y < tuning.hitBox.y) {
-                    ++n;
-                    break;
-                }
-            }
-        }
-        return n;
-    };
     auto sign = [](float v) { return v > 0.2f ? 1.f : v < -0.2f ? -1.f : 0.f; };
     const glm::vec2 asked{sign(wanted.x), sign(wanted.y)};
-    int best = hits(asked, static_cast<int>(fruit.size()));
-    if (best == 0) return std::nullopt;
-    std::optional<glm::vec2> way;
-    for (float x : {-1.f, 0.f, 1.f})
-        for (float y : {-1.f, 0.f, 1.f}) {
-            if (glm::vec2(x, y) == asked) continue;  // counted already
-            const int n = hits({x, y}, best);
-            if (n < best) {
-                best = n;
-                way = glm::vec2(x, y);
-            }
-        }
-    return way;
+    const AutoPlayerDodge::Reach reach{tuning.pineappleSpeed, tuning.dodgeAhead, tuning.walkSpeed, tuning.hitBox,
+                                       tuning.hitBoxDrop};
+    return dodge_.Way(reach, me, asked, fruit);
 }
 
 }  // namespace app

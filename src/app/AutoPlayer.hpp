@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "app/AutoPlayerDodge.hpp"
 #include "platform/Subsystem.hpp"
 #include "platform/input/Input.hpp"
 
@@ -104,11 +105,8 @@ private:
         bool fruit;       // a pineapple (else a monkey)
     };
     std::vector<Seen> seen_, seenNext_;  // monkeys and pineapples, last frame (and this one, being made)
-    struct Fruit {
-        glm::vec2 at, dir;
-        float homing;  // seconds of homing left
-    };
-    std::vector<Fruit> fruit_;
+    std::vector<AutoPlayerDodge::Fruit> fruit_;
+    AutoPlayerDodge dodge_;
     double seenAt_ = -1;
 };
 
