@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
@@ -32,7 +33,8 @@ bool WindingUp(engine::Engine& e, engine::GameObject& monster) {
     auto* animation = e.GetSubsystem<engine::AnimationSystem>();
     if (!animation) return false;
     for (const engine::Animator* a : animation->animators())
-        if (a && a->currentState() == "lanza" && !a->destroyRequested() && a->gameObject().activeInHierarchy() &&
+        if (a && std::string_view(a->currentState()) == "lanza" && !a->destroyRequested() &&
+            a->gameObject().activeInHierarchy() &&
             a->transform().IsChildOf(monster.transform()))
             return true;
     return false;
@@ -68,30 +70,32 @@ void AutoPlayer::Tap(Key key) {
 // Once a frame, one walk of each tag's list in the scene's index (held, not looked
 // up): the rest of the frame's looks read what it saw (nothing in the scene changes
 // while the bot looks).
-void AutoPlayer::Look() {
+void AutoPlayer::Look(glm::vec2 me) {
     for (std::size_t k = 0; k < kKinds; ++k) {
         if (!tagLists_[k]) tagLists_[k] = &engine_.scene().KeptTag(kTags[k]);
         std::vector<Sighting>& seen = sights_[k];
         seen.clear();
+        glm::vec2 nearest(0.f);
+        float nearestD = std::numeric_limits<float>::max();
         engine::Scene::ForEachFindable(*tagLists_[k], [&](engine::GameObject& o) {
-            seen.push_back({&o, o.id(), glm::vec2(o.transform().position())});
+            const glm::vec2 at(o.transform().position());
+            seen.push_back({&o, o.id(), at});
+            if (const float d = glm::distance(at, me); d < nearestD) {
+                nearestD = d;
+                nearest = at;
+            }
         });
+        closest_[k] = {nearestD < std::numeric_limits<float>::max() ? std::optional(nearest) : std::nullopt, nearestD};
     }
 }
 
-std::optional<glm::vec2> AutoPlayer::Nearest(glm::vec2 from, std::initializer_list<Kind> kinds, float* distance) const {
-    std::optional<glm::vec2> best;
-    float bestD = std::numeric_limits<float>::max();
+// The first of the nearest over all the kinds is the first of the kinds' own nearest.
+std::optional<glm::vec2> AutoPlayer::Nearest(std::initializer_list<Kind> kinds, float* distance) const {
+    Closest best{std::nullopt, std::numeric_limits<float>::max()};
     for (Kind kind : kinds)
-        for (const Sighting& s : sights_[kind]) {
-            float d = glm::distance(s.at, from);
-            if (d < bestD) {
-                bestD = d;
-                best = s.at;
-            }
-        }
-    if (distance) *distance = bestD;
-    return best;
+        if (closest_[kind].distance < best.distance) best = closest_[kind];
+    if (distance) *distance = best.distance;
+    return best.at;
 }
 
 void AutoPlayer::Draw() {
@@ -105,27 +109,27 @@ void AutoPlayer::Draw() {
     }
     const glm::vec2 me(player->transform().position());
     const double now = engine_.time().time;
-    Look();
+    Look(me);
     Watch(now);
 
     // With a monster about, keep to the top of the beach, out of its arms' reach,
     // and drop lifebuoys onto it: it follows the lifeguard along the water.
     float monsterDistance = 0;
-    auto monster = Nearest(me, {kMonster}, &monsterDistance);
+    auto monster = Nearest({kMonster}, &monsterDistance);
     bool windingUp = false;
     for (const Sighting& m : sights_[kMonster]) windingUp = windingUp || WindingUp(engine_, *m.object);
     const float rowY = monster ? tuning.monsterY : tuning.preferredY;
 
     // Walk under the swimmer nearest to the beach, else over the monster, else back to the middle.
     float swimmerDistance = 0;
-    auto swimmer = Nearest(me, {kSwimmer}, &swimmerDistance);
+    auto swimmer = Nearest({kSwimmer}, &swimmerDistance);
     glm::vec2 goal = swimmer ? glm::vec2(swimmer->x, rowY) : glm::vec2(monster ? monster->x : 0.f, rowY);
     // With nobody to save, line up a shot at a monkey.
     const auto shot = AimAtMonkeys(me);
     if (!swimmer && shot) goal.x = shot->standX;
     // A power-up that fell near comes first: walk onto it.
     float pickupDistance = 0;
-    if (auto pickup = Nearest(me, {kPickup}, &pickupDistance); pickup && pickupDistance < tuning.pickupRange)
+    if (auto pickup = Nearest({kPickup}, &pickupDistance); pickup && pickupDistance < tuning.pickupRange)
         goal = *pickup;
     if (windingUp) goal.x = me.x;  // get up the beach first, straight up
     float dx = goal.x - me.x, dy = goal.y - me.y;
@@ -147,7 +151,7 @@ void AutoPlayer::Draw() {
 
     // Bananas at the nearest threat, facing it first; jump over what comes too close.
     float threatDistance = 0;
-    if (auto threat = Nearest(me, kThreats, &threatDistance); threat && threatDistance < tuning.bananaRange) {
+    if (auto threat = Nearest(kThreats, &threatDistance); threat && threatDistance < tuning.bananaRange) {
         bool left = threat->x < me.x;
         if (left != facingLeft_)
             Face(left);
@@ -206,10 +210,11 @@ void AutoPlayer::Watch(double now) {
         for (const Sighting& o : sights_[kind]) {
             Seen n{o.id, o.at, glm::vec2(0.f), now, kind == kFruit};
             for (const Seen& s : seen_)
-                if (s.id == o.id) {
+                if (s.id == o.id) {  // ids are one to an object, so once at most
                     // Physics moves things at its own rate: a frame without a step shows no motion.
                     n.speed = dt > 0 && o.at != s.at ? (o.at - s.at) / dt : s.speed;
                     n.since = s.since;
+                    break;
                 }
             seenNext_.push_back(n);
         }

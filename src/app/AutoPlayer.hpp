@@ -69,14 +69,20 @@ private:
     void Face(bool left);
 
     // What the bot sees, gathered once a frame: for each kind it looks for, the
-    // live objects of its tag in the scene's order, with where they stand.
+    // live objects of its tag in the scene's order, with where they stand, and the
+    // one nearest the lifeguard (the first of the nearest, in that order).
     struct Sighting {
         engine::GameObject* object;
         long id;
         glm::vec2 at;
     };
-    void Look();
-    std::optional<glm::vec2> Nearest(glm::vec2 from, std::initializer_list<Kind> kinds, float* distance) const;
+    struct Closest {
+        std::optional<glm::vec2> at;
+        float distance = 0;
+    };
+    void Look(glm::vec2 me);
+    // The nearest of these kinds to the lifeguard, the kinds taken in this order.
+    std::optional<glm::vec2> Nearest(std::initializer_list<Kind> kinds, float* distance) const;
 
     // Boats: where the bot would stand to bring a banana down on a monkey, and the
     // way to step to get out of a pineapple's line.
@@ -96,6 +102,7 @@ private:
     double lastLifebuoy_ = -10, lastBanana_ = -10, lastHelicopter_ = -10;
     bool facingLeft_ = false;
     std::array<std::vector<Sighting>, kKinds> sights_;
+    std::array<Closest, kKinds> closest_{};
     std::array<const std::vector<engine::GameObject*>*, kKinds> tagLists_{};  // the scene's, for its life
     std::vector<std::pair<long, float>> eggX_, eggXNext_;  // where each egg was last frame, to tell where it flies
     struct Seen {
