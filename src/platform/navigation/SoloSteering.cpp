@@ -368,16 +368,17 @@ void SoloSteering::Before(dtCrowd& crowd, dtNavMeshQuery& query, bool flatMesh, 
         for (Mover& m : movers_)
             if (m.index == winner) m.candidate = m.candidate && TooShortToShorten(agents[winner]);
     FindUntouchable(maxRadius, maxReach, maxSpeed);
-    for (std::size_t k = 0; k < movers_.size(); ++k) {
-        const Mover& m = movers_[k];
-        if (!m.candidate || touchable_[k]) continue;
+    // Every agent simple (and few): those that may touch are pushed apart here,
+    // and the crowd has nothing left to do.
+    bool everyoneSimple = !many && queueEmpty_ && noSamples_;
+    for (const Mover& m : movers_) everyoneSimple = everyoneSimple && m.candidate;
+    auto takeOver = [&](const Mover& m, bool pushed) {
         dtCrowdAgent& ag = agents[m.index];
         const dtQueryFilter* filter = crowd.getFilter(ag.params.queryFilterType);
-        const bool several = ag.targetState == DT_CROWDAGENT_TARGET_VALID && ag.corridor.getPathCount() > 1;
-        if (several && !ag.corridor.isValid(kCheckLookahead, &query, filter)) continue;  // the crowd plans again
         const bool request = ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING;
         if (request) TakeRequest(ag);
-        if (several) {  // the crowd's own calls, in its order
+        if (ag.targetState == DT_CROWDAGENT_TARGET_VALID && ag.corridor.getPathCount() > 1) {
+            // the crowd's own calls, in its order
             ag.ncorners = ag.corridor.findCorners(ag.cornerVerts, ag.cornerFlags, ag.cornerPolys, DT_CROWDAGENT_MAX_CORNERS,
                                                   &query, filter);
             if ((ag.params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && ag.ncorners > 0)
@@ -389,8 +390,33 @@ void SoloSteering::Before(dtCrowd& crowd, dtNavMeshQuery& query, bool flatMesh, 
             DesiredVelocity(ag);
         }
         ag.state = DT_CROWDAGENT_STATE_INVALID;  // the crowd passes it by
-        solo_.push_back({m.index, request});
+        solo_.push_back({m.index, request, pushed});
         if (m.index == winner) winner_ = winner;
+    };
+    // A path of several polygons whose first ones are no longer all walkable: the crowd plans again.
+    auto plansAgain = [&](const Mover& m) {
+        dtCrowdAgent& ag = agents[m.index];
+        return ag.targetState == DT_CROWDAGENT_TARGET_VALID && ag.corridor.getPathCount() > 1 &&
+               !ag.corridor.isValid(kCheckLookahead, &query, crowd.getFilter(ag.params.queryFilterType));
+    };
+    for (std::size_t k = 0; k < movers_.size(); ++k) {
+        const Mover& m = movers_[k];
+        if (!m.candidate || touchable_[k]) continue;
+        if (plansAgain(m)) {
+            everyoneSimple = false;
+            continue;
+        }
+        takeOver(m, false);
+    }
+    if (everyoneSimple && solo_.size() < movers_.size()) {
+        bool simple = true;
+        for (std::size_t k = 0; k < movers_.size() && simple; ++k) simple = !touchable_[k] || !plansAgain(movers_[k]);
+        if (simple && FindNeighbours(agents))
+            for (std::size_t k = 0; k < movers_.size(); ++k)
+                if (touchable_[k]) {
+                    takeOver(movers_[k], true);
+                    ++pushed_;
+                }
     }
     if (winner_ >= 0)
         for (const Mover& m : movers_) {
@@ -437,7 +463,8 @@ void SoloSteering::After(dtCrowd& crowd, dtNavMeshQuery& query, float dt) {
         ag.params.updateFlags |= DT_CROWD_OPTIMIZE_TOPO;
         ag.topologyOptTime += dt;
     }
-    for (const Solo& solo : solo_) {
+    // Up to the push apart: the timers, the boundary upkeep, integration.
+    auto steer = [&](const Solo& solo) {
         dtCrowdAgent& ag = agents[solo.index];
         ag.state = DT_CROWDAGENT_STATE_WALKING;
         const dtQueryFilter* filter = crowd.getFilter(ag.params.queryFilterType);
@@ -449,16 +476,118 @@ void SoloSteering::After(dtCrowd& crowd, dtNavMeshQuery& query, float dt) {
             ag.boundary.update(ag.corridor.getFirstPoly(), ag.npos, ag.params.collisionQueryRange, &query, filter);
         dtVcopy(ag.nvel, ag.dvel);
         Integrate(ag, dt);
-        for (int pass = 0; pass < kPushPasses; ++pass) {  // nobody near: each pass moves it by +0
-            dtVset(ag.disp, 0, 0, 0);
-            dtVadd(ag.npos, ag.npos, ag.disp);
-        }
+    };
+    // The move along the mesh.
+    auto move = [&](const Solo& solo) {
+        dtCrowdAgent& ag = agents[solo.index];
+        const dtQueryFilter* filter = crowd.getFilter(ag.params.queryFilterType);
         MovePosition(ag, query, filter, flat_, inside_[static_cast<std::size_t>(solo.index)], pathCopy_);
         dtVcopy(ag.npos, ag.corridor.getPos());
         if (NoTargetOrVelocity(ag)) {
             ag.corridor.reset(ag.corridor.getFirstPoly(), ag.npos);
             ag.partial = false;
         }
+    };
+    // Those that may touch: all integrated, then pushed apart as the crowd pushes,
+    // the untouched ones still where they stood (as during the crowd's update).
+    bool anyPushed = false;
+    for (const Solo& solo : solo_)
+        if (solo.pushed) {
+            steer(solo);
+            anyPushed = true;
+        }
+    if (anyPushed) PushApart(agents);
+    for (const Solo& solo : solo_) {
+        if (!solo.pushed) {
+            steer(solo);
+            dtCrowdAgent& ag = agents[solo.index];
+            for (int pass = 0; pass < kPushPasses; ++pass) {  // nobody near: each pass moves it by +0
+                dtVset(ag.disp, 0, 0, 0);
+                dtVadd(ag.npos, ag.npos, ag.disp);
+            }
+        }
+        move(solo);
+    }
+}
+
+// The crowd's neighbour lists for those that may touch, from where everyone
+// stands: the nearest few within the agent's query range, nearest first. Two at
+// the very same distance would be ordered by the crowd's own grid: then the
+// crowd does it (false), and nothing is changed.
+bool SoloSteering::FindNeighbours(dtCrowdAgent* agents) {
+    const std::size_t n = movers_.size();
+    neighbours_.assign(n * DT_CROWDAGENT_MAX_NEIGHBOURS, {});
+    neighbourCounts_.assign(n, 0);
+    std::vector<dtCrowdNeighbour>& near = nearScratch_;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (!touchable_[k]) continue;
+        const dtCrowdAgent& ag = agents[movers_[k].index];
+        const float range = ag.params.collisionQueryRange;
+        near.clear();
+        for (std::size_t j = 0; j < n; ++j) {
+            if (j == k) continue;
+            const dtCrowdAgent& other = agents[movers_[j].index];
+            float diff[3];
+            dtVsub(diff, ag.npos, other.npos);
+            if (std::fabs(diff[1]) >= (ag.params.height + other.params.height) / 2.0f) continue;
+            diff[1] = 0;
+            const float distSqr = dtVlenSqr(diff);
+            if (distSqr > dtSqr(range)) continue;
+            near.push_back({movers_[j].index, distSqr});
+        }
+        std::sort(near.begin(), near.end(), [](const dtCrowdNeighbour& a, const dtCrowdNeighbour& b) { return a.dist < b.dist; });
+        for (std::size_t i = 1; i < near.size(); ++i)
+            if (!(near[i - 1].dist < near[i].dist)) return false;  // a tie (or a NaN)
+        const int count = static_cast<int>(std::min<std::size_t>(near.size(), DT_CROWDAGENT_MAX_NEIGHBOURS));
+        std::copy(near.begin(), near.begin() + count, neighbours_.begin() + static_cast<std::ptrdiff_t>(k * DT_CROWDAGENT_MAX_NEIGHBOURS));
+        neighbourCounts_[k] = count;
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+        if (!touchable_[k]) continue;
+        dtCrowdAgent& ag = agents[movers_[k].index];
+        ag.nneis = neighbourCounts_[k];
+        std::copy_n(neighbours_.begin() + static_cast<std::ptrdiff_t>(k * DT_CROWDAGENT_MAX_NEIGHBOURS), ag.nneis, ag.neis);
+    }
+    return true;
+}
+
+// The crowd's four passes of pushing overlapping agents apart, operation for operation.
+void SoloSteering::PushApart(dtCrowdAgent* agents) const {
+    for (int pass = 0; pass < kPushPasses; ++pass) {
+        for (const Solo& solo : solo_) {
+            if (!solo.pushed) continue;
+            dtCrowdAgent& ag = agents[solo.index];
+            dtVset(ag.disp, 0, 0, 0);
+            float w = 0;
+            for (int j = 0; j < ag.nneis; ++j) {
+                const int other = ag.neis[j].idx;
+                const dtCrowdAgent& nei = agents[other];
+                float diff[3];
+                dtVsub(diff, ag.npos, nei.npos);
+                diff[1] = 0;
+                float dist = dtVlenSqr(diff);
+                if (dist > dtSqr(ag.params.radius + nei.params.radius)) continue;
+                dist = std::sqrt(dist);
+                float pen = (ag.params.radius + nei.params.radius) - dist;
+                if (dist < 0.0001f) {  // on one spot: apart by the desired velocity's sides
+                    if (solo.index > other)
+                        dtVset(diff, -ag.dvel[2], 0, ag.dvel[0]);
+                    else
+                        dtVset(diff, ag.dvel[2], 0, -ag.dvel[0]);
+                    pen = 0.01f;
+                } else {
+                    pen = (1.0f / dist) * (pen * 0.5f) * kPushFactor;
+                }
+                dtVmad(ag.disp, ag.disp, diff, pen);
+                w += 1.0f;
+            }
+            if (w > 0.0001f) {
+                const float iw = 1.0f / w;
+                dtVscale(ag.disp, ag.disp, iw);
+            }
+        }
+        for (const Solo& solo : solo_)
+            if (solo.pushed) dtVadd(agents[solo.index].npos, agents[solo.index].npos, agents[solo.index].disp);
     }
 }
 

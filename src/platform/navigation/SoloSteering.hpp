@@ -6,6 +6,7 @@ class dtCrowd;
 class dtNavMeshQuery;
 class dtQueryFilter;
 struct dtCrowdAgent;
+struct dtCrowdNeighbour;
 
 namespace engine {
 
@@ -48,6 +49,13 @@ namespace engine {
 // (which move it by nothing) and the move along the mesh. Its neighbour list is
 // left as it was: the crowd rebuilds it before any use.
 //
+// When every agent is simple (all but the nobody-can-touch rule hold, for at most
+// a few dozen agents, and no two of an agent's neighbours lie at the very same
+// distance), those that may touch are steered here too: the same steps, with the
+// crowd's neighbour lists (the nearest few within the query range, nearest
+// first) and its four push-apart passes, done after all of them are integrated
+// and before the untouched ones are, as during the crowd's update.
+//
 // When every agent goes solo, the crowd's update is left out altogether: with all
 // of them marked as not walking it would change nothing anyone reads, as long as
 // its path queue holds no search (then its update only turns the queue's head
@@ -77,8 +85,9 @@ public:
     // Agents steered here in the last frame, and in all frames so far.
     int lastCount() const { return static_cast<int>(solo_.size()); }
     long long totalCount() const { return total_; }
-    // Frames the crowd's update was left out, in all.
+    // Frames the crowd's update was left out, and agent-frames pushed apart here, in all.
     long long restCount() const { return rests_; }
+    long long pushedCount() const { return pushed_; }
 
     // Where a path of one polygon ends, as last worked out for a crowd slot.
     struct TargetEnd {
@@ -115,6 +124,7 @@ private:
     bool flat_ = false;
     long long total_ = 0;
     long long rests_ = 0;
+    long long pushed_ = 0;
     bool rest_ = false;
     bool queueEmpty_ = true;   // the crowd's path queue holds no search
     bool noSamples_ = true;    // its count of avoidance samples is 0
@@ -122,12 +132,18 @@ private:
     struct Solo {
         int index;     // in the crowd
         bool request;  // its new target was answered here
+        bool pushed;   // it may touch others: pushed apart here as the crowd would
     };
+    bool FindNeighbours(dtCrowdAgent* agents);
+    void PushApart(dtCrowdAgent* agents) const;
     std::vector<Solo> solo_;
     std::vector<Checked> checked_;  // per crowd slot: its first polygon, its target polygon
     std::vector<TargetEnd> ends_;   // per crowd slot
     std::vector<LastInside> inside_;  // per crowd slot
     std::vector<Mover> movers_;
+    std::vector<dtCrowdNeighbour> neighbours_;  // per mover that may touch: its neighbour list
+    std::vector<int> neighbourCounts_;
+    std::vector<dtCrowdNeighbour> nearScratch_;
     int winner_ = -1;               // this frame's shortening turn, when it went to a solo agent
     std::vector<int> heldCounts_;   // agents whose turn counts are kept from the crowd this frame
     std::vector<unsigned int> pathCopy_;

@@ -177,6 +177,14 @@ const Scene kScenes[] = {
          if (f == 3) GoRoundTheBlock(w);
          if (f == 300) w.agents[1]->SetDestination(glm::vec2(58.5f, 0.5f));  // back past the first
      }},
+    {"a dozen walkers bunched up heading for one point, and two started on one spot", 400, 0.3f,
+     [](World& w) {
+         Draws d{3};
+         for (int i = 0; i < 12; ++i)
+             w.Agent({d.Next(-6.f, -3.f), d.Next(-3.5f, -2.f)}, d.Next(1.f, 2.5f), 0.35f).SetDestination(glm::vec2(4, -2));
+         for (int i = 0; i < 2; ++i) w.Agent({6, 3}, 1.5f).SetDestination(glm::vec2(-2, 3.5f));
+     },
+     nullptr},
     {"forty roamers over both polygons, new destinations now and then", 500, 0.03f,
      [](World& w) {
          Draws d{7};
@@ -216,38 +224,50 @@ INSTANTIATE_TEST_SUITE_P(Scenes, SoloSteeringTest, ::testing::ValuesIn(kScenes),
                              return n + "_" + std::to_string(info.index);
                          });
 
-// Two walkers that will touch: the crowd keeps them both while they may, and
-// they go solo again once apart.
-TEST(SoloSteeringChoice, WalkersThatMayTouchStayWithTheCrowd) {
-    World w;
-    w.Agent({-3, 2.5f}, 2.f).SetDestination(glm::vec2(3, 2.5f));
-    w.Agent({3, 2.5f}, 2.f).SetDestination(glm::vec2(-3, 2.5f));
-    w.e->Frame(kFrame);
-    w.e->Frame(kFrame);
-    EXPECT_EQ(w.nav.soloSteering().lastCount(), 2) << "six metres apart, walking: nobody can touch";
-    bool together = false;
-    for (int f = 0; f < 200 && !together; ++f) {
+// Two walkers that will touch, beside an agent that avoids others (so the crowd
+// has work of its own): the crowd keeps them both while they may touch, and they
+// go solo again once apart. Without that agent, they are pushed apart beside the
+// crowd, which then rests.
+TEST(SoloSteeringChoice, WalkersThatMayTouchStayWithTheCrowdUnlessEveryoneIsSimple) {
+    for (const bool avoider : {true, false}) {
+        SCOPED_TRACE(avoider ? "beside an agent that avoids others" : "alone");
+        World w;
+        w.Agent({-3, 2.5f}, 2.f).SetDestination(glm::vec2(3, 2.5f));
+        w.Agent({3, 2.5f}, 2.f).SetDestination(glm::vec2(-3, 2.5f));
+        if (avoider) w.Agent({-8, -4}, 1.f).avoidOthers = true;
         w.e->Frame(kFrame);
-        const float gap = glm::distance(glm::vec2(w.agents[0]->transform().position()),
-                                        glm::vec2(w.agents[1]->transform().position()));
-        if (gap < 0.8f) {  // radii 0.4 each: touching
-            together = true;
-            EXPECT_EQ(w.nav.soloSteering().lastCount(), 0);
+        w.e->Frame(kFrame);
+        EXPECT_EQ(w.nav.soloSteering().lastCount(), 2) << "six metres apart, walking: nobody can touch";
+        bool together = false;
+        for (int f = 0; f < 200 && !together; ++f) {
+            const long long rests = w.nav.soloSteering().restCount();
+            w.e->Frame(kFrame);
+            const float gap = glm::distance(glm::vec2(w.agents[0]->transform().position()),
+                                            glm::vec2(w.agents[1]->transform().position()));
+            if (gap < 0.8f) {  // radii 0.4 each: touching
+                together = true;
+                EXPECT_EQ(w.nav.soloSteering().lastCount(), avoider ? 0 : 2);
+                EXPECT_EQ(w.nav.soloSteering().restCount(), rests + (avoider ? 0 : 1));
+            }
         }
+        EXPECT_TRUE(together);
+        EXPECT_EQ(w.nav.soloSteering().pushedCount() > 0, !avoider);
     }
-    EXPECT_TRUE(together);
 }
 
-// With every agent solo and nothing pending, the crowd's own update is left out;
-// an agent standing where the walker may touch it brings the crowd back.
-TEST(SoloSteeringChoice, TheCrowdRestsOnlyWhileEveryoneIsSolo) {
+// With every agent steered beside the crowd and nothing pending, the crowd's own
+// update is left out; an agent that avoids others brings the crowd back.
+TEST(SoloSteeringChoice, TheCrowdRestsOnlyWhileEveryoneIsSteeredBesideIt) {
     World w;
     w.Agent({-3, 2.5f}, 2.f).SetDestination(glm::vec2(3, 2.5f));
     for (int f = 0; f < 3; ++f) w.e->Frame(kFrame);
     EXPECT_EQ(w.nav.soloSteering().restCount(), 3);
     w.Agent(glm::vec2(w.agents[0]->transform().position()) + glm::vec2(0.81f, 0.f), 0.f);  // radii 0.4 each
     for (int f = 0; f < 3; ++f) w.e->Frame(kFrame);
-    EXPECT_EQ(w.nav.soloSteering().restCount(), 3);
+    EXPECT_EQ(w.nav.soloSteering().restCount(), 6) << "touching, but both simple";
+    w.Agent({-8, -4}, 1.f).avoidOthers = true;
+    for (int f = 0; f < 3; ++f) w.e->Frame(kFrame);
+    EXPECT_EQ(w.nav.soloSteering().restCount(), 6);
 }
 
 }  // namespace
