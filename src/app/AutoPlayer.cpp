@@ -224,10 +224,10 @@ void AutoPlayer::Watch(double now) {
 
 // From what Watch saw this frame: the monkeys, in the scene's order, with their speeds.
 std::optional<AutoPlayer::MonkeyShot> AutoPlayer::AimAtMonkeys(glm::vec2 me) const {
+    std::optional<MonkeyShot> best;
+    if (me.y > tuning.bananaSandFrom || sights_[kMonkey].empty()) return best;
     const float up = std::sin(glm::radians(tuning.bananaElevation)) * tuning.bananaSpeed;
     const float ahead = std::cos(glm::radians(tuning.bananaElevation)) * tuning.bananaSpeed;
-    std::optional<MonkeyShot> best;
-    if (me.y > tuning.bananaSandFrom) return best;
     for (const Seen& monkey : seen_) {
         if (monkey.fruit) continue;
         const glm::vec2 p = monkey.at;

@@ -23,7 +23,9 @@ const AutoPlayerDodge::Range& AutoPlayerDodge::WalkRange(int axis, float way) {
     const float low = kBeachLow[axis], high = kBeachHigh[axis];
     float body = glm::clamp(me_[axis] + step, low, high);
     const float first = body;
-    for (int i = 1; i < steps_; ++i) body = glm::clamp(body + step, low, high);
+    // Standing still along the axis, or held at the beach's edge, it moves no more.
+    const float edge = step > 0 ? high : low;
+    for (int i = 1; i < steps_ && step != 0 && body != edge; ++i) body = glm::clamp(body + step, low, high);
     r = {true, glm::min(first - drop, body - drop), glm::max(first - drop, body - drop)};
     return r;
 }
