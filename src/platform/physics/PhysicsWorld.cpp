@@ -421,10 +421,21 @@ static ShapeFrame FrameIn(const BodyHost& h, const Transform& t) {
     return {{lo.x, lo.y}, {lx.x, lx.y}, {ly.x, ly.y}};
 }
 
+// Most colliders, most steps, stand as built: told apart cheaply here, the rest
+// out of line (its frame worked out, rebuilt if it moved on its body).
 void PhysicsWorld::SyncCollider(Collider& c) {
     if (!c.host_) return;
+    const BodyHost& h = *c.host_;
+    const bool onHostObject = &c.gameObject() == h.object;
+    const bool want = c.enabled() && (onHostObject ? h.objectActive : c.gameObject().activeInHierarchy());
+    if (want && c.built_ && !c.dirty_ && onHostObject && !h.frameChanged && !(c.offset != c.builtOffset_) &&
+        !(c.shapeKey() != c.builtKey_))
+        return;
+    ResyncCollider(c, want);
+}
+
+void PhysicsWorld::ResyncCollider(Collider& c, bool want) {
     BodyHost& h = *c.host_;
-    const bool want = c.enabled() && (&c.gameObject() == h.object ? h.objectActive : c.gameObject().activeInHierarchy());
     if (!want) {
         if (c.built_) DestroyFixtures(c);
         return;

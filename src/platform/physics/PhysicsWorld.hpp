@@ -200,6 +200,7 @@ private:
     void ReleaseHostIfUnused(BodyHost* host);
     void SyncHost(BodyHost& h);
     void SyncCollider(Collider& c);
+    void ResyncCollider(Collider& c, bool want);
     void BuildFixtures(Collider& c);
     void DestroyFixtures(Collider& c);
     void ApplyMass(BodyHost& h);
