@@ -1,6 +1,7 @@
 #include "platform/Transform.hpp"
 
 #include <algorithm>
+#include <atomic>
 
 #define GLM_ENABLE_EXPERIMENTAL
 #include <glm/gtx/euler_angles.hpp>
@@ -47,6 +48,12 @@ glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
     return (glm::inverse(localRotation_) * (p - localPosition_)) / s;
 }
 
+namespace {
+std::atomic<std::uint64_t> reparentings{0};  // engines may run on several threads (tests)
+}
+
+std::uint64_t Transform::Reparentings() { return reparentings.load(std::memory_order_relaxed); }
+
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_ || parent == this) return;
     if (parent && parent->IsChildOf(*this)) return;  // would make a loop
@@ -58,6 +65,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     parent_ = parent;
+    reparentings.fetch_add(1, std::memory_order_relaxed);
     if (parent_) parent_->children_.push_back(this);
     owner_->RefreshActiveInHierarchy();
     if (worldPositionStays) {

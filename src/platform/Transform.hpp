@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -56,6 +57,9 @@ public:
     Transform* parent() const { return parent_; }
     // Keeps the world position, rotation and scale by default, as a re-parent in the editor does.
     void SetParent(Transform* parent, bool worldPositionStays = true);
+    // How many re-parents there have been, of any transform anywhere: who keeps
+    // chains of parents can tell at a glance that none of them can have changed.
+    static std::uint64_t Reparentings();
     void DetachChildren();
     const std::vector<Transform*>& children() const { return children_; }
     int childCount() const { return static_cast<int>(children_.size()); }

@@ -176,6 +176,7 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
     for (Collider* c : h->colliders) {
         DestroyFixtures(*c);
         c->host_ = nullptr;
+        lostHost_ = true;
     }
     h->colliders.clear();
     world_->DestroyBody(h->body);
@@ -831,14 +832,20 @@ void PhysicsWorld::PhysicsStep(float dt) {
     // 0. The holes left by removals since the last step close.
     colliders_.Compact([](Collider& c) -> int& { return c.slot_; });
     hosts_.Compact([](BodyHost& h) -> int& { return h.slot; });
-    // 1. Colliders follow re-parenting and bodies that came or went.
-    auto gained = [&](const Transform* t) { return std::find(gainedBody_.begin(), gainedBody_.end(), t) != gainedBody_.end(); };
-    colliders_.ForEach([&](Collider& c) {
-        if (!c.host_ || ChainChanged(c, c.chain_, c.host_->rigidbody == nullptr) ||
-            (!gainedBody_.empty() && std::any_of(c.chain_.begin(), c.chain_.end(), gained)))
-            Resolve(c);
-    });
-    gainedBody_.clear();
+    // 1. Colliders follow re-parenting and bodies that came or went (nothing to
+    // look at while no transform anywhere was re-parented and no body came or went).
+    const std::uint64_t reparentings = Transform::Reparentings();
+    if (reparentings != seenReparentings_ || lostHost_ || !gainedBody_.empty()) {
+        seenReparentings_ = reparentings;
+        lostHost_ = false;
+        auto gained = [&](const Transform* t) { return std::find(gainedBody_.begin(), gainedBody_.end(), t) != gainedBody_.end(); };
+        colliders_.ForEach([&](Collider& c) {
+            if (!c.host_ || ChainChanged(c, c.chain_, c.host_->rigidbody == nullptr) ||
+                (!gainedBody_.empty() && std::any_of(c.chain_.begin(), c.chain_.end(), gained)))
+                Resolve(c);
+        });
+        gainedBody_.clear();
+    }
     // 2. Transforms to bodies; shapes to what the colliders say now.
     hosts_.ForEach([&](BodyHost& h) { SyncHost(h); });
     colliders_.ForEach([&](Collider& c) { SyncCollider(c); });

@@ -227,6 +227,10 @@ private:
     // Objects that got a body since the last step: the colliders whose chain passes
     // through one may now belong to it. Only compared, never followed (they may be gone).
     std::vector<const Transform*> gainedBody_;
+    // The re-parents as of the last look at the colliders' chains, and whether a
+    // body went since, leaving its colliders without a host.
+    std::uint64_t seenReparentings_ = ~0ull;
+    bool lostHost_ = false;
     // The shapes of every built collider, kept from step to step in order of the
     // left sides of their boxes (FindTriggerOverlaps). A collider's join when they
     // are built; when they go, they are marked and leave at the next step.
