@@ -30,27 +30,32 @@ void SceneIndex::Relabel(GameObject& o, ObjectLabel::Kind kind, const std::strin
     Buckets& b = Of(kind);
     if (auto it = b.find(from); it != b.end()) {
         Remove(it->second.list, o);
-        if (it->second.list.empty() && !it->second.dropping && kind == ObjectLabel::Name) b.erase(it);
+        if (it->second.list.empty() && it->second.gone.empty() && kind == ObjectLabel::Name) b.erase(it);
     }
     Insert(b[to].list, o);
 }
 
 void SceneIndex::Drop(GameObject& o) {
     for (auto [kind, label] : {std::pair{ObjectLabel::Name, &o.name}, std::pair{ObjectLabel::Tag, &o.tag}}) {
-        Bucket& b = Of(kind)[label->str()];
-        if (!b.dropping) touched_.emplace_back(kind, label->str());
-        b.dropping = true;
+        Buckets::value_type& entry = *Of(kind).try_emplace(label->str()).first;
+        if (entry.second.gone.empty()) touched_.emplace_back(kind, &entry);
+        entry.second.gone.push_back(&o);
     }
+    o.indexed_ = false;
 }
 
 void SceneIndex::FinishDrops() {
-    for (auto& [kind, label] : touched_) {
-        Buckets& b = Of(kind);
-        auto it = b.find(label);
-        if (it == b.end()) continue;
-        std::erase_if(it->second.list, [](GameObject* o) { return o->destroyed_; });
-        it->second.dropping = false;
-        if (it->second.list.empty() && kind == ObjectLabel::Name) b.erase(it);
+    for (auto& [kind, entry] : touched_) {
+        Bucket& bucket = entry->second;
+        if (bucket.gone.size() <= kFewGone)
+            for (GameObject* o : bucket.gone) Remove(bucket.list, *o);
+        else
+            std::erase_if(bucket.list, [](GameObject* o) { return o->destroyed_; });
+        bucket.gone.clear();
+        if (bucket.list.empty() && kind == ObjectLabel::Name) {
+            Buckets& b = Of(kind);
+            b.erase(b.find(entry->first));
+        }
     }
     touched_.clear();
 }

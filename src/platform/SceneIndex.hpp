@@ -22,7 +22,8 @@ public:
     void Add(GameObject& o);
     void Relabel(GameObject& o, ObjectLabel::Kind kind, const std::string& from, const std::string& to);
     // An object that is gone (GameObject::destroyed_) leaves its lists at the next
-    // FinishDrops, which walks each list touched once, however many went from it.
+    // FinishDrops: looked up in each list when a few went from it, or the list is
+    // walked once when many did, however many. A label given to it afterwards leaves the index alone.
     void Drop(GameObject& o);
     void FinishDrops();
     void Clear();
@@ -67,16 +68,18 @@ private:
     };
     struct Bucket {
         std::vector<GameObject*> list;
-        bool dropping = false;  // one of it went: walked at FinishDrops
+        std::vector<GameObject*> gone;  // dropped since the last FinishDrops
     };
     using Buckets = std::unordered_map<std::string, Bucket, Hash, std::equal_to<>>;
+    static constexpr std::size_t kFewGone = 8;  // more than these from one list: it is walked
     Buckets& Of(ObjectLabel::Kind kind) { return kind == ObjectLabel::Name ? byName_ : byTag_; }
     const Buckets& Of(ObjectLabel::Kind kind) const { return kind == ObjectLabel::Name ? byName_ : byTag_; }
     static void Insert(std::vector<GameObject*>& list, GameObject& o);
     static void Remove(std::vector<GameObject*>& list, GameObject& o);
 
     Buckets byName_, byTag_;
-    std::vector<std::pair<ObjectLabel::Kind, std::string>> touched_;
+    // The buckets with something gone (an element of a map stays where it is as the map grows).
+    std::vector<std::pair<ObjectLabel::Kind, Buckets::value_type*>> touched_;
 };
 
 }  // namespace engine

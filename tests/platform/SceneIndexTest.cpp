@@ -37,6 +37,13 @@ std::vector<GameObject*> Walk(const std::vector<GameObject*>& kept) {
     return out;
 }
 
+// Every object carrying the tag, switched on or off: what a kept list holds.
+std::size_t CountTagged(Engine& e, const std::string& tag) {
+    std::size_t n = 0;
+    for (auto& o : e.scene().objects()) n += o->tag == tag;
+    return n;
+}
+
 std::vector<GameObject*> AllByTag(Engine& e, const std::string& tag) {
     std::vector<GameObject*> out;
     for (auto& o : e.scene().objects())
@@ -61,7 +68,7 @@ TEST(SceneIndexTest, LookupsByNameAndTagFollowEveryChange) {
             if (step == 300) e->scene().DestroyAll();
             const auto& objects = e->scene().objects();
             GameObject* some = objects.empty() ? nullptr : objects[pick(objects.size())].get();
-            switch (pick(7)) {
+            switch (pick(8)) {
                 case 0:
                 case 1: {
                     Transform* parent = some && pick(3) == 0 ? &some->transform() : nullptr;
@@ -75,6 +82,9 @@ TEST(SceneIndexTest, LookupsByNameAndTagFollowEveryChange) {
                 case 4: if (some) some->SetActive(!some->activeSelf()); break;
                 case 5: if (some) e->Destroy(*some); break;
                 case 6: e->Frame(1.f / 60.f); break;
+                case 7:  // many at once, so that one list loses more than a few in a frame
+                    for (int n = 0; n < 12 && !objects.empty(); ++n) e->Destroy(*objects[pick(objects.size())]);
+                    break;
             }
             for (const std::string& l : kLabels) {
                 ASSERT_EQ(e->Find(l), FirstBy(*e, false, l)) << "step " << step << " name " << l;
@@ -83,11 +93,31 @@ TEST(SceneIndexTest, LookupsByNameAndTagFollowEveryChange) {
             }
             for (std::size_t i = 0; i < kLabels.size(); ++i) {
                 ASSERT_EQ(Walk(*kept[i]), AllByTag(*e, kLabels[i])) << "step " << step << " kept tag " << kLabels[i];
+                ASSERT_EQ(kept[i]->size(), CountTagged(*e, kLabels[i])) << "step " << step << " kept tag " << kLabels[i];
                 ASSERT_EQ(kept[i], &e->scene().KeptTag(kLabels[i]));
             }
         }
         EXPECT_EQ(e->Find("renamed-on-destroy"), nullptr);
     }
+}
+
+// Something may still hold an object after it went and give it a label: the index
+// is not told (it would hold the object past its life).
+TEST(SceneIndexTest, ALabelGivenAfterTheEndLeavesTheIndexAlone) {
+    auto e = testing_support::MakeEngine();
+    const auto& kept = e->scene().KeptTag("a");
+    GameObject& o = e->CreateObject("x");
+    o.tag = "a";
+    std::shared_ptr<GameObject> held = e->scene().objects().back();
+    e->Destroy(o);
+    e->Frame(1.f / 60.f);
+    ASSERT_TRUE(kept.empty());
+    held->tag = "b";
+    held->tag = "a";
+    held->name = "y";
+    EXPECT_TRUE(kept.empty());
+    EXPECT_TRUE(e->scene().KeptTag("b").empty());
+    EXPECT_EQ(e->Find("y"), nullptr);
 }
 
 }  // namespace
