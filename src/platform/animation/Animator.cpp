@@ -1,6 +1,8 @@
 #include "platform/animation/Animator.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "platform/Behaviour.hpp"
 #include "platform/Engine.hpp"
@@ -18,7 +20,10 @@ constexpr int kMaxPassesPerUpdate = 16;
 
 // Called every frame for every animator: the checks are inline, the work is not.
 inline void Animator::FireEvents(float after, float upTo, bool atStart) {
-    if (!clip_->events.empty()) FireDue(after, upTo, atStart);
+    if (clip_->events.empty()) return;
+    // None of the clip's event times in reach (most frames): no look at each event.
+    if (atStart ? firstEvent_ > 0 : (upTo < firstEvent_ || after >= lastEvent_)) return;
+    FireDue(after, upTo, atStart);
 }
 
 inline void Animator::ShowFrame() {
@@ -159,6 +164,7 @@ void Animator::Enter(const std::string& state) {
     state_ = state;
     clip_ = &it->second;
     length_ = clip_->length();
+    FindEventSpan();
     FindCandidates();
     settled_ = false;
     clipTime_ = 0;
@@ -210,6 +216,23 @@ bool Animator::TakeTransition() {
 
 bool Animator::CanCall() const {
     return isActiveAndEnabled() && !destroyRequested() && !gameObject().destroyRequested();
+}
+
+// The earliest and the latest time at which FireDue would find one of the clip's
+// events (a time it cannot compare leaves nothing out).
+void Animator::FindEventSpan() {
+    firstEvent_ = std::numeric_limits<float>::infinity();
+    lastEvent_ = -std::numeric_limits<float>::infinity();
+    for (const AnimationEvent& e : clip_->events) {
+        const float t = std::clamp(e.time, 0.f, length_);
+        if (std::isnan(t)) {
+            firstEvent_ = -std::numeric_limits<float>::infinity();
+            lastEvent_ = std::numeric_limits<float>::infinity();
+            return;
+        }
+        firstEvent_ = std::min(firstEvent_, t);
+        lastEvent_ = std::max(lastEvent_, t);
+    }
 }
 
 // Calls the events in (after, upTo] of the current pass, or those at time 0 when a

@@ -92,6 +92,7 @@ private:
     bool Holds(const AnimatorTransition& t) const;
     void FireEvents(float after, float upTo, bool includeStart);
     void FireDue(float after, float upTo, bool includeStart);
+    void FindEventSpan();
     void ShowFrame();
     void Show(int index);
     bool CanCall() const;
@@ -112,6 +113,7 @@ private:
     AnimatorControllerRef playing_;          // the controller state_ belongs to
     const AnimationClip* clip_ = nullptr;
     float length_ = 0;                       // clip_->length(), asked every frame
+    float firstEvent_ = 0, lastEvent_ = 0;   // the span of the clip's event times (see FindEventSpan)
     // The indices of the transitions that can leave each state entered so far (its
     // clip tells it), kept for the controller playing_; candidates_ is state_'s.
     std::vector<std::pair<const AnimationClip*, std::vector<std::size_t>>> candidatesByState_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 
 #include "platform/Behaviour.hpp"
@@ -138,6 +139,39 @@ TEST(AnimatorEventsTest, ALoopFiresItsEventsOncePerPassEvenOverALongFrame) {
     s.e->Frame(1.25f);                        // 1.6 .. 2.85: passes at 2.0 and 2.5, steps at 1.7, 2.2, 2.7
     EXPECT_EQ(s.receptor.Count("Inicio"), 6);
     EXPECT_EQ(s.receptor.Count("Paso"), 6);
+}
+
+// Frame by frame, events at the clip's start and end, before and past them (held
+// to the clip), and between: each in the frame its time is reached, in time order.
+TEST(AnimatorEventsTest, EventsAtAndBeyondTheClipsEdgesFireInTheirFrames) {
+    constexpr float kPaso = 1.f / 16;  // exact steps: 8 to a pass of 0.5 s
+    const std::vector<AnimationEvent> bordes{
+        {-1.f, "Inicio"}, {0.f, "Golpe"}, {0.125f, "Paso"}, {0.5f, "Fin"}, {2.f, "Medio"}};
+    const std::vector<AnimationEvent> dentro{{0.125f, "Paso"}, {0.5f, "Fin"}};
+    using Fired = std::vector<std::pair<int, std::string>>;
+    const Fired vueltaBordes{{1, "Inicio"},  {1, "Golpe"}, {2, "Paso"},   {8, "Fin"},    {8, "Medio"},
+                             {8, "Inicio"},  {8, "Golpe"}, {10, "Paso"},  {16, "Fin"},   {16, "Medio"},
+                             {16, "Inicio"}, {16, "Golpe"}};
+    struct Case {
+        const char* name;
+        bool loop;
+        std::vector<AnimationEvent> events;
+        Fired fired;  // frame (from 1) and method
+    };
+    const Case cases[] = {
+        {"a loop with events on its edges", true, bordes, vueltaBordes},
+        {"a loop with events inside it", true, dentro, {{2, "Paso"}, {8, "Fin"}, {10, "Paso"}, {16, "Fin"}}},
+        {"once, with events on its edges", false, bordes,
+         {{1, "Inicio"}, {1, "Golpe"}, {2, "Paso"}, {8, "Fin"}, {8, "Medio"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s(OneState(Clip("clip", 4, 0.125f, c.loop, c.events)));
+        for (int i = 0; i < 17; ++i) s.e->Frame(kPaso);
+        Fired fired;
+        for (const auto& call : s.receptor.calls) fired.emplace_back(static_cast<int>(std::lround(call.time / kPaso)), call.method);
+        EXPECT_EQ(fired, c.fired);
+    }
 }
 
 TEST(AnimatorEventsTest, NeverFireOnASwitchedOffObjectOrADisabledBehaviour) {
