@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/Component.hpp"
 
@@ -23,6 +24,15 @@ struct ShapeFrame {
     glm::vec2 origin{0.f};
     glm::vec2 ex{1.f, 0.f};
     glm::vec2 ey{0.f, 1.f};
+};
+
+// A collider's object's local pose as last placed, and where that put the origin
+// and the axis points in its parent's frame (internal to the physics system).
+struct OwnPlace {
+    glm::quat rotation{1.f, 0.f, 0.f, 0.f};
+    glm::vec3 scale{1.f}, position{0.f};
+    glm::vec3 o{0.f}, x{0.f}, y{0.f};
+    bool known = false;
 };
 
 // A collider shape. It belongs to the nearest Rigidbody up its object's parents
@@ -80,6 +90,7 @@ private:
     // Where its built shapes stand in the world's trigger search (PhysicsWorld::shapes_).
     int searchAt_[3] = {-1, -1, -1};
     int searchCount_ = 0;
+    OwnPlace ownPlace_;  // kept: a collider mostly sits still on its parent
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
@@ -402,17 +403,36 @@ void PhysicsWorld::BuildFixtures(Collider& c) {
     WakeAround(*world_, h.body);
 }
 
-static ShapeFrame FrameIn(const BodyHost& h, const Transform& t) {
+template <class T>
+static bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+static ShapeFrame FrameIn(const BodyHost& h, const Transform& t, OwnPlace& own) {
     const b2Transform& xf = h.transform();
     // The origin and the two axis points carried up the parents together: each the
-    // same sums as TransformPoint's, one walk instead of three.
-    glm::vec3 o{0, 0, 0}, x{1, 0, 0}, y{0, 1, 0};
-    for (const Transform* u = &t; u; u = u->parent()) {
-        const glm::quat q = u->localRotation();
-        const glm::vec3 s = u->localScale(), p = u->localPosition();
-        o = q * (s * o) + p;
-        x = q * (s * x) + p;
-        y = q * (s * y) + p;
+    // same sums as TransformPoint's, one walk instead of three. The collider's own
+    // step (the first) is kept: it mostly sits still on its parent, and the same
+    // local pose, bit for bit, gives the same three points.
+    const glm::quat q = t.localRotation();
+    const glm::vec3 s = t.localScale(), p = t.localPosition();
+    if (!own.known || !SameBits(own.rotation, q) || !SameBits(own.scale, s) || !SameBits(own.position, p)) {
+        glm::vec3 o{0, 0, 0}, x{1, 0, 0}, y{0, 1, 0};
+        own.o = q * (s * o) + p;
+        own.x = q * (s * x) + p;
+        own.y = q * (s * y) + p;
+        own.rotation = q;
+        own.scale = s;
+        own.position = p;
+        own.known = true;
+    }
+    glm::vec3 o = own.o, x = own.x, y = own.y;
+    for (const Transform* u = t.parent(); u; u = u->parent()) {
+        const glm::quat uq = u->localRotation();
+        const glm::vec3 us = u->localScale(), up = u->localPosition();
+        o = uq * (us * o) + up;
+        x = uq * (us * x) + up;
+        y = uq * (us * y) + up;
     }
     x -= o;
     y -= o;
@@ -445,7 +465,7 @@ void PhysicsWorld::ResyncCollider(Collider& c, bool want) {
     bool rebuild = c.dirty_ || !c.built_ || c.offset != c.builtOffset_ || c.shapeKey() != c.builtKey_;
     ShapeFrame frame = c.builtFrame_;
     if (rebuild || !onHostObject || h.frameChanged) {
-        frame = FrameIn(h, c.transform());
+        frame = FrameIn(h, c.transform(), c.ownPlace_);
         rebuild = rebuild || !SameFrame(frame, c.builtFrame_);
     }
     if (!rebuild) return;

@@ -286,9 +286,12 @@ TEST_F(TriggerEntryTest, ChildCollidersFollowEveryChangeBelowTheirBody) {
     struct Case {
         const char* what;
         std::function<void(GameObject& mast, GameObject& arm)> change;
+        glm::vec2 offset{0.f};  // the arm's circle off the arm's origin
     };
     const Case cases[] = {
         {"arm's own position", [](GameObject&, GameObject& arm) { arm.transform().SetLocalPosition({1, 0, 0}); }},
+        {"arm's own rotation", [](GameObject&, GameObject& arm) { arm.transform().SetLocalEulerAngles({0, 0, 180}); }, {0, 1}},
+        {"arm's own scale", [](GameObject&, GameObject& arm) { arm.transform().SetLocalScale({3, 3, 1}); }},
         {"mast's position", [](GameObject& mast, GameObject&) { mast.transform().SetLocalPosition({3, -1, 0}); }},
         {"mast's rotation", [](GameObject& mast, GameObject&) { mast.transform().SetLocalEulerAngles({0, 0, -45}); }},
         {"mast's scale", [](GameObject& mast, GameObject&) { mast.transform().SetLocalScale({1, 0.2f, 1}); }},
@@ -310,7 +313,9 @@ TEST_F(TriggerEntryTest, ChildCollidersFollowEveryChangeBelowTheirBody) {
         GameObject& arm = en->CreateObject("arm", &mast.transform());
         arm.transform().SetLocalPosition({1, 1, 0});  // at (4, 1): out of the zone's reach
         arm.AddComponent<EntryLog>();
-        arm.AddComponent<CircleCollider>().radius = 0.3f;
+        auto& circle = arm.AddComponent<CircleCollider>();
+        circle.radius = 0.3f;
+        circle.offset = c.offset;
         for (int i = 0; i < 3; ++i) en->Frame(0.02f);
         EXPECT_EQ(Take(), (Entries{}));
         c.change(mast, arm);
