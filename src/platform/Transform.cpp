@@ -12,11 +12,13 @@ namespace engine {
 
 void Transform::SetPosition(glm::vec3 p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    ++changes_;
 }
 
 void Transform::SetRotation(glm::quat q) {
     q = glm::normalize(q);
     localRotation_ = parent_ ? glm::inverse(parent_->rotation()) * q : q;
+    ++changes_;
 }
 
 glm::quat Transform::FromEuler(glm::vec3 d) {
@@ -66,6 +68,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     parent_ = parent;
     reparentings.fetch_add(1, std::memory_order_relaxed);
+    ++changes_;
     if (parent_) parent_->children_.push_back(this);
     owner_->RefreshActiveInHierarchy();
     if (worldPositionStays) {

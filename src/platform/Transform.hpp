@@ -21,11 +21,20 @@ public:
     GameObject& gameObject() const { return *owner_; }
 
     glm::vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(glm::vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(glm::vec3 p) {
+        localPosition_ = p;
+        ++changes_;
+    }
     glm::quat localRotation() const { return localRotation_; }
-    void SetLocalRotation(glm::quat q) { localRotation_ = glm::normalize(q); }
+    void SetLocalRotation(glm::quat q) {
+        localRotation_ = glm::normalize(q);
+        ++changes_;
+    }
     glm::vec3 localScale() const { return localScale_; }
-    void SetLocalScale(glm::vec3 s) { localScale_ = s; }
+    void SetLocalScale(glm::vec3 s) {
+        localScale_ = s;
+        ++changes_;
+    }
 
     // Asked many times a frame, mostly of objects without a parent: that case is inline.
     glm::vec3 position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
@@ -55,6 +64,9 @@ public:
     glm::vec3 InverseTransformPoint(glm::vec3 world) const;
 
     Transform* parent() const { return parent_; }
+    // Counts every change of the local pose or the parent: the same count, and no
+    // parent, means the same world pose (looked at to skip work when nothing moved).
+    std::uint64_t changes() const { return changes_; }
     // Keeps the world position, rotation and scale by default, as a re-parent in the editor does.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     // How many re-parents there have been, of any transform anywhere: who keeps
@@ -75,6 +87,7 @@ private:
     glm::vec3 localPosition_{0.f};
     glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
     glm::vec3 localScale_{1.f};
+    std::uint64_t changes_ = 0;
 };
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include <box2d/box2d.h>
@@ -18,6 +19,7 @@ class Rigidbody;
 // A static host has a Box2D body only once it has a solid shape: triggers never
 // enter Box2D's world (see PhysicsWorld.hpp). Internal to physics.
 struct BodyHost {
+    static constexpr std::uint64_t kUnsynced = ~0ull;
     GameObject* object = nullptr;
     Rigidbody* rigidbody = nullptr;  // null: part of the static world
     b2Body* body = nullptr;          // null: static, with triggers only
@@ -28,6 +30,8 @@ struct BodyHost {
     glm::vec3 syncedPosition{0.f};
     glm::quat syncedRotation{1.f, 0.f, 0.f, 0.f};
     glm::vec3 syncedScale{1.f};
+    // The transform's count of changes when it was last carried over (kUnsynced: look).
+    std::uint64_t syncedChanges = kUnsynced;
     float angle = 0;            // radians, the body's
     // Where it stood when the last step looked at its overlaps.
     b2Transform atStep = b2Transform(b2Vec2_zero, b2Rot(0));

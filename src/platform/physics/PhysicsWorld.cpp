@@ -570,6 +570,9 @@ void PhysicsWorld::SyncHost(BodyHost& h) {
     }
     if (!on) return;
     Transform& t = o.transform();
+    // Untouched since it was last carried over (a root's pose is its own): nothing to carry.
+    const bool root = t.parent() == nullptr;
+    if (root && t.changes() == h.syncedChanges) return;
     const glm::vec3 p = t.position();
     const glm::quat q = t.rotation();
     if (p != h.syncedPosition || q != h.syncedRotation) {
@@ -598,6 +601,7 @@ void PhysicsWorld::SyncHost(BodyHost& h) {
         h.syncedScale = s;
         h.frameChanged = true;
     }
+    h.syncedChanges = root ? t.changes() : BodyHost::kUnsynced;
 }
 
 namespace {
@@ -846,6 +850,7 @@ void PhysicsWorld::WriteBack(BodyHost& h) {
         h.angle = a;
     }
     h.syncedPosition = t.position();
+    if (h.syncedChanges != BodyHost::kUnsynced) h.syncedChanges = t.changes();  // what was carried, written by us
 }
 
 void PhysicsWorld::PhysicsStep(float dt) {

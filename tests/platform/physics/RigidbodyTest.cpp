@@ -228,4 +228,54 @@ TEST_F(RigidbodyTest, TransformsMovedByCodeReachTheBody) {
     EXPECT_NEAR(childBody.body()->GetPosition().y, 1, 1e-5f);
 }
 
+// A body that stood still for a while (its transform untouched, so not looked at
+// again) follows every way its object can be moved, turned, scaled or re-parented.
+TEST_F(RigidbodyTest, EveryWayOfMovingAStillObjectReachesItsBody) {
+    struct Move {
+        const char* what;
+        void (*move)(Transform& t, Transform& elsewhere);
+    };
+    const Move moves[] = {
+        {"SetPosition", [](Transform& t, Transform&) { t.SetPosition({1.5f, -2.f, 0.5f}); }},
+        {"SetLocalPosition", [](Transform& t, Transform&) { t.SetLocalPosition({-1.f, 3.f, 0.5f}); }},
+        {"Translate", [](Transform& t, Transform&) { t.Translate({0.25f, 0.5f, 0}); }},
+        {"SetRotation", [](Transform& t, Transform&) { t.SetRotation(glm::angleAxis(0.7f, glm::vec3(0, 0, 1))); }},
+        {"SetLocalRotation", [](Transform& t, Transform&) { t.SetLocalRotation(glm::angleAxis(-0.4f, glm::vec3(0, 0, 1))); }},
+        {"SetEulerAngles", [](Transform& t, Transform&) { t.SetEulerAngles({0, 0, 30.f}); }},
+        {"Rotate", [](Transform& t, Transform&) { t.Rotate({0, 0, 45.f}); }},
+        {"SetLocalScale", [](Transform& t, Transform&) { t.SetLocalScale({2.f, 2.f, 1.f}); }},
+        {"SetParent, its place kept as local", [](Transform& t, Transform& elsewhere) { t.SetParent(&elsewhere, false); }},
+    };
+    world.SetGravity({0, 0});
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.what);
+        GameObject& elsewhere = e->CreateObject("elsewhere");
+        elsewhere.transform().SetPosition({4.f, 1.f, 0});
+        Rigidbody& kinematic = Body({0.5f, 0.5f});
+        kinematic.SetBodyType(BodyType::Kinematic);
+        kinematic.gameObject().AddComponent<CircleCollider>().radius = 0.5f;  // solid
+        Rigidbody& free = Body({-0.5f, 0.5f});                                 // dynamic, no solid shape
+        free.gameObject().AddComponent<CircleCollider>().SetTrigger(true);
+        Step(5);  // standing still
+        for (Rigidbody* rb : {&kinematic, &free}) m.move(rb->transform(), elsewhere.transform());
+        Step();
+        const b2Body& k = *kinematic.body();
+        const Transform& kt = kinematic.transform();
+        EXPECT_NEAR(k.GetPosition().x, kt.position().x, 1e-5f);
+        EXPECT_NEAR(k.GetPosition().y, kt.position().y, 1e-5f);
+        EXPECT_NEAR(k.GetAngle(), glm::radians(kt.eulerAngles().z > 180.f ? kt.eulerAngles().z - 360.f : kt.eulerAngles().z), 1e-4f);
+        EXPECT_NEAR(k.GetFixtureList()->GetShape()->m_radius, 0.5f * kt.lossyScale().x, 1e-5f);
+        // The free body's place is its own: where its trigger meets things.
+        bool found = false;
+        world.ForEachBody([&](const PhysicsWorld::BodyMotion& b) {
+            const glm::vec3 p = free.transform().position();
+            found = found || (std::abs(b.position.x - p.x) < 1e-5f && std::abs(b.position.y - p.y) < 1e-5f);
+        });
+        EXPECT_TRUE(found);
+        for (Rigidbody* rb : {&kinematic, &free}) e->Destroy(rb->gameObject());
+        e->Destroy(elsewhere);
+        Step();
+    }
+}
+
 }  // namespace
