@@ -161,8 +161,12 @@ void Animator::Enter(const std::string& state) {
         }
         return;
     }
+    Enter(state, it->second);
+}
+
+void Animator::Enter(const std::string& state, const AnimationClip& clip) {
     state_ = state;
-    clip_ = &it->second;
+    clip_ = &clip;
     length_ = clip_->length();
     FindEventSpan();
     FindCandidates();
@@ -175,9 +179,12 @@ void Animator::Enter(const std::string& state) {
     FireEvents(0, 0, true);
 }
 
-bool Animator::Holds(const AnimatorTransition& t) const {
+bool Animator::Holds(const AnimatorTransition& t, Way& way) {
     switch (t.kind) {
-        case AnimatorTransition::Trigger: return IsTriggerSet(t.parameter);
+        case AnimatorTransition::Trigger:
+            if (setCount_ == 0) return false;
+            if (way.trigger == kNoName && (way.trigger = FindName(t.parameter)) == kNoName) return false;  // never set
+            return triggerSet_[way.trigger];
         case AnimatorTransition::AtEnd: return ended_;
         case AnimatorTransition::FloatGreater: return GetFloat(t.parameter) > t.threshold;
         case AnimatorTransition::FloatLess: return GetFloat(t.parameter) < t.threshold;
@@ -190,24 +197,33 @@ bool Animator::Holds(const AnimatorTransition& t) const {
 void Animator::FindCandidates() {
     for (candidates_ = 0; candidates_ < candidatesByState_.size(); ++candidates_)
         if (candidatesByState_[candidates_].first == clip_) return;
-    std::vector<std::size_t> found;
+    std::vector<Way> found;
     const auto& all = playing_->transitions;
     for (std::size_t i = 0; i < all.size(); ++i) {
         const AnimatorTransition& t = all[i];
         const bool any = t.from == "*";
         if (!any && t.from != state_) continue;
         if (any && t.to == state_ && t.kind != AnimatorTransition::Trigger) continue;
-        found.push_back(i);
+        found.push_back({i});
     }
     candidatesByState_.emplace_back(clip_, std::move(found));
 }
 
 bool Animator::TakeTransition() {
-    for (std::size_t i : candidatesByState_[candidates_].second) {
-        const AnimatorTransition& t = playing_->transitions[i];
-        if (!Holds(t)) continue;
-        if (t.kind == AnimatorTransition::Trigger) ResetTrigger(t.parameter);
-        Enter(t.to);  // refills candidates_: return before the loop goes on
+    for (Way& way : candidatesByState_[candidates_].second) {
+        const AnimatorTransition& t = playing_->transitions[way.transition];
+        if (!Holds(t, way)) continue;
+        if (t.kind == AnimatorTransition::Trigger) {  // used up: Holds found it set
+            triggerSet_[way.trigger] = 0;
+            --setCount_;
+        }
+        if (!way.to)
+            if (auto it = playing_->states.find(t.to); it != playing_->states.end()) way.to = &it->second;
+        // Both refill candidates_ (and may move `way`): return before the loop goes on.
+        if (way.to)
+            Enter(t.to, *way.to);
+        else
+            Enter(t.to);  // tells of the missing state
         return true;
     }
     settled_ = true;

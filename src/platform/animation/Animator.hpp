@@ -86,10 +86,12 @@ protected:
 private:
     void Restart();
     void Enter(const std::string& state);
+    void Enter(const std::string& state, const AnimationClip& clip);
     void Play(float dt);
     bool TakeTransition();
     void FindCandidates();
-    bool Holds(const AnimatorTransition& t) const;
+    struct Way;
+    bool Holds(const AnimatorTransition& t, Way& way);
     void FireEvents(float after, float upTo, bool includeStart);
     void FireDue(float after, float upTo, bool includeStart);
     void FindEventSpan();
@@ -116,7 +118,12 @@ private:
     float firstEvent_ = 0, lastEvent_ = 0;   // the span of the clip's event times (see FindEventSpan)
     // The indices of the transitions that can leave each state entered so far (its
     // clip tells it), kept for the controller playing_; candidates_ is state_'s.
-    std::vector<std::pair<const AnimationClip*, std::vector<std::size_t>>> candidatesByState_;
+    struct Way {
+        std::size_t transition;                // its index in the controller
+        std::uint32_t trigger = kNoName;       // its trigger's name, once one was set here
+        const AnimationClip* to = nullptr;     // the state it enters, once looked up
+    };
+    std::vector<std::pair<const AnimationClip*, std::vector<Way>>> candidatesByState_;
     std::size_t candidates_ = 0;             // index into candidatesByState_
     // No transition held at the last look, and nothing the conditions read (state,
     // triggers, floats, the clip's end) changed since: the look can be skipped.
