@@ -20,17 +20,15 @@ constexpr int kMaxPassesPerUpdate = 16;
 
 // Called every frame for every animator: the checks are inline, the work is not.
 inline void Animator::FireEvents(float after, float upTo, bool atStart) {
-    if (clip_->events.empty()) return;
-    // None of the clip's event times in reach (most frames): no look at each event.
+    // None of the clip's event times in reach (most frames, and always for a clip
+    // with none): no look at each event.
     if (atStart ? firstEvent_ > 0 : (upTo < firstEvent_ || after >= lastEvent_)) return;
     FireDue(after, upTo, atStart);
 }
 
 inline void Animator::ShowFrame() {
-    const auto& frames = clip_->frames;
-    if (frames.empty()) return;
-    const int last = static_cast<int>(frames.size()) - 1;
-    const int index = clip_->frameDuration > 0 ? std::min(static_cast<int>(clipTime_ / clip_->frameDuration), last) : 0;
+    if (lastFrame_ < 0) return;  // the clip leaves the sprite alone
+    const int index = frameDuration_ > 0 ? std::min(static_cast<int>(clipTime_ / frameDuration_), lastFrame_) : 0;
     if (index != frame_) Show(index);
 }
 
@@ -108,7 +106,7 @@ inline void Animator::Play(float dt) {
     if (dt <= 0) return;
     stateTime_ += dt;
     const float length = length_;
-    if (!clip_->loop || length <= 0) {
+    if (!loops_) {
         if (ended_) return;
         const float next = std::min(clipTime_ + dt, std::max(length, 0.f));
         FireEvents(clipTime_, next, false);
@@ -141,8 +139,8 @@ void Animator::Restart() {
 
 void Animator::Advance(float dt) {
     if (playing_ != controller) Restart();
-    if (!playing_) return;
-    if (!clip_) {
+    if (!clip_) {  // none while nothing plays
+        if (!playing_) return;
         Enter(playing_->entry);
         if (!clip_) return;
     }
@@ -168,6 +166,9 @@ void Animator::Enter(const std::string& state, const AnimationClip& clip) {
     state_ = state;
     clip_ = &clip;
     length_ = clip_->length();
+    loops_ = clip.loop && !(length_ <= 0);
+    lastFrame_ = static_cast<int>(clip.frames.size()) - 1;
+    frameDuration_ = clip.frameDuration;
     FindEventSpan();
     FindCandidates();
     settled_ = false;

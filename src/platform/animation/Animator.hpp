@@ -114,7 +114,12 @@ private:
 
     AnimatorControllerRef playing_;          // the controller state_ belongs to
     const AnimationClip* clip_ = nullptr;
-    float length_ = 0;                       // clip_->length(), asked every frame
+    // Of clip_, asked every frame: its length, whether it plays round, its last
+    // frame's index (-1: no frames) and its frame duration.
+    float length_ = 0;
+    bool loops_ = false;
+    int lastFrame_ = -1;
+    float frameDuration_ = 0;
     float firstEvent_ = 0, lastEvent_ = 0;   // the span of the clip's event times (see FindEventSpan)
     // The indices of the transitions that can leave each state entered so far (its
     // clip tells it), kept for the controller playing_; candidates_ is state_'s.
