@@ -449,6 +449,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     const BodyHost& h = *c.host_;
     const bool onHostObject = &c.gameObject() == h.object;
     const bool want = c.enabled() && (onHostObject ? h.objectActive : c.gameObject().activeInHierarchy());
+    if (!want && !c.built_) return;  // off, and nothing of it in place
     if (want && c.built_ && !c.dirty_ && onHostObject && !h.frameChanged && !(c.offset != c.builtOffset_) &&
         !(c.shapeKey() != c.builtKey_))
         return;
@@ -608,18 +609,32 @@ namespace {
 
 constexpr float kPad = 1e-3f;  // an exact test counts shapes a hair apart as touching
 
-// A shape's box where it stands, padded. A circle's is worked out here with
-// Box2D's own sums (most shapes are circles: no call for them).
+// A shape's box where it stands, padded, worked out here with no call: a
+// circle's about its centre, a polygon's about its corners, as Box2D does. The
+// pad is far wider than any rounding, so it may be added along with the radius.
 void PaddedBox(const b2Shape& shape, const b2Transform& xf, b2AABB& box) {
     if (shape.m_type == b2Shape::e_circle) {
         const auto& circle = static_cast<const b2CircleShape&>(shape);
         const b2Vec2 p = b2Mul(xf, circle.m_p);
-        const b2Vec2 r(circle.m_radius, circle.m_radius);
-        box.lowerBound = p - r;
-        box.upperBound = p + r;
-    } else {
-        shape.ComputeAABB(&box, xf, 0);
+        const float r = circle.m_radius + kPad;
+        box.lowerBound.Set(p.x - r, p.y - r);
+        box.upperBound.Set(p.x + r, p.y + r);
+        return;
     }
+    if (shape.m_type == b2Shape::e_polygon) {
+        const auto& polygon = static_cast<const b2PolygonShape&>(shape);
+        b2Vec2 lower = b2Mul(xf, polygon.m_vertices[0]), upper = lower;
+        for (int i = 1; i < polygon.m_count; ++i) {
+            const b2Vec2 v = b2Mul(xf, polygon.m_vertices[i]);
+            lower = b2Min(lower, v);
+            upper = b2Max(upper, v);
+        }
+        const float r = polygon.m_radius + kPad;
+        box.lowerBound.Set(lower.x - r, lower.y - r);
+        box.upperBound.Set(upper.x + r, upper.y + r);
+        return;
+    }
+    shape.ComputeAABB(&box, xf, 0);
     box.lowerBound -= b2Vec2(kPad, kPad);
     box.upperBound += b2Vec2(kPad, kPad);
 }
