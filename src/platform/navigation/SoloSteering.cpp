@@ -367,11 +367,6 @@ void SoloSteering::Before(dtCrowd& crowd, dtNavMeshQuery& query, bool flatMesh, 
     if (winner >= 0)
         for (Mover& m : movers_)
             if (m.index == winner) m.candidate = m.candidate && TooShortToShorten(agents[winner]);
-    FindUntouchable(maxRadius, maxReach, maxSpeed);
-    // Every agent simple (and few): those that may touch are pushed apart here,
-    // and the crowd has nothing left to do.
-    bool everyoneSimple = !many && queueEmpty_ && noSamples_;
-    for (const Mover& m : movers_) everyoneSimple = everyoneSimple && m.candidate;
     auto takeOver = [&](const Mover& m, bool pushed) {
         dtCrowdAgent& ag = agents[m.index];
         const dtQueryFilter* filter = crowd.getFilter(ag.params.queryFilterType);
@@ -399,25 +394,28 @@ void SoloSteering::Before(dtCrowd& crowd, dtNavMeshQuery& query, bool flatMesh, 
         return ag.targetState == DT_CROWDAGENT_TARGET_VALID && ag.corridor.getPathCount() > 1 &&
                !ag.corridor.isValid(kCheckLookahead, &query, crowd.getFilter(ag.params.queryFilterType));
     };
+    FindUntouchable(maxRadius, maxReach, maxSpeed);
+    // Every agent simple (and few): those that may touch are pushed apart here as
+    // the crowd pushes them, and the crowd has nothing left to do.
+    bool everyoneSimple = !many && queueEmpty_ && noSamples_;
     for (std::size_t k = 0; k < movers_.size(); ++k) {
         const Mover& m = movers_[k];
-        if (!m.candidate || touchable_[k]) continue;
-        if (plansAgain(m)) {
-            everyoneSimple = false;
-            continue;
+        everyoneSimple = everyoneSimple && m.candidate && std::isfinite(m.x) && std::isfinite(m.z) &&
+                         !(touchable_[k] && plansAgain(m));
+    }
+    for (std::size_t k = 0; k < movers_.size(); ++k)
+        if (movers_[k].candidate && !touchable_[k]) {
+            if (plansAgain(movers_[k]))
+                everyoneSimple = false;
+            else
+                takeOver(movers_[k], false);
         }
-        takeOver(m, false);
-    }
-    if (everyoneSimple && solo_.size() < movers_.size()) {
-        bool simple = true;
-        for (std::size_t k = 0; k < movers_.size() && simple; ++k) simple = !touchable_[k] || !plansAgain(movers_[k]);
-        if (simple && FindNeighbours(agents))
-            for (std::size_t k = 0; k < movers_.size(); ++k)
-                if (touchable_[k]) {
-                    takeOver(movers_[k], true);
-                    ++pushed_;
-                }
-    }
+    if (everyoneSimple && solo_.size() < movers_.size() && FindNeighbours(agents))
+        for (std::size_t k = 0; k < movers_.size(); ++k)
+            if (touchable_[k]) {
+                takeOver(movers_[k], true);
+                ++pushed_;
+            }
     if (winner_ >= 0)
         for (const Mover& m : movers_) {
             dtCrowdAgent& ag = agents[m.index];
@@ -512,18 +510,18 @@ void SoloSteering::After(dtCrowd& crowd, dtNavMeshQuery& query, float dt) {
 
 // The crowd's neighbour lists for those that may touch, from where everyone
 // stands: the nearest few within the agent's query range, nearest first. Two at
-// the very same distance would be ordered by the crowd's own grid: then the
-// crowd does it (false), and nothing is changed.
+// the very same distance would be ordered by the crowd's own grid: then the crowd
+// does it (false), and nothing is changed.
 bool SoloSteering::FindNeighbours(dtCrowdAgent* agents) {
     const std::size_t n = movers_.size();
-    neighbours_.assign(n * DT_CROWDAGENT_MAX_NEIGHBOURS, {});
-    neighbourCounts_.assign(n, 0);
-    std::vector<dtCrowdNeighbour>& near = nearScratch_;
+    if (neighbours_.size() < n * DT_CROWDAGENT_MAX_NEIGHBOURS) neighbours_.resize(n * DT_CROWDAGENT_MAX_NEIGHBOURS);
+    if (neighbourCounts_.size() < n) neighbourCounts_.resize(n);
+    dtCrowdNeighbour near[kDirectPairs];
     for (std::size_t k = 0; k < n; ++k) {
         if (!touchable_[k]) continue;
         const dtCrowdAgent& ag = agents[movers_[k].index];
         const float range = ag.params.collisionQueryRange;
-        near.clear();
+        int count = 0;
         for (std::size_t j = 0; j < n; ++j) {
             if (j == k) continue;
             const dtCrowdAgent& other = agents[movers_[j].index];
@@ -533,20 +531,19 @@ bool SoloSteering::FindNeighbours(dtCrowdAgent* agents) {
             diff[1] = 0;
             const float distSqr = dtVlenSqr(diff);
             if (distSqr > dtSqr(range)) continue;
-            near.push_back({movers_[j].index, distSqr});
+            int at = count++;  // kept in order as they come
+            for (; at > 0 && near[at - 1].dist > distSqr; --at) near[at] = near[at - 1];
+            if (at > 0 && !(near[at - 1].dist < distSqr)) return false;  // a tie
+            near[at] = {movers_[j].index, distSqr};
         }
-        std::sort(near.begin(), near.end(), [](const dtCrowdNeighbour& a, const dtCrowdNeighbour& b) { return a.dist < b.dist; });
-        for (std::size_t i = 1; i < near.size(); ++i)
-            if (!(near[i - 1].dist < near[i].dist)) return false;  // a tie (or a NaN)
-        const int count = static_cast<int>(std::min<std::size_t>(near.size(), DT_CROWDAGENT_MAX_NEIGHBOURS));
-        std::copy(near.begin(), near.begin() + count, neighbours_.begin() + static_cast<std::ptrdiff_t>(k * DT_CROWDAGENT_MAX_NEIGHBOURS));
-        neighbourCounts_[k] = count;
+        neighbourCounts_[k] = std::min(count, DT_CROWDAGENT_MAX_NEIGHBOURS);
+        std::copy_n(near, neighbourCounts_[k], &neighbours_[k * DT_CROWDAGENT_MAX_NEIGHBOURS]);
     }
     for (std::size_t k = 0; k < n; ++k) {
         if (!touchable_[k]) continue;
         dtCrowdAgent& ag = agents[movers_[k].index];
         ag.nneis = neighbourCounts_[k];
-        std::copy_n(neighbours_.begin() + static_cast<std::ptrdiff_t>(k * DT_CROWDAGENT_MAX_NEIGHBOURS), ag.nneis, ag.neis);
+        std::copy_n(&neighbours_[k * DT_CROWDAGENT_MAX_NEIGHBOURS], ag.nneis, ag.neis);
     }
     return true;
 }

@@ -143,7 +143,6 @@ private:
     std::vector<Mover> movers_;
     std::vector<dtCrowdNeighbour> neighbours_;  // per mover that may touch: its neighbour list
     std::vector<int> neighbourCounts_;
-    std::vector<dtCrowdNeighbour> nearScratch_;
     int winner_ = -1;               // this frame's shortening turn, when it went to a solo agent
     std::vector<int> heldCounts_;   // agents whose turn counts are kept from the crowd this frame
     std::vector<unsigned int> pathCopy_;
