@@ -85,9 +85,11 @@ TEST(AutoPlayerDodgeTest, ChoosesTheWayThePlainFormChooses) {
         // Past the lifeguard standing still, on the hit box's edge and a hair inside (the
         // sums are exact here: centre at 0.25, half sizes 0.75 and 1.25).
         {"up the box's side: misses", kEdges, edgeMe, {0, 0}, {{{0.75f, -3.f}, {0.f, 1.f}, 0.f}}, true},
-        {"a hair inside its side", kEdges, edgeMe, {0, 0}, {{{std::nextafter(0.75f, 0.f), -3.f}, {0.f, 1.f}, 0.f}}, false, true},
+        {"a hair inside its side", kEdges, edgeMe, {0, 0},
+         {{{std::nextafter(0.75f, 0.f), -3.f}, {0.f, 1.f}, 0.f}}, false, true},
         {"across its top edge: misses", kEdges, edgeMe, {0, 0}, {{{-3.f, 1.5f}, {1.f, 0.f}, 0.f}}, true},
-        {"a hair under its top", kEdges, edgeMe, {0, 0}, {{{-3.f, std::nextafter(1.5f, 0.f)}, {1.f, 0.f}, 0.f}}, false, true},
+        {"a hair under its top", kEdges, edgeMe, {0, 0},
+         {{{-3.f, std::nextafter(1.5f, 0.f)}, {1.f, 0.f}, 0.f}}, false, true},
         {"a shorter look sees it too late", {4.f, 0.25f, 3.f, {0.85f, 1.3f}, 0.16f}, me, {0, 0},
          {{{0.f, -3.f}, {0.f, 1.f}, 0.f}}, true},
     };
@@ -117,7 +119,8 @@ TEST(AutoPlayerDodgeTest, ChoosesTheWayThePlainFormChooses) {
         for (int k = count(random); k > 0; --k) {
             const glm::vec2 from{at.x + x(random) * 0.5f, at.y + y(random)};
             const glm::vec2 to = at + glm::vec2(aim(random), aim(random));
-            fruit.push_back({from, from == to ? glm::vec2(0.f, 1.f) : Towards(from, to), std::max(0.f, homing(random))});
+            const glm::vec2 dir = from == to ? glm::vec2(0.f, 1.f) : Towards(from, to);
+            fruit.push_back({from, dir, std::max(0.f, homing(random))});
         }
         const auto got = dodge.Way(kGame, at, asked, fruit);
         ASSERT_EQ(got, PlainWay(kGame, at, asked, fruit));
