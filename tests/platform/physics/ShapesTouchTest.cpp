@@ -91,4 +91,36 @@ TEST(ShapesTouchTest, RandomPairsNearTouchingAsBox2DDecidesThem) {
     EXPECT_GT(apart, 1000);
 }
 
+// A circle about a box's edges and corners, just in and just out of touching,
+// and well inside: the same answers as Box2D's.
+TEST(ShapesTouchTest, ACircleAboutABoxsEdgesAndCornersAsBox2DDecidesThem) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> unit(0.f, 1.f);
+    int touching = 0, apart = 0;
+    for (int i = 0; i < 20000; ++i) {
+        b2PolygonShape box;
+        const float hx = 0.01f + unit(rng), hy = 0.01f + unit(rng);
+        box.SetAsBox(hx, hy, b2Vec2(unit(rng) - 0.5f, unit(rng) - 0.5f), unit(rng) * 3);
+        const b2Transform xbox(b2Vec2(20 * unit(rng) - 10, 10 * unit(rng) - 5), b2Rot(6.3f * unit(rng)));
+        // A point on (or about) one edge, in the box's frame, and which way is out.
+        const int edge = static_cast<int>(rng() % 4);
+        const b2Vec2 v1 = box.m_vertices[edge], v2 = box.m_vertices[(edge + 1) % 4];
+        const float t = 1.4f * unit(rng) - 0.2f;  // past the ends too: the corners
+        const b2Vec2 onEdge = v1 + b2Clamp(t, 0.f, 1.f) * (v2 - v1);
+        b2Vec2 out = t < 0 || t > 1 ? (t < 0 ? v1 : v2) - box.m_centroid : box.m_normals[edge];
+        out.Normalize();
+        const float radius = 0.005f + unit(rng);
+        const float gap = i % 10 == 0 ? -(radius + 0.5f * unit(rng)) : 6e-3f * (unit(rng) - 0.5f);
+        const b2Vec2 centre = onEdge + (box.m_radius + radius + gap) * out;
+        const b2CircleShape circle = Circle(0.1f, -0.2f, radius);
+        const b2Transform xcircle(b2Mul(xbox, centre) - circle.m_p, b2Rot(0));
+        const bool says = Box2DSays(box, 4, xbox, circle, 8, xcircle);
+        ASSERT_EQ(ShapesTouch(box, 4, xbox, circle, 8, xcircle), says) << "pair " << i;
+        ASSERT_EQ(ShapesTouch(circle, 8, xcircle, box, 4, xbox), says) << "pair " << i << ", the other way";
+        (says ? touching : apart) += 1;
+    }
+    EXPECT_GT(touching, 5000);
+    EXPECT_GT(apart, 5000);
+}
+
 }  // namespace
