@@ -231,7 +231,10 @@ void PhysicsWorld::BodyChanged(Rigidbody& rb) {
     if (h.isFree) h.free.SetFixedRotation(rb.freezeRotation_);
     h.body->SetFixedRotation(rb.freezeRotation_);  // the flag, kept by Box2D's body either way
     ApplyMass(h);
-    Wake(*world_, h);
+    if (h.isFree)  // awake, and nothing around it woken (a static body stays as it is)
+        h.free.SetAwake(true);
+    else
+        h.body->SetAwake(true);
 }
 
 // Out of Box2D's islands: a dynamic body with no solid shape, just stepped (so
