@@ -48,7 +48,9 @@ bool SameFrame(const ShapeFrame& a, const ShapeFrame& b) {
 // sleeping bodies: when it moves, is switched on or gets new shapes, whatever it
 // touches or may touch now is woken.
 void WakeAround(b2World& world, b2Body* body) {
-    if (body->GetType() != b2_staticBody) return;
+    // Switched off, it touches nothing and its shapes have no boxes to look in
+    // (Box2D makes none): it wakes what is there when switched on (SyncHost).
+    if (body->GetType() != b2_staticBody || !body->IsEnabled()) return;
     for (b2ContactEdge* ce = body->GetContactList(); ce; ce = ce->next) ce->other->SetAwake(true);
     struct Waker : b2QueryCallback {
         bool ReportFixture(b2Fixture* f) override {
