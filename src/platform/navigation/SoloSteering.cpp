@@ -337,17 +337,26 @@ void SoloSteering::Before(dtCrowd& crowd, dtNavMeshQuery& query, bool flatMesh, 
                 }
             }
         }
-        const bool candidate =
-            walking && (ag.params.updateFlags & (DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION)) == 0 &&
-            (ag.targetState == DT_CROWDAGENT_TARGET_NONE || OnePolygonToTarget(ag) || RequestInItsPolygon(ag) ||
-             (noLinks && SeveralPolygonsToTarget(ag, dt)));
+        const bool simple = walking && (ag.params.updateFlags & (DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION)) == 0;
+        const bool several = simple && noLinks && SeveralPolygonsToTarget(ag, dt);
+        const bool candidate = several || (simple && (ag.targetState == DT_CROWDAGENT_TARGET_NONE ||
+                                                      OnePolygonToTarget(ag) || RequestInItsPolygon(ag)));
         anyCandidate = anyCandidate || candidate;
         const float speed = FastestSpeed(ag);
         const float reach = speed * dt * (1.f + kSlack) + kSlack;
         maxSpeed = std::max(maxSpeed, speed);
-        movers_.push_back({i, ag.npos[0], ag.npos[2], ag.params.radius, reach, candidate});
+        movers_.push_back({i, ag.npos[0], ag.npos[2], ag.params.radius, reach, candidate, several});
         maxRadius = std::max(maxRadius, ag.params.radius);
         maxReach = std::max(maxReach, reach);
+    }
+    // Among many agents, one on a path of several polygons saves little beside the
+    // crowd (the corner search and the move cost the same), less than its look.
+    if (static_cast<int>(movers_.size()) > kDirectPairs) {
+        anyCandidate = false;
+        for (Mover& m : movers_) {
+            m.candidate = m.candidate && !m.several;
+            anyCandidate = anyCandidate || m.candidate;
+        }
     }
     if (!anyCandidate) {
         Rest(movers_.empty());
@@ -440,6 +449,7 @@ void SoloSteering::Rest(bool everyoneSolo) {
 // valid, or failed). Any other end (a target still waiting, a failed search that
 // asks again, a failed target) may leave one there.
 void SoloSteering::Watch(dtCrowd& crowd, int slotsInUse) {
+    if (!queueEmpty_) return;  // the crowd runs from now on anyway
     bool avoidance = false;
     const dtCrowdAgent* const agents = crowd.getEditableAgent(0);  // one array
     for (int i = 0, used = std::min(crowd.getAgentCount(), slotsInUse); i < used; ++i) {

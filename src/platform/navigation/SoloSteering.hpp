@@ -111,6 +111,7 @@ private:
         float radius;
         float reach;    // the farthest it can move in the frame, pushes aside
         bool candidate;
+        bool several;  // on a path of several polygons
     };
     struct Checked {
         unsigned int ref = 0;
