@@ -36,9 +36,10 @@ namespace engine {
 //   from the crowd for the frame and counted here;
 // - every walking agent's polygon and target polygon are still valid (else the
 //   crowd may move or stop one before the rest is decided; nobody goes solo).
-// Looking is kept cheap: among many agents, a crowded grid or a spent budget of
-// looks leaves everyone with the crowd, and a look that sends few solo is
-// followed by a few frames without one. Going solo or not never changes a run.
+// Looking is kept cheap: among many agents, paths of several polygons stay with
+// the crowd, a crowded grid or a spent budget of looks leaves everyone with it,
+// and a look that sends few solo is followed by a few frames without one. Going
+// solo or not never changes a run.
 //
 // During the crowd's update a solo agent is marked as not walking, so the crowd
 // passes it by everywhere but in its neighbour grid: it stays active, in the same
@@ -50,16 +51,17 @@ namespace engine {
 // left as it was: the crowd rebuilds it before any use.
 //
 // When every agent is simple (all but the nobody-can-touch rule hold, for at most
-// a few dozen agents, and no two of an agent's neighbours lie at the very same
-// distance), those that may touch are steered here too: the same steps, with the
-// crowd's neighbour lists (the nearest few within the query range, nearest
-// first) and its four push-apart passes, done after all of them are integrated
-// and before the untouched ones are, as during the crowd's update.
+// a few dozen agents, no two of an agent's neighbours lie at the very same
+// distance, and the crowd may rest as below), those that may touch are steered
+// here too: the same steps, with the crowd's neighbour lists (the nearest few
+// within the query range, nearest first) and its four push-apart passes, done
+// after all of them are integrated and before the untouched ones are, as during
+// the crowd's update.
 //
-// When every agent goes solo, the crowd's update is left out altogether: with all
-// of them marked as not walking it would change nothing anyone reads, as long as
-// its path queue holds no search (then its update only turns the queue's head
-// once round) and its count of avoidance samples is already 0. The crowd's own
+// When every agent is steered here, the crowd's update is left out altogether:
+// with all of them marked as not walking it would change nothing anyone reads, as
+// long as its path queue holds no search (then its update only turns the queue's
+// head once round) and its count of avoidance samples is already 0. The crowd's own
 // neighbour grid is then left as the last update made it: it is rebuilt before
 // any use. Both conditions are watched after each update the crowd does run: a
 // target left pending or failed there may have left a search in the queue, and
