@@ -75,13 +75,15 @@ struct Outcome {
 // flipped between trigger and solid, pushed, stopped, destroyed, and given a
 // listening behaviour late (often while they overlap something). They carry
 // tags, and are given others as they go; some behaviours listen to a few tags.
-Outcome Play(unsigned seed, bool filter, bool rest, bool byTag = false) {
+Outcome Play(unsigned seed, bool filter, bool rest, bool byTag = false, bool ownBodies = true) {
     auto e = testing_support::MakeEngine(seed);
     auto& world = e->AddSubsystem<PhysicsWorld>(*e);
     world.SetGravity({0, 0});
     world.filterSilentPairs = filter;
     world.restStillBodies = rest;
     if (byTag) world.sweepAllBelow = 0;
+    world.moveFreeBodies = ownBodies;
+    world.shortenIdleSteps = ownBodies;
     Outcome out;
     std::mt19937 rng(seed);
     auto chance = [&](double p) { return std::bernoulli_distribution(p)(rng); };
@@ -139,9 +141,10 @@ Outcome Play(unsigned seed, bool filter, bool rest, bool byTag = false) {
 }
 
 // Tracking only the pairs that someone listens to (by the tags it listens to),
-// letting still bodies sleep, and finding pairs by tag instead of one sweep,
-// change nothing anyone sees: the same entries at the same frames and the same
-// motion as with every pair tracked, every body awake and one sweep.
+// letting still bodies sleep, finding pairs by tag instead of one sweep, and
+// moving free bodies by our own code, change nothing anyone sees: the same
+// entries at the same frames and the same motion as with every pair tracked,
+// every body awake and one sweep, or with every body left to Box2D.
 TEST(TriggerFilterTest, SkippingPairsNobodyListensToAndRestingStillBodiesChangeNothing) {
     for (unsigned seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE(seed);
@@ -160,6 +163,10 @@ TEST(TriggerFilterTest, SkippingPairsNobodyListensToAndRestingStillBodiesChangeN
                 EXPECT_LT(o.pairs, all.pairs);
             }
         }
+        SCOPED_TRACE("every body left to Box2D, every step in full");
+        Outcome box2d = Play(seed, false, false, false, false);
+        EXPECT_EQ(box2d.entries, all.entries);
+        EXPECT_EQ(box2d.positions, all.positions);
     }
 }
 
