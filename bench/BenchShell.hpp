@@ -1,10 +1,12 @@
 #pragma once
 // What the service benchmarks share to drive their processes: a command's
-// output, a `key=value` line of it, seconds since a moment.
+// output, a `key=value` line of it, seconds since a moment, a percentile.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace bench_support {
 
@@ -29,6 +31,14 @@ inline std::string Field(const std::string& text, const std::string& key) {
     if (at == std::string::npos) return "";
     const auto end = text.find('\n', at);
     return text.substr(at + key.size() + 1, end - at - key.size() - 1);
+}
+
+// The p-quantile of `v` (0.5 the median, 1 the largest); 0 when empty.
+inline double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    const auto k = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1));
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(k), v.end());
+    return v[k];
 }
 
 }  // namespace bench_support

@@ -16,14 +16,9 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
-namespace bench_support {
+#include "BenchShell.hpp"
 
-inline double Percentile(std::vector<double>& v, double p) {
-    if (v.empty()) return 0;
-    const auto k = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1));
-    std::nth_element(v.begin(), v.begin() + static_cast<long>(k), v.end());
-    return v[k];
-}
+namespace bench_support {
 
 struct LoadPlayers {
     // Latencies in microseconds, gathered over every run.

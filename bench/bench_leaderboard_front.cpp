@@ -37,6 +37,7 @@
 #include <libpq-fe.h>
 #include <nlohmann/json.hpp>
 
+#include "BenchPg.hpp"
 #include "BenchShell.hpp"
 #include "leaderboard/PostgresStore.hpp"
 
@@ -44,22 +45,14 @@ namespace {
 
 using bench_support::Clock;
 using bench_support::Field;
+using bench_support::Percentile;
+using bench_support::PgExec;
 using bench_support::Run;
 using bench_support::Since;
 using nlohmann::json;
 const std::string kSecret(32, 'f');
 constexpr const char* kServerCores = "4-14";
 constexpr int kPaceMs = 200;  // 5 calls a second per player
-
-void PgExec(const std::string& url, const std::string& sql) {
-    PGconn* c = PQconnectdb(url.c_str());
-    PGresult* r = PQexec(c, sql.c_str());
-    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
-    std::string why = PQerrorMessage(c);
-    PQclear(r);
-    PQfinish(c);
-    if (!ok) throw std::runtime_error(why);
-}
 
 struct Server {
     pid_t pid = -1;
@@ -92,13 +85,6 @@ struct Server {
         waitpid(pid, nullptr, 0);
     }
 };
-
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    const auto k = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1));
-    std::nth_element(v.begin(), v.begin() + static_cast<long>(k), v.end());
-    return v[k];
-}
 
 struct Figures {
     std::vector<double> ms;

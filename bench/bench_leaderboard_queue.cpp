@@ -39,6 +39,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BenchProgram.hpp"
+#include "BenchPg.hpp"
 #include "BenchShell.hpp"
 #include "leaderboard/PostgresStore.hpp"
 
@@ -46,6 +47,8 @@ namespace {
 
 using bench_support::Clock;
 using bench_support::Field;
+using bench_support::Percentile;
+using bench_support::PgExec;
 using bench_support::Run;
 using bench_support::Since;
 using nlohmann::json;
@@ -54,20 +57,6 @@ constexpr const char* kDatabaseCores = "4-8";
 constexpr const char* kWorkerCores = "9-14";
 constexpr int kPaceMs = 200;  // 5 calls a second per player
 constexpr long kPlayers = 100'000;
-
-// One statement; `bytes`, when given, is its $1 as binary.
-std::string PgExec(const std::string& url, const std::string& sql, const std::string* bytes = nullptr) {
-    PGconn* c = PQconnectdb(url.c_str());
-    const char* values[1] = {bytes ? bytes->data() : nullptr};
-    const int lengths[1] = {bytes ? static_cast<int>(bytes->size()) : 0}, formats[1] = {1};
-    PGresult* r = PQexecParams(c, sql.c_str(), bytes ? 1 : 0, nullptr, values, lengths, formats, 0);
-    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
-    std::string out = ok ? (PQntuples(r) > 0 ? PQgetvalue(r, 0, 0) : "") : PQerrorMessage(c);
-    PQclear(r);
-    PQfinish(c);
-    if (!ok) throw std::runtime_error(out);
-    return out;
-}
 
 // A program started on `cores`; stopped (SIGTERM, waited for) when it goes.
 struct Child {
@@ -149,13 +138,6 @@ std::pair<std::string, int> KeptProof() {
     std::filesystem::remove_all(dir);
     if (s.str().empty()) throw std::runtime_error("the bot's session kept no proof");
     return {s.str(), score};
-}
-
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    const auto k = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1));
-    std::nth_element(v.begin(), v.begin() + static_cast<long>(k), v.end());
-    return v[k];
 }
 
 enum Call { kLogin, kTopTen, kAroundMe, kCalls };

@@ -43,6 +43,7 @@ namespace {
 
 using bench_support::Clock;
 using bench_support::Field;
+using bench_support::Percentile;
 using bench_support::Run;
 using bench_support::Since;
 const std::string kSecret(32, 'b');
@@ -110,13 +111,6 @@ struct Figures {
     long failures = 0;
     double seconds = 0;
 };
-
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    const auto k = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1));
-    std::nth_element(v.begin(), v.begin() + static_cast<long>(k), v.end());
-    return v[k];
-}
 
 // `clients` clients, each asking `rounds` times for the target that `ask` gives
 // (with the token to send), every answer checked for 200.

@@ -32,12 +32,14 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include "BenchPg.hpp"
 #include "LoadPlayers.hpp"
 #include "leaderboard/PostgresStore.hpp"
 #include "leaderboard/SqliteStore.hpp"
 
 namespace {
 
+using bench_support::PgExec;
 constexpr int kRoundsPerClient = 50;  // each round: one write, one read
 constexpr int kDbConnections = 16;    // per PostgreSQL server
 constexpr const char* kStatistic = "BrunzoTolvanoScore";
@@ -49,17 +51,6 @@ std::string Field(const std::string& text, const std::string& key) {
     for (std::string line; std::getline(in, line);)
         if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
     return "";
-}
-
-void PgExec(const std::string& url, const std::string& sql) {
-    PGconn* c = PQconnectdb(url.c_str());
-    PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
-    PGresult* r = PQexec(c, sql.c_str());
-    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
-    std::string why = PQerrorMessage(c);
-    PQclear(r);
-    PQfinish(c);
-    if (!ok) throw std::runtime_error(why);
 }
 
 // The first value of the first row, as a number (0 when there is none).

@@ -27,6 +27,7 @@
 #include <unistd.h>
 
 #include "BenchProgram.hpp"
+#include "BenchShell.hpp"
 #include "content/GameVersion.hpp"
 #include "leaderboard/HttpServer.hpp"
 #include "leaderboard/ProofWorkers.hpp"
@@ -37,6 +38,7 @@
 
 namespace {
 
+using bench_support::Percentile;
 using Clock = std::chrono::steady_clock;
 
 struct Proof {
@@ -77,13 +79,6 @@ const Proof& TenMinuteRun() {
         return p;
     }();
     return proof;
-}
-
-double Percentile(std::vector<double>& v, double p) {
-    if (v.empty()) return 0;
-    const auto k = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1));
-    std::nth_element(v.begin(), v.begin() + static_cast<long>(k), v.end());
-    return v[k];
 }
 
 const std::string& Recording(const Proof& p, bool kept) { return kept ? p.kept : p.recording; }
