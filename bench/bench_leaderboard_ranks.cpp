@@ -222,7 +222,7 @@ int main(int argc, char** argv) {
         const auto keys = pg.Query(fmt::format(
             "SELECT value || ',' || reached || ',' || player_id FROM statistics WHERE name = 'BrunzoTolvanoScore' "
             "ORDER BY value DESC, reached, player_id OFFSET {} LIMIT 2000",
-            deep - 1000));
+            std::max(0L, deep - 1000)));  // a small board: from the top
 
         Server one(url), two(url);
         const std::vector<int> ports = {one.port, two.port};
