@@ -18,6 +18,7 @@
 #include "platform/navigation/NavMeshSurface.hpp"
 #include "platform/navigation/NavigationSystem.hpp"
 #include "support/CrowdWorld.hpp"
+#include "support/SceneParamName.hpp"
 #include "support/TestEngine.hpp"
 
 using namespace engine;
@@ -217,12 +218,7 @@ TEST_P(SoloSteeringTest, WalksEveryAgentExactlyAsTheCrowdDoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, SoloSteeringTest, ::testing::ValuesIn(kScenes),
-                         [](const ::testing::TestParamInfo<Scene>& info) {
-                             std::string n;
-                             for (const char* c = info.param.name; *c && n.size() < 60; ++c)
-                                 if (std::isalnum(static_cast<unsigned char>(*c))) n += *c;
-                             return n + "_" + std::to_string(info.index);
-                         });
+                         testing_support::SceneParamName());
 
 // Two walkers that will touch, beside an agent that avoids others (so the crowd
 // has work of its own): the crowd keeps them both while they may touch, and they

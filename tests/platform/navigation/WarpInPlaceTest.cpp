@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <cctype>
 #include <cstdint>
 #include <functional>
 #include <ostream>
@@ -18,6 +17,7 @@
 #include "platform/navigation/NavMeshSurface.hpp"
 #include "platform/navigation/NavigationSystem.hpp"
 #include "support/CrowdWorld.hpp"
+#include "support/SceneParamName.hpp"
 #include "support/TestEngine.hpp"
 
 using namespace engine;
@@ -114,11 +114,6 @@ TEST_P(WarpInPlaceTest, LeavesTheCrowdAsLeavingAndComingBackDoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, WarpInPlaceTest, ::testing::ValuesIn(kScenes),
-                         [](const ::testing::TestParamInfo<Scene>& info) {
-                             std::string n;
-                             for (const char* c = info.param.name; *c && n.size() < 60; ++c)
-                                 if (std::isalnum(static_cast<unsigned char>(*c))) n += *c;
-                             return n + "_" + std::to_string(info.index);
-                         });
+                         testing_support::SceneParamName());
 
 }  // namespace
